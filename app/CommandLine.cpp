@@ -1,0 +1,115 @@
+#include "CommandLine.h"
+
+#include "dom/Document.h"
+#include "dom/InvalidXMLException.h"
+#include "dom/XMLFileWriter.h"
+#include "dom/XMLParser.h"
+#include "foundation/OSException.h"
+#include "foundation/UTF8Utils.h"
+#include "sources/FileText.h"
+#include "sources/ReplacingFile.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+[[maybe_unused]] static constexpr bool useAssertions = true;
+
+namespace {
+
+// Line breaks shown as \n keep each report on one line.
+std::string OneLine(string_slice text)
+{
+	std::string line;
+	for (char c : text) {
+		if (c == '\n')
+			line += "\\n";
+		else if (c == '\r')
+			line += "\\r";
+		else
+			line += c;
+	}
+	return line;
+}
+
+// 1-based line and column (in characters) of a position in the text.
+void Position(string_slice text, const char* location, int& line, int& column)
+{
+	const char* lineStart = text.begin();
+	line = 1;
+	for (const char* p = text.begin(); p < location && p < text.end(); ++p) {
+		if (*p == '\n') {
+			++line;
+			lineStart = p + 1;
+		}
+	}
+	column = 1 + (int) UTF8Utils::CharsInString(string_slice(lineStart, location));
+}
+
+}  // namespace
+
+int CommandLine::Run()
+{
+	if (argc >= 3 && strcmp(argv[1], "--check") == 0)
+		return Check(2);
+	if (argc == 4 && strcmp(argv[1], "--resave") == 0)
+		return Resave(argv[2], argv[3]);
+	return Usage();
+}
+
+int CommandLine::Usage()
+{
+	fprintf(err,
+	        "usage: tarnwick --check FILE...\n"
+	        "       tarnwick --resave IN OUT\n");
+	return 2;
+}
+
+int CommandLine::Check(int first)
+{
+	int status = 0;
+	for (int i = first; i < argc; ++i) {
+		const char* path = argv[i];
+		// The exception points into the file's bytes: keep them past the catch.
+		std::unique_ptr<FileText> file;
+		try {
+			file = std::make_unique<FileText>(path);
+			std::unique_ptr<Document> document(XMLParser(file->Text()).Parse());
+			fprintf(out, "%s: ok\n", path);
+		}
+		catch (const InvalidXMLException& e) {
+			int line, column;
+			Position(e.Text(), e.Location(), line, column);
+			fprintf(out, "%s:%d:%d: %s\n", path, line, column, OneLine(e.Message()).c_str());
+			status = 1;
+		}
+		catch (const OSException& e) {
+			fprintf(out, "%s: %s\n", path, OneLine(e.Text()).c_str());
+			status = 1;
+		}
+	}
+	return status;
+}
+
+int CommandLine::Resave(const char* in, const char* outPath)
+{
+	std::unique_ptr<FileText> file;
+	try {
+		file = std::make_unique<FileText>(in);
+		std::unique_ptr<Document> document(XMLParser(file->Text()).Parse());
+		ReplacingFile target(outPath);
+		XMLFileWriter(document.get(), target.Stream()).Write();
+		target.Commit();
+		return 0;
+	}
+	catch (const InvalidXMLException& e) {
+		int line, column;
+		Position(e.Text(), e.Location(), line, column);
+		fprintf(err, "%s:%d:%d: %s\n", in, line, column, OneLine(e.Message()).c_str());
+	}
+	catch (const OSException& e) {
+		fprintf(err, "%s: %s\n", e.GetDescription() == "Couldn't write file." ? outPath : in,
+		        OneLine(e.Text()).c_str());
+	}
+	return 1;
+}

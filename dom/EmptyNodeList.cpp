@@ -1,0 +1,10 @@
+#include "EmptyNodeList.h"
+
+#include "DOMException.h"
+
+[[maybe_unused]] static constexpr bool useAssertions = true;
+
+Node* EmptyNodeList::AppendChild(Node*)
+{
+	throw DOMException(DOMException::NoModificationAllowedErr);
+}

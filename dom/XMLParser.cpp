@@ -1,0 +1,443 @@
+#include "XMLParser.h"
+
+#include "Attr.h"
+#include "CDATASection.h"
+#include "Comment.h"
+#include "Document.h"
+#include "Element.h"
+#include "EntityReference.h"
+#include "InvalidXMLException.h"
+#include "ProcessingInstruction.h"
+#include "Text.h"
+
+#include <cstring>
+
+[[maybe_unused]] static constexpr bool useAssertions = true;
+
+namespace {
+
+inline bool IsWhite(char c)
+{
+	return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Bytes that end an element name or an unquoted attribute value.
+inline bool EndsName(char c)
+{
+	return IsWhite(c) || c == '>' || c == '/';
+}
+
+const char* Find(const char* from, const char* end, char c)
+{
+	const void* found = from < end ? memchr(from, c, end - from) : nullptr;
+	return found ? static_cast<const char*>(found) : nullptr;
+}
+
+const char* Find(const char* from, const char* end, const char* pattern, size_t length)
+{
+	if (from >= end)
+		return nullptr;
+	const void* found = memmem(from, end - from, pattern, length);
+	return found ? static_cast<const char*>(found) : nullptr;
+}
+
+constexpr int replacementCharacter = 0xFFFD;
+constexpr int lastCodePoint = 0x10FFFF;
+
+void AppendUTF8(qstring& out, int codePoint)
+{
+	if (codePoint == 0)
+		return;
+	// Nothing outside Unicode can be written as UTF-8; show that something was there.
+	if (codePoint < 0 || codePoint > lastCodePoint)
+		codePoint = replacementCharacter;
+	if (codePoint < 0x80)
+		out += (char) codePoint;
+	else if (codePoint < 0x800) {
+		out += (char) (0xC0 | (codePoint >> 6));
+		out += (char) (0x80 | (codePoint & 0x3F));
+	}
+	else if (codePoint < 0x10000) {
+		out += (char) (0xE0 | (codePoint >> 12));
+		out += (char) (0x80 | ((codePoint >> 6) & 0x3F));
+		out += (char) (0x80 | (codePoint & 0x3F));
+	}
+	else {
+		out += (char) (0xF0 | (codePoint >> 18));
+		out += (char) (0x80 | ((codePoint >> 12) & 0x3F));
+		out += (char) (0x80 | ((codePoint >> 6) & 0x3F));
+		out += (char) (0x80 | (codePoint & 0x3F));
+	}
+}
+
+String OwnedCopy(string_slice bytes)
+{
+	if (bytes.empty())
+		return String();
+	String copy(bytes);
+	copy.detach();
+	return copy;
+}
+
+char PredefinedEntity(string_slice name)
+{
+	if (name == "amp")
+		return '&';
+	if (name == "lt")
+		return '<';
+	if (name == "gt")
+		return '>';
+	if (name == "apos")
+		return '\'';
+	if (name == "quot")
+		return '"';
+	return 0;
+}
+
+}  // namespace
+
+String XMLParser::CharToUTF8(int codePoint)
+{
+	qstring bytes;
+	AppendUTF8(bytes, codePoint);
+	return OwnedCopy(bytes);
+}
+
+Document* XMLParser::Parse()
+{
+	Document* result = new Document();
+	try {
+		ParseInto(result);
+	}
+	catch (...) {
+		delete result;
+		throw;
+	}
+	return result;
+}
+
+void XMLParser::ParseInto(Document* target)
+{
+	document = target;
+	cursor = text.begin();
+	depth = 0;
+	ParsePCDataInto(document, string_slice());
+}
+
+[[noreturn]] void XMLParser::Fail(const char* location) const
+{
+	throw InvalidXMLException(text, location);
+}
+
+bool XMLParser::LookingAt(string_slice prefix) const
+{
+	return string_slice(cursor, text.end()).startsWith(prefix);
+}
+
+bool XMLParser::AtWhitespace() const
+{
+	return cursor < text.end() && IsWhite(*cursor);
+}
+
+void XMLParser::SkipWhitespace()
+{
+	const char* end = text.end();
+	while (cursor < end && IsWhite(*cursor))
+		++cursor;
+}
+
+void XMLParser::ParsePCDataInto(Node* parent, string_slice endTagName)
+{
+	const char* end = text.end();
+	while (cursor < end) {
+		const char* mark = cursor;
+		SkipWhitespace();
+		if (cursor >= end)
+			break;
+		if (*cursor != '<') {
+			cursor = mark;
+			ParseTextInto(parent, '<');
+			continue;
+		}
+		if (cursor > mark)
+			parent->AppendChild(Document::CreateTextNode(string_slice(mark, cursor)));
+		if (LookingAt("<?"))
+			parent->AppendChild(ParseProcessingInstruction());
+		else if (LookingAt("<!--"))
+			parent->AppendChild(ParseComment());
+		else if (LookingAt("<![CDATA["))
+			parent->AppendChild(ParseCDATASection());
+		else if (LookingAt("<!DOCTYPE")) {
+			const char* start = cursor;
+			SkipDoctype();
+			if (parent == document) {
+				unsigned long before = 0;
+				for (Node* child = document->FirstChild(); child; child = child->NextSibling())
+					++before;
+				document->AddDoctype(string_slice(start, cursor), before);
+			}
+		}
+		else if (LookingAt("</")) {
+			const char* tag = cursor;
+			if (ParseEndTag() != endTagName)
+				cursor = tag;  // leave it for the enclosing level
+			return;
+		}
+		else
+			parent->AppendChild(ParseElement());
+	}
+}
+
+Node* XMLParser::ParseElement()
+{
+	const char* end = text.end();
+	const char* start = cursor;
+	if (depth >= maxNestingDepth)
+		Fail(start);
+	++cursor;
+	const char* nameStart = cursor;
+	while (cursor < end && !EndsName(*cursor))
+		++cursor;
+	Element* element = Document::CreateElement(string_slice(nameStart, cursor));
+	try {
+		while (true) {
+			if (cursor >= end)
+				Fail(end);
+			if (*cursor == '>' || *cursor == '/')
+				break;
+			SkipWhitespace();
+			if (cursor >= end)
+				Fail(end);
+			if (*cursor == '>' || *cursor == '/')
+				break;
+			delete element->SetAttributeNode(static_cast<Attr*>(ParseAttribute()));
+		}
+		bool emptyTag = false;
+		if (*cursor == '/') {
+			++cursor;
+			if (cursor >= end || *cursor != '>')
+				Fail(cursor);
+			emptyTag = true;
+		}
+		++cursor;
+		if (!emptyTag) {
+			++depth;
+			ParsePCDataInto(element, element->TagName());
+			--depth;
+		}
+	}
+	catch (...) {
+		delete element;
+		throw;
+	}
+	return element;
+}
+
+Node* XMLParser::ParseAttribute()
+{
+	const char* end = text.end();
+	const char* nameStart = cursor;
+	while (cursor < end && *cursor != '=' && !IsWhite(*cursor))
+		++cursor;
+	if (cursor >= end)
+		Fail(nameStart);
+	string_slice name(nameStart, cursor);
+	if (IsWhite(*cursor)) {
+		SkipWhitespace();
+		if (cursor >= end || *cursor != '=')
+			Fail(cursor);
+	}
+	++cursor;
+	SkipWhitespace();
+	Attr* attr = Document::CreateAttribute(name);
+	try {
+		if (cursor >= end)
+			Fail(end);
+		if (*cursor == '"' || *cursor == '\'') {
+			char quote = *cursor++;
+			ParseTextInto(attr, quote);
+			if (cursor < end)
+				++cursor;
+		}
+		else {
+			const char* valueStart = cursor;
+			while (cursor < end && !EndsName(*cursor))
+				++cursor;
+			if (cursor >= end)
+				Fail(end);
+			attr->AppendChild(Document::CreateTextNode(string_slice(valueStart, cursor)));
+		}
+	}
+	catch (...) {
+		delete attr;
+		throw;
+	}
+	return attr;
+}
+
+void XMLParser::ParseTextInto(Node* parent, char stop)
+{
+	const char* end = text.end();
+	// The text gathered so far is either borrowed (gatherStart to cursor)
+	// or, once a reference has been replaced, copied into scratch.
+	const char* gatherStart = cursor;
+	bool copied = false;
+	scratch = "";
+	const char* limit = Find(cursor, end, stop);
+	if (!limit)
+		limit = end;
+	while (true) {
+		const char* amp = Find(cursor, limit, '&');
+		if (!amp) {
+			if (copied)
+				scratch += string_slice(cursor, limit);
+			cursor = limit;
+			break;
+		}
+		if (copied)
+			scratch += string_slice(cursor, amp);
+		const char* nameStart = amp + 1;
+		const char* semicolon = Find(nameStart, end, ';');
+		if (!semicolon)
+			Fail(nameStart);
+		string_slice name(nameStart, semicolon);
+		bool charRef = !name.empty() && name[0] == '#';
+		char predefined = charRef ? 0 : PredefinedEntity(name);
+		if (charRef || predefined) {
+			if (!copied) {
+				scratch = string_slice(gatherStart, amp);
+				copied = true;
+			}
+			if (predefined)
+				scratch += predefined;
+			else if (name.length() > 1 && name[1] == 'x')
+				AppendUTF8(scratch, ParseHex(name.substr(2, ~0u)));
+			else
+				AppendUTF8(scratch, name.substr(1, ~0u).asInt());
+		}
+		else {
+			String gathered = copied ? OwnedCopy(scratch) : String(string_slice(gatherStart, amp));
+			parent->AppendChild(Document::CreateTextNode(gathered));
+			parent->AppendChild(Document::CreateEntityReference(name));
+			copied = false;
+			scratch = "";
+			gatherStart = semicolon + 1;
+		}
+		cursor = semicolon + 1;
+		// A name may run past the stop byte; then look for the next one.
+		if (cursor > limit) {
+			limit = Find(cursor, end, stop);
+			if (!limit)
+				limit = end;
+		}
+	}
+	if (copied) {
+		if (scratch.length())
+			parent->AppendChild(Document::CreateTextNode(OwnedCopy(scratch)));
+	}
+	else if (cursor > gatherStart)
+		parent->AppendChild(Document::CreateTextNode(string_slice(gatherStart, cursor)));
+}
+
+int XMLParser::ParseHex(string_slice digits)
+{
+	long long value = 0;
+	for (char c : digits) {
+		int digit;
+		if (c >= '0' && c <= '9')
+			digit = c - '0';
+		else if (c >= 'A' && c <= 'F')
+			digit = c - 'A' + 10;
+		else if (c >= 'a' && c <= 'f')
+			digit = c - 'a' + 10;
+		else
+			continue;
+		value = value * 16 + digit;
+		if (value > lastCodePoint)
+			value = lastCodePoint + 1;  // out of range however long it goes on
+	}
+	return (int) value;
+}
+
+Node* XMLParser::ParseProcessingInstruction()
+{
+	const char* end = text.end();
+	const char* start = cursor;
+	cursor += 2;
+	SkipWhitespace();
+	const char* targetStart = cursor;
+	while (cursor < end && !IsWhite(*cursor) && !(*cursor == '?' && cursor + 1 < end && cursor[1] == '>'))
+		++cursor;
+	if (cursor >= end)
+		Fail(start);
+	string_slice target(targetStart, cursor);
+	SkipWhitespace();
+	const char* close = Find(cursor, end, "?>", 2);
+	if (!close)
+		Fail(start);
+	string_slice data(cursor, close);
+	cursor = close + 2;
+	return Document::CreateProcessingInstruction(target, data);
+}
+
+Node* XMLParser::ParseComment()
+{
+	const char* start = cursor;
+	const char* close = Find(cursor + 4, text.end(), "-->", 3);
+	if (!close)
+		Fail(start);
+	cursor = close + 3;
+	return Document::CreateComment(string_slice(start + 4, close));
+}
+
+Node* XMLParser::ParseCDATASection()
+{
+	const char* start = cursor;
+	const char* close = Find(cursor + 9, text.end(), "]]>", 3);
+	if (!close)
+		Fail(start);
+	cursor = close + 3;
+	return Document::CreateCDATASection(string_slice(start + 9, close));
+}
+
+void XMLParser::SkipDoctype()
+{
+	const char* end = text.end();
+	const char* start = cursor;
+	cursor += 9;
+	int nesting = 1;
+	while (cursor < end) {
+		char c = *cursor++;
+		if (c == '<')
+			++nesting;
+		else if (c == '>') {
+			if (--nesting < 1)
+				return;
+		}
+		else if (c == '"' || c == '\'') {
+			const char* close = Find(cursor, end, c);
+			cursor = close ? close + 1 : end;
+		}
+	}
+	// An unfinished declaration would swallow the whole document.
+	Fail(start);
+}
+
+string_slice XMLParser::ParseEndTag()
+{
+	const char* end = text.end();
+	cursor += 2;
+	SkipWhitespace();
+	const char* nameStart = cursor;
+	while (cursor < end && !IsWhite(*cursor) && *cursor != '>')
+		++cursor;
+	string_slice name(nameStart, cursor);
+	if (AtWhitespace()) {
+		const char* close = Find(cursor, end, '>');
+		cursor = close ? close : end;
+	}
+	if (cursor >= end)
+		Fail(nameStart - 2);
+	++cursor;
+	return name;
+}

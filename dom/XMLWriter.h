@@ -1,0 +1,43 @@
+#pragma once
+
+#include "foundation/string_slice.h"
+
+class CDATASection;
+class Comment;
+class Document;
+class Element;
+class EntityReference;
+class Node;
+class ProcessingInstruction;
+class Text;
+
+// Turns a tree back into XML text. It adds nothing of its own: a document's
+// layout lives in its white-space text nodes. Subclasses decide where the
+// bytes go.
+class XMLWriter {
+public:
+	explicit XMLWriter(Node* root) : root(root) {}
+	virtual ~XMLWriter() = default;
+	virtual void Write();
+	virtual void Write(string_slice bytes) = 0;
+
+	void WriteNode(Node* node);
+	void WriteChildren(Node* node);
+	void WriteElement(Element* element);
+	void WriteText(Text* text);
+	void WriteCDATASection(CDATASection* section);
+	void WriteEntityReference(EntityReference* reference);
+	void WriteProcessingInstruction(ProcessingInstruction* instruction);
+	void WriteComment(Comment* comment);
+
+protected:
+	Node* Root() const { return root; }
+	// Files keep the document type declarations that the tree does not hold.
+	bool writeDoctypes = false;
+
+private:
+	void WriteDocument(Document* document);
+	void WriteEscaped(string_slice data);
+
+	Node* root;
+};

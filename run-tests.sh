@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the suite as built
+# for release, again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and a short run of each fuzz target.
+set -euo pipefail
+top="$(cd "$(dirname "$0")" && pwd)"
+jobs="$(nproc)"
+fuzz_seconds="${TARNWICK_FUZZ_SECONDS:-20}"
+
+"$top/scripts/install-deps.sh"
+
+echo "== release build"
+"$top/scripts/build.sh" release
+(cd "$top/build/release" && ctest --output-on-failure -j "$jobs")
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
+"$top/scripts/build.sh" asan
+(cd "$top/build/asan" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	ctest --output-on-failure -j "$jobs")
+
+echo "== fuzz smoke runs (${fuzz_seconds}s each)"
+"$top/scripts/build.sh" fuzz
+for target in "$top"/build/fuzz/fuzz/fuzz_*; do
+	[ -x "$target" ] || continue
+	name="$(basename "$target")"
+	corpus="$(mktemp -d)"
+	cp "$top/fuzz/corpus/${name#fuzz_}/"* "$corpus/" 2>/dev/null || true
+	echo "-- $name"
+	"$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 "$corpus" \
+		2> "$top/build/fuzz/$name.log" || { tail -n 60 "$top/build/fuzz/$name.log"; exit 1; }
+	grep -E '^#[0-9]+.*DONE' "$top/build/fuzz/$name.log" | tail -n 1 || true
+	rm -rf "$corpus"
+done
+echo "All test stages passed."

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian/Ubuntu packages that building, running and testing
+# need, when any is missing. Uses apt-get as root, or through sudo.
+set -euo pipefail
+
+packages=(
+	build-essential cmake ninja-build pkg-config ccache
+	clang libclang-rt-dev
+	libgtest-dev libgmock-dev libbenchmark-dev
+	libxml2-dev libexpat1-dev libpugixml-dev
+	libgtk-3-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core
+	xvfb xdotool xclip attr
+)
+
+missing=()
+for package in "${packages[@]}"; do
+	if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+		missing+=("$package")
+	fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+	if command -v sudo >/dev/null 2>&1; then
+		sudo="sudo"
+	else
+		echo "These packages are missing and there is no sudo to install them: ${missing[*]}" >&2
+		exit 1
+	fi
+fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

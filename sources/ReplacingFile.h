@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// Writes a file's new contents beside it and puts them in its place in one
+// step, so that a crash or a full disk never leaves a truncated file. The
+// new file keeps the old one's permissions.
+class ReplacingFile {
+public:
+	explicit ReplacingFile(const std::string& path);
+	~ReplacingFile();  // abandons the new contents unless committed
+	ReplacingFile(const ReplacingFile&) = delete;
+	ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+	FILE* Stream() const { return stream; }
+	// Flushes to disk and replaces the file; raises OSException on failure,
+	// leaving the old file as it was.
+	void Commit();
+
+private:
+	void Abandon();
+
+	std::string path;
+	std::string temporaryPath;
+	FILE* stream = nullptr;
+};
