@@ -18,6 +18,11 @@ echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 (cd "$top/build/asan" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	ctest --output-on-failure -j "$jobs")
 
+echo "== ThreadSanitizer build (tests labelled threads)"
+"$top/scripts/build.sh" tsan
+(cd "$top/build/tsan" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	ctest --output-on-failure -j "$jobs" -L threads --no-tests=ignore)
+
 echo "== fuzz smoke runs (${fuzz_seconds}s each)"
 "$top/scripts/build.sh" fuzz
 for target in "$top"/build/fuzz/fuzz/fuzz_*; do
