@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the suite as built
 # for release, again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and a short run of each fuzz target.
+# the threaded tests under ThreadSanitizer, and a short run of each fuzz target.
 set -euo pipefail
 top="$(cd "$(dirname "$0")" && pwd)"
 jobs="$(nproc)"
