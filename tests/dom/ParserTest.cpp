@@ -1,0 +1,200 @@
+#include "TreeDump.h"
+#include "dom/Document.h"
+#include "dom/Element.h"
+#include "dom/InvalidXMLException.h"
+#include "dom/Text.h"
+#include "dom/XMLParser.h"
+#include "dom/XMLStringWriter.h"
+#include "tests/support/StringPrinting.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::unique_ptr<Document> Parse(const std::string& text)
+{
+	return std::unique_ptr<Document>(XMLParser(string_slice(text.data(), (unsigned int) text.size())).Parse());
+}
+
+std::string Dump(const std::string& text)
+{
+	return ChildrenDump(Parse(text).get());
+}
+
+// Where the parse of the text was refused, as a byte offset (-1: accepted).
+long FailureOffset(const std::string& text, std::string* message = nullptr)
+{
+	try {
+		Parse(text);
+	}
+	catch (const InvalidXMLException& e) {
+		if (message)
+			*message = Str(e.Message());
+		return e.Location() - e.Text().begin();
+	}
+	return -1;
+}
+
+}  // namespace
+
+TEST(XMLParser, Trees)
+{
+	struct Case {
+		const char* input;
+		const char* tree;
+	} cases[] = {
+		{"<a b=\"1\" a='<2'/>", "E:a{a=T\"<2\" b=T\"1\"}"},
+		{"<p>x &amp; y</p>", "E:p(T\"x & y\")"},
+		{"<p>&#233;&#xE9;</p>", "E:p(T\"\xC3\xA9\xC3\xA9\")"},
+		{"<p>[&#X41;]</p>", "E:p(T\"[]\")"},
+		{"<p>&lt;&gt;&apos;&quot;</p>", "E:p(T\"<>'\\\"\")"},
+		{"<p>&nbsp;rest</p>", "E:p(T\"\" &nbsp T\"rest\")"},
+		{"<p>a&x;b&y;</p>", "E:p(T\"a\" &x T\"b\" &y)"},
+		{"<p>a&amp;&x;</p>", "E:p(T\"a&\" &x)"},
+		{"<a t=\"x&amp;y&ent;z\"/>", "E:a{t=T\"x&y\" &ent T\"z\"}"},
+		{"<a x=1>", "E:a{x=T\"1\"}"},
+		{"<a x = 'v' >t</a>", "E:a{x=T\"v\"}(T\"t\")"},
+		{"<a x=&amp;/>", "E:a{x=T\"&amp;\"}"},
+		{"<a b='1' b='2'/>", "E:a{b=T\"2\"}"},
+		{"<a><b>text</a>", "E:a(E:b(T\"text\"))"},
+		{"<a></b>more", "E:a"},
+		{"<a>x</a><b>y</b>", "E:a(T\"x\") E:b(T\"y\")"},
+		{"<a>\n  <b/>\n</a>\n\n", "E:a(T\"\\n  \" E:b T\"\\n\")"},
+		{"  text <b/> tail  ", "T\"  text \" E:b T\" tail  \""},
+		{"<?xml version=\"1.0\"?><r/>", "?xml\"version=\\\"1.0\\\"\" E:r"},
+		{"<?pi   data with space  ?>", "?pi\"data with space  \""},
+		{"<?empty?>", "?empty\"\""},
+		{"<!-- a -- b --><r/>", "!\" a -- b \" E:r"},
+		{"<r><![CDATA[<not> &tags;]]></r>", "E:r(C\"<not> &tags;\")"},
+		{"<!DOCTYPE r [ <!ELEMENT r (#PCDATA)> <!ENTITY e \"a>b\"> ]><r/>", "E:r"},
+		{"<r></ r >after</r>", "E:r T\"after\""},
+		{"<>x</>", "E:(T\"x\")"},
+		{"<A></a>", "E:A"},
+		{"<a><b><c>deep</c></b></a>", "E:a(E:b(E:c(T\"deep\")))"},
+		{"", ""},
+	};
+	for (const Case& c : cases)
+		EXPECT_EQ(Dump(c.input), c.tree) << c.input;
+}
+
+TEST(XMLParser, Refusals)
+{
+	struct Case {
+		const char* input;
+		long offset;
+	} cases[] = {
+		{"<p>a & b</p>", 6},          // no ';' after '&': the byte after it
+		{"<a x>", 3},                 // an attribute without a value: its name
+		{"<a x y='1'>", 5},           // after white space the next byte must be '='
+		{"<a x=1", 6},                // an unquoted value running to the end
+		{"<a x=", 5},
+		{"<a / >", 4},                // a blank between '/' and '>'
+		{"<a", 2},                    // the end of the text inside a tag
+		{"<a b='1' ", 9},
+		{"<p><!-- open", 3},          // unterminated comment: its '<'
+		{"<p><![CDATA[ open", 3},
+		{"<?pi never closed", 0},
+		{"<?target", 0},
+		{"<a></a", 3},                // end tag without '>': two bytes before its name
+		{"<a></   a", 6},
+		{"<!DOCTYPE r [ <!ELEMENT r> ", 0},
+	};
+	for (const Case& c : cases)
+		EXPECT_EQ(FailureOffset(c.input), c.offset) << c.input;
+}
+
+TEST(XMLParser, ErrorMessageShowsThirtyBytesFromThePosition)
+{
+	std::string message;
+	std::string text = "<doc>\n<!-- this comment is never closed, and it goes on";
+	EXPECT_EQ(FailureOffset(text, &message), 6);
+	EXPECT_EQ(message, "Invalid XML, somewhere near:\n\n" + text.substr(6, 30));
+
+	std::string shortTail = "<doc a='1' b";
+	EXPECT_EQ(FailureOffset(shortTail, &message), 11);
+	EXPECT_EQ(message, "Invalid XML, somewhere near:\n\nb");
+}
+
+TEST(XMLParser, TextsBorrowTheInputUnlessReferencesWereReplaced)
+{
+	std::string text = "<p class=\"c\">plain <em>words</em> x &amp; y</p>";
+	std::unique_ptr<Document> document = Parse(text);
+	const char* begin = text.data();
+	const char* end = begin + text.size();
+	auto inside = [&](const String& s) { return s.begin() >= begin && s.end() <= end && !s.hasStorage(); };
+	Element* p = document->DocumentElement();
+	EXPECT_TRUE(inside(p->TagName()));
+	EXPECT_TRUE(inside(p->GetAttribute("class")));
+	EXPECT_TRUE(inside(p->FirstChild()->NodeValue()));
+	EXPECT_TRUE(inside(p->FirstChild()->NextSibling()->FirstChild()->NodeValue()));
+	String replaced = p->LastChild()->NodeValue();
+	EXPECT_EQ(replaced, " x & y");
+	EXPECT_TRUE(replaced.hasStorage());
+}
+
+TEST(XMLParser, DoctypeIsKeptOutOfTheTreeWithItsPosition)
+{
+	std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE html PUBLIC \"-//x//y\" 'a>b'>\n<html/>";
+	std::unique_ptr<Document> document = Parse(text);
+	EXPECT_EQ(ChildrenDump(document.get()), "?xml\"version=\\\"1.0\\\"\" T\"\\n\" T\"\\n\" E:html");
+	ASSERT_EQ(document->Doctypes().size(), 1u);
+	EXPECT_EQ(document->Doctypes()[0].text, "<!DOCTYPE html PUBLIC \"-//x//y\" 'a>b'>");
+	EXPECT_EQ(document->Doctypes()[0].position, 2u);
+}
+
+TEST(XMLParser, NestingDepthIsLimited)
+{
+	auto nested = [](int depth) {
+		std::string text;
+		for (int i = 0; i < depth; ++i)
+			text += "<d>";
+		text += "x";
+		return text;
+	};
+	std::string deepest = nested(XMLParser::maxNestingDepth);
+	std::unique_ptr<Document> document = Parse(deepest);
+	Node* node = document.get();
+	int depth = 0;
+	while (node->FirstChild() && node->FirstChild()->NodeType() == NodeType::Element) {
+		node = node->FirstChild();
+		++depth;
+	}
+	EXPECT_EQ(depth, XMLParser::maxNestingDepth);
+	// Every walk over the deepest accepted tree survives: clone, write, destroy.
+	std::unique_ptr<Node> clone(document->CloneNode(true));
+	XMLStringWriter writer(clone.get());
+	writer.Write();
+	EXPECT_EQ(writer.GetString().length(), 7u * XMLParser::maxNestingDepth + 1);
+
+	std::string tooDeep = nested(XMLParser::maxNestingDepth + 1);
+	EXPECT_EQ(FailureOffset(tooDeep), 3L * XMLParser::maxNestingDepth);
+	EXPECT_EQ(FailureOffset(nested(100000)), 3L * XMLParser::maxNestingDepth);
+}
+
+TEST(XMLParser, CharToUTF8)
+{
+	struct Case {
+		int codePoint;
+		const char* bytes;
+	} cases[] = {
+		{0x41, "A"},
+		{0xE9, "\xC3\xA9"},
+		{0x7FF, "\xDF\xBF"},
+		{0x2014, "\xE2\x80\x94"},
+		{0xFFFF, "\xEF\xBF\xBF"},
+		{0x1F600, "\xF0\x9F\x98\x80"},
+		{0, ""},
+		{-1, "\xEF\xBF\xBD"},         // outside Unicode: the replacement character
+		{0x110000, "\xEF\xBF\xBD"},
+	};
+	for (const Case& c : cases) {
+		String bytes = XMLParser::CharToUTF8(c.codePoint);
+		EXPECT_EQ(bytes, c.bytes) << c.codePoint;
+		if (c.codePoint != 0) {
+			EXPECT_TRUE(bytes.hasStorage());
+		}
+	}
+	EXPECT_EQ(Dump("<p>&#99999999999;&#x110000;&#xFFFFFFFFFFFF;</p>"), "E:p(T\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\")");
+}

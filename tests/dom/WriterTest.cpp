@@ -1,0 +1,173 @@
+#include "dom/Attr.h"
+#include "dom/CDATASection.h"
+#include "dom/Comment.h"
+#include "dom/DOMUtils.h"
+#include "dom/Document.h"
+#include "dom/DocumentFragment.h"
+#include "dom/Element.h"
+#include "dom/EntityReference.h"
+#include "dom/ProcessingInstruction.h"
+#include "dom/Text.h"
+#include "dom/XMLFileWriter.h"
+#include "dom/XMLParser.h"
+#include "dom/XMLStringWriter.h"
+#include "foundation/InternalException.h"
+#include "tests/support/StringPrinting.h"
+#include "tests/support/TempFolder.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+std::string Written(Node* node)
+{
+	XMLStringWriter writer(node);
+	writer.Write();
+	return Str(writer.GetString());
+}
+
+std::string Rewritten(const std::string& text)
+{
+	std::unique_ptr<Document> document(XMLParser(string_slice(text.data(), (unsigned int) text.size())).Parse());
+	return Written(document.get());
+}
+
+}  // namespace
+
+TEST(XMLWriter, WhatAReadAndWriteKeepsAndChanges)
+{
+	struct Case {
+		const char* input;
+		const char* output;
+	} cases[] = {
+		{"<e z='1' b=\"2\" m=3/>", "<e b=\"2\" m=\"3\" z=\"1\"/>"},
+		{"<e></e>", "<e/>"},
+		{"<e />", "<e/>"},
+		{"<p>&#233; &amp; &lt;&quot;&apos;&gt;</p>", "<p>\xC3\xA9 &amp; &lt;&quot;&apos;&gt;</p>"},
+		{"<p>&nbsp;x</p>", "<p>&nbsp;x</p>"},
+		{"<a t=\"&quot;q&quot; &ent;\"/>", "<a t=\"&quot;q&quot; &ent;\"/>"},
+		{"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>\n  <i/>\n</r>\n", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>\n  <i/>\n</r>"},
+		{"<!-- only -->", "<!-- only -->"},
+		{"<r><![CDATA[<&>]]></r>", "<r><![CDATA[<&>]]></r>"},
+		{"<?pi?>", "<?pi ?>"},
+		{"<!DOCTYPE r><r/>", "<r/>"},
+		{"<a><b>unclosed</a>", "<a><b>unclosed</b></a>"},
+	};
+	for (const Case& c : cases)
+		EXPECT_EQ(Rewritten(c.input), c.output) << c.input;
+}
+
+TEST(XMLWriter, BuiltTrees)
+{
+	Element element("e");
+	element.SetAttribute("z", "last");
+	element.SetAttribute("a", "say \"hi\" & <go>");
+	EXPECT_EQ(Written(&element), "<e a=\"say &quot;hi&quot; &amp; &lt;go&gt;\" z=\"last\"/>");
+
+	Element withEmptyText("p");
+	withEmptyText.AppendChild(new Text(""));
+	EXPECT_EQ(Written(&withEmptyText), "<p></p>");
+
+	ProcessingInstruction instruction("target", "");
+	EXPECT_EQ(Written(&instruction), "<?target ?>");
+
+	DocumentFragment fragment;
+	fragment.AppendChild(new Element("lost"));
+	EXPECT_EQ(Written(&fragment), "");
+	Attr attr("a");
+	attr.AppendChild(new Text("v"));
+	EXPECT_EQ(Written(&attr), "");
+}
+
+TEST(XMLWriter, CDATAHoldingItsOwnEndIsSplit)
+{
+	CDATASection section("a]]>b]]>");
+	std::string written = Written(&section);
+	EXPECT_EQ(written, "<![CDATA[a]]]]><![CDATA[>b]]]]><![CDATA[>]]>");
+	std::unique_ptr<Document> reread(XMLParser(string_slice(written.c_str())).Parse());
+	std::string data;
+	for (Node* node = reread->FirstChild(); node; node = node->NextSibling()) {
+		ASSERT_EQ(node->NodeType(), NodeType::CDATASection);
+		data += Str(node->NodeValue());
+	}
+	EXPECT_EQ(data, "a]]>b]]>");
+}
+
+TEST(XMLWriter, NonAttributeInTheAttributeMapIsAnInternalError)
+{
+	Element element("e");
+	element.Attributes()->SetNamedItem(new Comment("sneaky"));
+	try {
+		Written(&element);
+		FAIL() << "no exception";
+	}
+	catch (const InternalException& e) {
+		EXPECT_EQ(e.Description(), "XMLWriter::WriteElement: Element's attributes contains non-attribute (node-type=8).");
+	}
+	XMLStringWriter writer(nullptr);
+	EXPECT_THROW(writer.WriteElement(nullptr), InternalException);
+}
+
+TEST(XMLWriter, StringWriterAppendsPieces)
+{
+	Element em("em");
+	em.AppendChild(new Text("x"));
+	XMLStringWriter writer(&em);
+	writer.AppendString("before ");
+	writer.AppendNode(&em);
+	writer.AppendString(" after");
+	EXPECT_EQ(writer.GetString(), "before <em>x</em> after");
+	writer.Write();
+	EXPECT_EQ(writer.GetString(), "<em>x</em>");
+}
+
+TEST(XMLFileWriter, RewindsAndKeepsTheDoctypeInPlace)
+{
+	TempFolder folder;
+	std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" \"x.dtd\">\n<html><p>a &amp; b</p></html>";
+	std::unique_ptr<Document> document(XMLParser(string_slice(text.c_str())).Parse());
+	std::string path = folder.File("out.xml");
+	FILE* file = fopen(path.c_str(), "w+");
+	ASSERT_TRUE(file);
+	// Whatever went into the stream before is overwritten from the start.
+	fputs("earlier, shorter bytes", file);
+	XMLFileWriter(document.get(), file).Write();
+	fclose(file);
+	EXPECT_EQ(folder.Read("out.xml"), text);
+
+	// The string writer leaves the declaration out: it writes trees.
+	EXPECT_EQ(Written(document.get()), "<?xml version=\"1.0\"?>\n\n<html><p>a &amp; b</p></html>");
+}
+
+TEST(XMLFileWriter, LargeDocumentsArriveWhole)
+{
+	TempFolder folder;
+	std::string text = "<r>";
+	for (int i = 0; i < 20000; ++i)
+		text += "<p n=\"" + std::to_string(i) + "\">paragraph &amp; text</p>\n";
+	text += std::string(200000, 'x') + "</r>";
+	std::unique_ptr<Document> document(XMLParser(string_slice(text.c_str())).Parse());
+	FILE* file = fopen(folder.File("big.xml").c_str(), "w+");
+	XMLFileWriter(document.get(), file).Write();
+	fclose(file);
+	EXPECT_EQ(folder.Read("big.xml"), text);
+}
+
+TEST(DOMUtils, NodeContentsIsTheTextOfTextDescendants)
+{
+	std::unique_ptr<Document> document(XMLParser(
+		"<p title='no'>Some <em>very</em> nice<!-- not this --><![CDATA[ nor this]]>&ent; text<?pi nor?></p>").Parse());
+	Element* p = document->DocumentElement();
+	EXPECT_EQ(DOMUtils::NodeContents(p), "Some very nice text");
+	EXPECT_EQ(DOMUtils::NodeContents(document.get()), "Some very nice text");
+	EXPECT_EQ(DOMUtils::NodeContents(p->FirstChild()), "Some ");
+	Comment comment("c");
+	EXPECT_EQ(DOMUtils::NodeContents(&comment), "");
+	Element single("title");
+	single.AppendChild(new Text("Alone"));
+	String alone = DOMUtils::NodeContents(&single);
+	EXPECT_EQ(alone, "Alone");
+	EXPECT_EQ(alone.begin(), static_cast<Text*>(single.FirstChild())->Data().begin());
+}
