@@ -1,0 +1,56 @@
+#include "TreeCensus.h"
+
+#include "dom/Element.h"
+#include "dom/NamedNodeMap.h"
+#include "dom/Text.h"
+
+[[maybe_unused]] static constexpr bool useAssertions = true;
+
+void TreeCensus::Count(const Node* root)
+{
+	const Node* node = root;
+	while (node) {
+		CountOne(node);
+		if (Node* child = node->FirstChild()) {
+			node = child;
+			continue;
+		}
+		while (node && node != root && !node->NextSibling())
+			node = node->ParentNode();
+		node = node && node != root ? node->NextSibling() : nullptr;
+	}
+}
+
+void TreeCensus::CountOne(const Node* node)
+{
+	++nodes;
+	switch (node->NodeType()) {
+	case NodeType::Element: {
+		++elements;
+		NamedNodeMap* map = node->Attributes();
+		unsigned long count = map->Length();
+		if (count) {
+			++elementsWithAttributes;
+			for (unsigned long capacity = 1; capacity <= count; capacity *= 2)
+				++attributeVectorGrowths;
+		}
+		for (unsigned long i = 0; i < count; ++i)
+			Count(map->Item(i));
+		break;
+	}
+	case NodeType::Attr:
+		++attributes;
+		break;
+	case NodeType::Text:
+		++texts;
+		if (static_cast<const Text*>(node)->Data().hasStorage())
+			++ownedTexts;
+		break;
+	case NodeType::EntityReference:
+		++entityReferences;
+		break;
+	default:
+		++others;
+		break;
+	}
+}
