@@ -129,9 +129,12 @@ void XMLParser::ParseInto(Document* target)
 	throw InvalidXMLException(text, location);
 }
 
-bool XMLParser::LookingAt(string_slice prefix) const
+// The prefixes are literals: their length is known here, so the test
+// compiles to a few byte compares instead of strlen and memcmp.
+template <size_t N>
+bool XMLParser::LookingAt(const char (&prefix)[N]) const
 {
-	return string_slice(cursor, text.end()).startsWith(prefix);
+	return (size_t) (text.end() - cursor) >= N - 1 && memcmp(cursor, prefix, N - 1) == 0;
 }
 
 bool XMLParser::AtWhitespace() const
@@ -161,13 +164,15 @@ void XMLParser::ParsePCDataInto(Node* parent, string_slice endTagName)
 		}
 		if (cursor > mark)
 			parent->AppendChild(Document::CreateTextNode(string_slice(mark, cursor)));
-		if (LookingAt("<?"))
+		// The byte after "<" tells the kinds apart; only "<!" needs more.
+		char next = cursor + 1 < end ? cursor[1] : 0;
+		if (next == '?')
 			parent->AppendChild(ParseProcessingInstruction());
-		else if (LookingAt("<!--"))
+		else if (next == '!' && LookingAt("<!--"))
 			parent->AppendChild(ParseComment());
-		else if (LookingAt("<![CDATA["))
+		else if (next == '!' && LookingAt("<![CDATA["))
 			parent->AppendChild(ParseCDATASection());
-		else if (LookingAt("<!DOCTYPE")) {
+		else if (next == '!' && LookingAt("<!DOCTYPE")) {
 			const char* start = cursor;
 			SkipDoctype();
 			if (parent == document) {
@@ -177,7 +182,7 @@ void XMLParser::ParsePCDataInto(Node* parent, string_slice endTagName)
 				document->AddDoctype(string_slice(start, cursor), before);
 			}
 		}
-		else if (LookingAt("</")) {
+		else if (next == '/') {
 			const char* tag = cursor;
 			if (ParseEndTag() != endTagName)
 				cursor = tag;  // leave it for the enclosing level
@@ -279,10 +284,10 @@ void XMLParser::ParseTextInto(Node* parent, char stop)
 {
 	const char* end = text.end();
 	// The text gathered so far is either borrowed (gatherStart to cursor)
-	// or, once a reference has been replaced, copied into scratch.
+	// or, once a reference has been replaced, copied into scratch (which
+	// is only read while copied is set, and is assigned when it is set).
 	const char* gatherStart = cursor;
 	bool copied = false;
-	scratch = "";
 	const char* limit = Find(cursor, end, stop);
 	if (!limit)
 		limit = end;
@@ -320,7 +325,6 @@ void XMLParser::ParseTextInto(Node* parent, char stop)
 			parent->AppendChild(Document::CreateTextNode(gathered));
 			parent->AppendChild(Document::CreateEntityReference(name));
 			copied = false;
-			scratch = "";
 			gatherStart = semicolon + 1;
 		}
 		cursor = semicolon + 1;

@@ -3,6 +3,8 @@
 #include "foundation/String.h"
 #include "foundation/qstring.h"
 
+#include <cstddef>
+
 class Document;
 class Node;
 
@@ -37,7 +39,8 @@ private:
 	void SkipWhitespace();
 	bool AtWhitespace() const;
 	static int ParseHex(string_slice digits);
-	bool LookingAt(string_slice prefix) const;
+	template <size_t N>
+	bool LookingAt(const char (&prefix)[N]) const;
 	[[noreturn]] void Fail(const char* location) const;
 
 	string_slice text;

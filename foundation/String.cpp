@@ -22,17 +22,14 @@ String::String(string_slice text, string_storage* sharedStorage)
 		storage->AddRef();
 }
 
-String::String(const String& other)
-	: slice(other.slice), storage(other.storage)
+void String::AddStorageRef() const
 {
-	if (storage)
-		storage->AddRef();
+	storage->AddRef();
 }
 
-String::~String()
+void String::ReleaseStorage() const
 {
-	if (storage)
-		storage->ReleaseRef();
+	storage->ReleaseRef();
 }
 
 String& String::operator=(const String& other)

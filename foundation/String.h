@@ -13,13 +13,22 @@ public:
 	String(const char* str) : slice(str), storage(nullptr) {}
 	String(string_slice str) : slice(str), storage(nullptr) {}
 	explicit String(long number);
-	String(const String& other);
+	// Inline: copies and destruction are everywhere, and most strings borrow.
+	String(const String& other) : slice(other.slice), storage(other.storage)
+	{
+		if (storage)
+			AddStorageRef();
+	}
 	String(String&& other) noexcept : slice(other.slice), storage(other.storage)
 	{
 		other.slice = string_slice();
 		other.storage = nullptr;
 	}
-	~String();
+	~String()
+	{
+		if (storage)
+			ReleaseStorage();
+	}
 
 	String& operator=(const String& other);
 	String& operator=(String&& other) noexcept;
@@ -57,6 +66,8 @@ public:
 private:
 	String(string_slice text, string_storage* sharedStorage);
 	void SetStorage(string_storage* newStorage);
+	void AddStorageRef() const;
+	void ReleaseStorage() const;
 
 	// c_str may detach; that changes only where the same bytes live.
 	mutable string_slice slice;
