@@ -108,11 +108,11 @@ void qstring::AppendBytes(const char* bytes, int length, int needed)
 		// Appending part of ourselves: keep the source alive across the grow.
 		if (bytes >= buffer && bytes < buffer + cap) {
 			long offset = bytes - buffer;
-			Grow(CheckedLength((long long) len + length + capacitySlop));
+			Grow(CheckedLength((long long) len + length) + capacitySlop);
 			bytes = buffer + offset;
 		}
 		else
-			Grow(CheckedLength((long long) len + length + capacitySlop));
+			Grow(CheckedLength((long long) len + length) + capacitySlop);
 	}
 	if (length)
 		memmove(buffer + len, bytes, length);
@@ -131,7 +131,7 @@ qstring& qstring::append(const char* bytes, int length)
 qstring& qstring::operator+=(char c)
 {
 	if (len == cap)
-		Grow(CheckedLength((long long) len + capacitySlop));
+		Grow(CheckedLength((long long) len + 1) - 1 + capacitySlop);
 	buffer[len++] = c;
 	return *this;
 }
@@ -164,8 +164,9 @@ qstring& qstring::operator+=(int number)
 
 const char* qstring::c_str()
 {
+	// Every length held passed CheckedLength, so adding the slop fits.
 	if (len == cap)
-		Grow(CheckedLength((long long) len + capacitySlop));
+		Grow(len + capacitySlop);
 	buffer[len] = 0;
 	return buffer;
 }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
@@ -75,36 +76,56 @@ void string_slice::copy(char* dst, unsigned int n, unsigned int pos) const
 		memcpy(dst, part.b, part.length());
 }
 
-// atoi/atof want a terminated string; a number never needs more than a
-// short prefix of the slice, so convert from a bounded, terminated copy.
-static void NumberPrefix(const char* b, const char* e, char* buffer, unsigned int size)
+// atoi/atof want a terminated string. Convert from a terminated copy of
+// the bytes that could belong to a number: on the stack when they are few,
+// else on the heap, so that long runs of zeros still convert correctly.
+template <typename Convert>
+static auto ConvertNumber(const char* b, const char* e, bool (*mayBelong)(char), Convert convert)
 {
 	while (b < e && isspace((unsigned char) *b))
 		++b;
-	unsigned int n = 0;
-	while (b < e && n + 1 < size && *b != 0)
-		buffer[n++] = *b++;
-	buffer[n] = 0;
+	const char* stop = b;
+	while (stop < e && mayBelong(*stop))
+		++stop;
+	std::size_t n = (std::size_t) (stop - b);
+	char buffer[64];
+	if (n < sizeof buffer) {
+		if (n)
+			memcpy(buffer, b, n);
+		buffer[n] = 0;
+		return convert(buffer);
+	}
+	return convert(std::string(b, n).c_str());
+}
+
+static bool MayBelongToInt(char c)
+{
+	return (c >= '0' && c <= '9') || c == '+' || c == '-';
+}
+
+// Digits, signs, the point, exponents, hexadecimal digits, "inf" and "nan".
+static bool MayBelongToDouble(char c)
+{
+	return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '+' || c == '-'
+	       || c == '.';
 }
 
 int string_slice::asInt() const
 {
-	char buffer[64];
-	NumberPrefix(b, e, buffer, sizeof buffer);
-	// atoi has no defined result past the range of int; clamp instead.
-	long value = strtol(buffer, nullptr, 10);
-	if (value > INT_MAX)
-		return INT_MAX;
-	if (value < INT_MIN)
-		return INT_MIN;
-	return (int) value;
+	return ConvertNumber(b, e, MayBelongToInt, [](const char* text) {
+		// atoi has no defined result past the range of int; clamp instead.
+		long long value = strtoll(text, nullptr, 10);
+		if (value > INT_MAX)
+			return INT_MAX;
+		if (value < INT_MIN)
+			return INT_MIN;
+		return (int) value;
+	});
 }
 
 double string_slice::asDouble() const
 {
-	char buffer[400];
-	NumberPrefix(b, e, buffer, sizeof buffer);
-	return atof(buffer);
+	return ConvertNumber(b, e, MayBelongToDouble, [](const char* text) { return atof(text); });
 }
 
 bool string_slice::startsWith(string_slice other) const
