@@ -110,6 +110,8 @@ void XMLWriter::WriteElement(Element* element)
 		Write(element->TagName());
 		Write(">");
 	}
+	else if (element->TagName().empty() && count == 0)
+		Write("></>");  // "</>" alone would read back as an end tag
 	else
 		Write("/>");
 }

@@ -54,6 +54,8 @@ TEST(XMLWriter, WhatAReadAndWriteKeepsAndChanges)
 		{"<?pi?>", "<?pi ?>"},
 		{"<!DOCTYPE r><r/>", "<r/>"},
 		{"<a><b>unclosed</a>", "<a><b>unclosed</b></a>"},
+		{"<a><></a>", "<a><></></a>"},  // not "</>", which would read back as an end tag
+		{"<a>< k='v'/></a>", "<a>< k=\"v\"/></a>"},
 	};
 	for (const Case& c : cases)
 		EXPECT_EQ(Rewritten(c.input), c.output) << c.input;

@@ -1,0 +1,10 @@
+#pragma once
+
+class Node;
+
+// True when two trees hold the same nodes with the same names and data, in
+// the same order, as far as the written text can tell: texts that end up
+// side by side count as one, kept document type declarations count where
+// they stand, white space that ends a document is not read back, and an
+// empty text inside an attribute (which writes nothing) is passed over.
+bool SameTree(Node* a, Node* b);
