@@ -9,6 +9,10 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 flavour="${1:-release}"
 dir="$top/build/$flavour"
 jobs="$(nproc)"
+# Let ccache share results between clones in different folders (CI builds a
+# fresh clone each time).
+export CCACHE_BASEDIR="$top"
+export CCACHE_NOHASHDIR=true
 
 case "$flavour" in
 	release) options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_WERROR=ON) ;;
