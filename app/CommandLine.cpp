@@ -1,12 +1,16 @@
 #include "CommandLine.h"
 
 #include "dom/Document.h"
+#include "dom/Element.h"
 #include "dom/InvalidXMLException.h"
 #include "dom/XMLFileWriter.h"
 #include "dom/XMLParser.h"
+#include "dom/XMLStringWriter.h"
 #include "foundation/OSException.h"
 #include "foundation/UTF8Utils.h"
 #include "sources/FileText.h"
+#include "sources/MessageFileWriter.h"
+#include "sources/MessageParser.h"
 #include "sources/ReplacingFile.h"
 
 #include <cstring>
@@ -54,6 +58,10 @@ int CommandLine::Run()
 		return Check(2);
 	if (argc == 4 && strcmp(argv[1], "--resave") == 0)
 		return Resave(argv[2], argv[3]);
+	if (argc == 3 && strcmp(argv[1], "--message-to-xml") == 0)
+		return MessageToXML(argv[2]);
+	if (argc == 3 && strcmp(argv[1], "--xml-to-message") == 0)
+		return XMLToMessage(argv[2]);
 	return Usage();
 }
 
@@ -61,7 +69,9 @@ int CommandLine::Usage()
 {
 	fprintf(err,
 	        "usage: tarnwick --check FILE...\n"
-	        "       tarnwick --resave IN OUT\n");
+	        "       tarnwick --resave IN OUT\n"
+	        "       tarnwick --message-to-xml FILE\n"
+	        "       tarnwick --xml-to-message FILE\n");
 	return 2;
 }
 
@@ -112,4 +122,56 @@ int CommandLine::Resave(const char* in, const char* outPath)
 		        OneLine(e.Text()).c_str());
 	}
 	return 1;
+}
+
+int CommandLine::MessageToXML(const char* in)
+{
+	try {
+		FileText file(in);
+		Document document;
+		MessageParser(file.Text(), &document).Parse();
+		XMLStringWriter writer(&document);
+		writer.Write();
+		String xml = writer.GetString();
+		fwrite(xml.data(), 1, xml.length(), out);
+	}
+	catch (const OSException& e) {
+		fprintf(err, "%s: %s\n", in, OneLine(e.Text()).c_str());
+		return 1;
+	}
+	if (fflush(out) != 0 || ferror(out)) {
+		fprintf(err, "%s: Couldn't write the output.\n", in);
+		return 1;
+	}
+	return 0;
+}
+
+int CommandLine::XMLToMessage(const char* in)
+{
+	std::unique_ptr<FileText> file;
+	try {
+		file = std::make_unique<FileText>(in);
+		std::unique_ptr<Document> document(XMLParser(file->Text()).Parse());
+		Element* root = document->DocumentElement();
+		if (!root || root->TagName() != "message") {
+			fprintf(err, "%s: Not a message: the document element must be \"message\".\n", in);
+			return 1;
+		}
+		MessageFileWriter(out, document.get()).Write();
+	}
+	catch (const InvalidXMLException& e) {
+		int line, column;
+		Position(e.Text(), e.Location(), line, column);
+		fprintf(err, "%s:%d:%d: %s\n", in, line, column, OneLine(e.Message()).c_str());
+		return 1;
+	}
+	catch (const OSException& e) {
+		fprintf(err, "%s: %s\n", in, OneLine(e.Text()).c_str());
+		return 1;
+	}
+	if (fflush(out) != 0 || ferror(out)) {
+		fprintf(err, "%s: Couldn't write the output.\n", in);
+		return 1;
+	}
+	return 0;
 }

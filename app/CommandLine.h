@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-// The program's command-line modes: checking and re-saving XML files.
+// The program's command-line modes: checking and re-saving XML files, and
+// converting plain-text messages to and from their trees.
 class CommandLine {
 public:
 	CommandLine(int argc, char** argv, FILE* out, FILE* err) : argc(argc), argv(argv), out(out), err(err) {}
@@ -13,6 +14,8 @@ public:
 private:
 	int Check(int first);
 	int Resave(const char* in, const char* outPath);
+	int MessageToXML(const char* in);
+	int XMLToMessage(const char* in);
 	int Usage();
 
 	int argc;

@@ -120,3 +120,45 @@ TEST(CommandLine, UnknownArgumentsShowUsage)
 		EXPECT_NE(outcome.err.find("usage:"), std::string::npos);
 	}
 }
+
+TEST(MessageCommands, MessageToXMLAndBack)
+{
+	TempFolder folder;
+	folder.Write("in.txt", "Subject: Hi\r\nX-Other: dropped\r\n\r\nOn 1 May, Ann wrote:\r\n> see *this*\r\n");
+	Outcome parsed = RunTarnwick({"--message-to-xml", folder.File("in.txt")});
+	EXPECT_EQ(parsed.status, 0) << parsed.err;
+	EXPECT_EQ(parsed.out,
+	          "<message><head><title>Hi\r\n</title></head><body><blockquote><attribution> Ann wrote:\r\n</attribution>"
+	          "<p>see <i>this</i>\r\n</p></blockquote></body></message>");
+	EXPECT_EQ(parsed.err, "");
+
+	folder.Write("tree.xml", parsed.out);
+	Outcome written = RunTarnwick({"--xml-to-message", folder.File("tree.xml")});
+	EXPECT_EQ(written.status, 0) << written.err;
+	EXPECT_EQ(written.out, "Subject: Hi\n\nAnn wrote:\n> see _this_\n");
+}
+
+TEST(MessageCommands, FailuresAreReported)
+{
+	TempFolder folder;
+	folder.Write("other.xml", "<doc/>");
+	folder.Write("broken.xml", "<message>\n<");
+	struct Case {
+		std::vector<std::string> arguments;
+		std::string err;
+	} cases[] = {
+		{{"--message-to-xml", folder.File("missing.txt")},
+		 folder.File("missing.txt") + ": Couldn't open file. (" + strerror(ENOENT) + ")\n"},
+		{{"--xml-to-message", folder.File("missing.xml")},
+		 folder.File("missing.xml") + ": Couldn't open file. (" + strerror(ENOENT) + ")\n"},
+		{{"--xml-to-message", folder.File("other.xml")},
+		 folder.File("other.xml") + ": Not a message: the document element must be \"message\".\n"},
+		{{"--xml-to-message", folder.File("broken.xml")}, folder.File("broken.xml") + ":2:2: Invalid XML, somewhere near:\\n\\n\n"},
+	};
+	for (const Case& c : cases) {
+		Outcome outcome = RunTarnwick(c.arguments);
+		EXPECT_EQ(outcome.status, 1) << c.arguments[1];
+		EXPECT_EQ(outcome.out, "");
+		EXPECT_EQ(outcome.err, c.err);
+	}
+}
