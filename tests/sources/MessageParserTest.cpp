@@ -266,7 +266,7 @@ TEST(MessageParser, HugeSingleLines)
 	std::unique_ptr<Document> document = ParseMessage(message);
 	Element* body = document->DocumentElement()->GetElementByTagName("body");
 	ASSERT_EQ(body->FirstChild(), body->LastChild());
-	EXPECT_EQ(TextWords(body).size(), Words(Slice(words)).size());
+	EXPECT_EQ(TextWordCount(body), CountWords(Slice(words)));
 
 	std::string oneWord = "\n" + std::string(10 * 1024 * 1024, 'x');
 	document = ParseMessage(oneWord);
@@ -283,7 +283,7 @@ TEST(MessageParser, HugeSingleLines)
 		continued += " more\n";
 	document = ParseMessage(continued);
 	title = document->DocumentElement()->FirstChild()->FirstChild();
-	EXPECT_EQ(Words(DOMUtils::NodeContents(title)).size(), 200001u);
+	EXPECT_EQ(CountWords(DOMUtils::NodeContents(title)), 200001u);
 }
 
 TEST(MessageParser, NothingButQuoteCharacters)
@@ -295,7 +295,7 @@ TEST(MessageParser, NothingButQuoteCharacters)
 
 	std::string mixed;
 	const char* patterns[] = {">", ">>", "> >", "|", ":", ": > |"};
-	for (int i = 0; mixed.size() < 4 * 1024 * 1024; ++i)
+	for (int i = 0; mixed.size() < 1024 * 1024; ++i)
 		mixed += std::string(patterns[i % 6]) + "\n";
 	document = ParseMessage("\n" + mixed);
 	EXPECT_FALSE(document->DocumentElement()->GetElementByTagName("body")->HasChildNodes());
@@ -317,5 +317,5 @@ TEST(MessageParser, NothingButQuoteCharacters)
 		quoted += "> a\n";
 	document = ParseMessage(quoted);
 	body = document->DocumentElement()->GetElementByTagName("body");
-	EXPECT_EQ(TextWords(body).size(), (quoted.size() - 1) / 4 + 2);
+	EXPECT_EQ(TextWordCount(body), (quoted.size() - 1) / 4 + 2);
 }

@@ -118,3 +118,24 @@ unsigned long TextLength(Node* node)
 		length += child->NodeType() == NodeType::Text ? child->NodeValue().length() : TextLength(child);
 	return length;
 }
+
+unsigned long CountWords(string_slice text)
+{
+	unsigned long count = 0;
+	bool inWord = false;
+	for (char c : text) {
+		bool white = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+		if (!white && !inWord)
+			++count;
+		inWord = !white;
+	}
+	return count;
+}
+
+unsigned long TextWordCount(Node* node)
+{
+	unsigned long count = 0;
+	for (Node* child = node->FirstChild(); child; child = child->NextSibling())
+		count += child->NodeType() == NodeType::Text ? CountWords(child->NodeValue()) : TextWordCount(child);
+	return count;
+}

@@ -23,6 +23,9 @@ std::vector<std::string> Words(string_slice text);
 // The words of each text node under the node, taken node by node, so that
 // neighbouring blocks do not run together.
 std::vector<std::string> TextWords(Node* node);
+unsigned long CountWords(string_slice text);
+// As TextWords(node).size(), without gathering them.
+unsigned long TextWordCount(Node* node);
 // The number of text bytes under the node.
 unsigned long TextLength(Node* node);
 std::vector<std::string> Lines(const std::string& text);
