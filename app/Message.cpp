@@ -1,0 +1,9 @@
+#include "Message.h"
+
+[[maybe_unused]] static constexpr bool useAssertions = true;
+
+Message::~Message()
+{
+	if (owned)
+		delete message;
+}

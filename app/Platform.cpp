@@ -1,0 +1,29 @@
+#include "Platform.h"
+
+#include "foundation/InternalException.h"
+
+#include <atomic>
+
+[[maybe_unused]] static constexpr bool useAssertions = true;
+
+namespace {
+std::atomic<Platform*> installed{nullptr};
+}
+
+Platform* Platform::Install(Platform* platform)
+{
+	return installed.exchange(platform);
+}
+
+bool Platform::IsInstalled()
+{
+	return installed.load() != nullptr;
+}
+
+Platform& Platform::Current()
+{
+	Platform* platform = installed.load();
+	if (!platform)
+		throw InternalException("Platform::Current: No window system was set up.");
+	return *platform;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Canvas.h"
+#include "FontFace.h"
+#include "Rectangle.h"
+#include "WindowPeer.h"
+
+#include <memory>
+#include <string>
+
+class Application;
+class Window;
+
+// What the program needs from the window system, implemented in platform/
+// (the desktop and the headless one). Installed once at start-up.
+class Platform {
+public:
+	// The one colour space of every screen and bitmap.
+	static constexpr long rgb32ColorSpace = 8;
+
+	virtual ~Platform() = default;
+
+	// Installs a platform (not owned) and returns the previous one.
+	static Platform* Install(Platform* platform);
+	static bool IsInstalled();
+	// Raises when none is installed.
+	static Platform& Current();
+
+	virtual std::shared_ptr<const FontFace> ResolveFont(const char* family, int size, int style) = 0;
+	virtual std::unique_ptr<Canvas> CreateCanvas(int pixelWidth, int pixelHeight) = 0;
+	virtual std::unique_ptr<WindowPeer> CreateWindowPeer(Window* window, const Rectangle& frame,
+	                                                      const std::string& title, WindowPeer::Look look) = 0;
+	// The work area of the screen.
+	virtual Rectangle ScreenFrame() = 0;
+	virtual long ScreenColorSpace() { return rgb32ColorSpace; }
+
+	// Runs the application loop on the calling (main) thread: delivers the
+	// files named in the arguments as one refs message, then ReadyToRun,
+	// and returns the exit status once the application quits.
+	virtual int RunApplication(Application& application, int argc, char** argv) = 0;
+	// Ends the loop; callable from any thread.
+	virtual void QuitApplication() = 0;
+
+	virtual void CopyToClipboard(const std::string& xml, const std::string& text) = 0;
+	// Plain text on the clipboard, or empty.
+	virtual std::string GetClipboardText() = 0;
+	// Hands a URI to the desktop's handler for it; false with a reason when
+	// that fails.
+	virtual bool ShowURI(const std::string& uri, std::string* error) = 0;
+};

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "BPoint.h"
+#include "BRegion.h"
+#include "Message.h"
+#include "Rectangle.h"
+#include "foundation/string_slice.h"
+#include "rgb_color.h"
+
+class Bitmap;
+class Font;
+class NativeView;
+class Shape;
+
+// The drawing surface every draw operation receives, and the receiver of
+// one window-system view's input events.
+class View {
+public:
+	static constexpr int copyMode = 0;
+	static constexpr int alphaMode = 10;
+
+	explicit View(NativeView* nativeView);
+
+	// Event hooks; the base versions do nothing (MessageReceived passes the
+	// message to the view's default handling).
+	virtual void Draw(Rectangle updateRect);
+	virtual void MouseDown(int x, int y);
+	virtual void KeyDown(string_slice key);
+	virtual void MouseMoved(int transit);
+	virtual void FrameResized(int width, int height);
+	virtual void MessageReceived(Message* message);
+
+	void MovePenTo(int x, int y);
+	void MovePenTo(BPoint point);
+	BPoint PenLocation() const;
+	void SetHighColor(rgb_color color);
+	void SetLowColor(rgb_color color);
+	rgb_color HighColor() const;
+	rgb_color LowColor() const;
+	void SetFont(Font* font);
+	void SetDrawingMode(int mode);
+	void SetPenSize(int size);
+	void ConstrainClippingRegion(BRegion* region);
+	void PushState();
+	void PopState();
+
+	void DrawString(string_slice text);
+	void DrawString(string_slice text, int x, int y);
+	void ClearRect(Rectangle rect);
+	void StrokeRect(Rectangle rect);
+	void FillRect(Rectangle rect);
+	void StrokeLine(BPoint from, BPoint to);
+	void StrokeBezier(BPoint* points);
+	void StrokeShape(Shape* shape);
+	void FillShape(Shape* shape);
+	void StrokeEllipse(Rectangle rect);
+	void FillEllipse(Rectangle rect);
+	void DrawBitmap(Bitmap* bitmap, Rectangle rect);
+	void Sync();
+
+	void Lock();
+	void Unlock();
+	void SendMessage(Message* message);
+	void MouseTrackingPause();
+	BPoint GetMousePoint();
+	int GetMouseButtons();
+
+	int Width();
+	int Height();
+	Rectangle Bounds();
+	long GetColorSpace();
+
+	int CurClicks() const { return curClicks; }
+	void SetCurClicks(int clicks) { curClicks = clicks; }
+	int CurModifiers() const { return curModifiers; }
+	void SetCurModifiers(int modifiers) { curModifiers = modifiers; }
+
+	NativeView* GetNativeView() const { return nativeView; }
+
+protected:
+	~View() = default;
+
+private:
+	NativeView* nativeView;
+	int curClicks;
+	int curModifiers;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "BPoint.h"
+#include "Canvas.h"
+#include "Rectangle.h"
+
+#include <string>
+
+// The platform's half of a window: the native window with its drawing area
+// and front buffer. Every operation may be called from the window's thread;
+// the platform runs native work where it must and returns when it is done.
+// The peer reports events by posting messages to its window.
+class WindowPeer {
+public:
+	enum Look { TitledLook, ModalLook };
+
+	virtual ~WindowPeer() = default;
+	virtual void Show() = 0;
+	virtual void Hide() = 0;
+	virtual void SetTitle(const std::string& title) = 0;
+	virtual void SetLook(Look look) = 0;
+	// The content area in screen coordinates, edges inclusive.
+	virtual Rectangle Frame() const = 0;
+	virtual void MoveTo(float left, float top) = 0;
+	virtual void ResizeTo(float width, float height) = 0;
+	virtual void Activate() = 0;
+	// Where the window's view draws; it follows the window's size.
+	virtual Canvas& FrontBuffer() = 0;
+	// Shows the front buffer's pixels of the area on the screen.
+	virtual void Invalidate(const Rectangle& area) = 0;
+	// The pointer in the window's coordinates and the buttons held, as the
+	// window system last reported them.
+	virtual BPoint MousePoint() const = 0;
+	virtual int MouseButtons() const = 0;
+	// Destroys the native window; no events follow.
+	virtual void Close() = 0;
+};

@@ -1,0 +1,187 @@
+#include "CairoCanvas.h"
+
+#include "CairoFace.h"
+
+[[maybe_unused]] static constexpr bool useAssertions = true;
+
+namespace {
+
+cairo_surface_t* WhiteSurface(int width, int height)
+{
+	cairo_surface_t* surface =
+		cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width > 0 ? width : 1, height > 0 ? height : 1);
+	cairo_t* cr = cairo_create(surface);
+	cairo_set_source_rgb(cr, 1, 1, 1);
+	cairo_paint(cr);
+	cairo_destroy(cr);
+	return surface;
+}
+
+}  // namespace
+
+CairoCanvas::CairoCanvas(int width, int height) : surface(WhiteSurface(width, height))
+{
+}
+
+CairoCanvas::~CairoCanvas()
+{
+	cairo_surface_destroy(surface);
+}
+
+int CairoCanvas::PixelWidth() const
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	return cairo_image_surface_get_width(surface);
+}
+
+int CairoCanvas::PixelHeight() const
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	return cairo_image_surface_get_height(surface);
+}
+
+cairo_t* CairoCanvas::Begin(const DrawingState& state, bool translateToCentres) const
+{
+	cairo_t* cr = cairo_create(surface);
+	if (state.hasClip) {
+		for (const BRegion::Span& s : state.clip.Spans())
+			cairo_rectangle(cr, s.left, s.top, s.right - s.left + 1, s.bottom - s.top + 1);
+		cairo_clip(cr);
+	}
+	const rgb_color& c = state.highColor;
+	if (state.drawingMode == DrawingState::alphaMode) {
+		cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+		cairo_set_source_rgba(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha / 255.0);
+	}
+	else {
+		// Copy mode puts the colour down as it is, opaque.
+		cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+		cairo_set_source_rgb(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0);
+	}
+	if (translateToCentres)
+		cairo_translate(cr, 0.5, 0.5);
+	return cr;
+}
+
+void CairoCanvas::AddPath(cairo_t* cr, const Path& path)
+{
+	for (const Path::Segment& s : path.Segments()) {
+		switch (s.op) {
+			case Path::MoveOp:
+				cairo_move_to(cr, s.points[0].x, s.points[0].y);
+				break;
+			case Path::LineOp:
+				cairo_line_to(cr, s.points[0].x, s.points[0].y);
+				break;
+			case Path::CurveOp:
+				cairo_curve_to(cr, s.points[0].x, s.points[0].y, s.points[1].x, s.points[1].y, s.points[2].x,
+				               s.points[2].y);
+				break;
+			case Path::CloseOp:
+				cairo_close_path(cr);
+				break;
+		}
+	}
+}
+
+void CairoCanvas::Fill(const DrawingState& state, const Path& path)
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	cairo_t* cr = Begin(state, true);
+	AddPath(cr, path);
+	cairo_fill(cr);
+	cairo_destroy(cr);
+}
+
+void CairoCanvas::Stroke(const DrawingState& state, const Path& path, bool squareEnds)
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	cairo_t* cr = Begin(state, true);
+	AddPath(cr, path);
+	cairo_set_line_width(cr, state.penSize);
+	cairo_set_line_cap(cr, squareEnds ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_BUTT);
+	cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+	cairo_stroke(cr);
+	cairo_destroy(cr);
+}
+
+void CairoCanvas::DrawText(const DrawingState& state, string_slice text, BPoint baseline)
+{
+	auto face = dynamic_cast<const CairoFace*>(state.font.get());
+	if (!face || text.empty())
+		return;
+	std::lock_guard<std::mutex> guard(mutex);
+	cairo_t* cr = Begin(state, false);
+	// Glyph edges blend with what is below in either mode.
+	cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+	face->Draw(cr, text, baseline.x, baseline.y);
+	cairo_destroy(cr);
+}
+
+void CairoCanvas::CopyFrom(const DrawingState& state, Canvas& source, const Rectangle& rect)
+{
+	auto from = dynamic_cast<CairoCanvas*>(&source);
+	if (!from || from == this)
+		return;
+	BRegion::Span area = BRegion::SpanOf(rect);
+	std::scoped_lock guard(mutex, from->mutex);
+	cairo_t* cr = Begin(state, false);
+	cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+	cairo_set_source_surface(cr, from->surface, 0, 0);
+	cairo_rectangle(cr, area.left, area.top, area.right - area.left + 1, area.bottom - area.top + 1);
+	cairo_fill(cr);
+	cairo_destroy(cr);
+}
+
+void CairoCanvas::Sync()
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	cairo_surface_flush(surface);
+}
+
+rgb_color CairoCanvas::PixelAt(int x, int y) const
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	int width = cairo_image_surface_get_width(surface);
+	int height = cairo_image_surface_get_height(surface);
+	if (x < 0 || y < 0 || x >= width || y >= height)
+		return rgb_color{0, 0, 0, 0};
+	cairo_surface_flush(surface);
+	const unsigned char* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+	uint32_t pixel = ((const uint32_t*) row)[x];
+	uint8_t a = (uint8_t) (pixel >> 24);
+	auto channel = [a](uint32_t value) {
+		return (uint8_t) (a == 0 ? 0 : (value * 255 + a / 2) / a);
+	};
+	return rgb_color{channel((pixel >> 16) & 0xFF), channel((pixel >> 8) & 0xFF), channel(pixel & 0xFF), a};
+}
+
+bool CairoCanvas::WritePNG(const std::string& path) const
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	return cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+void CairoCanvas::Resize(int width, int height)
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	if (width == cairo_image_surface_get_width(surface) && height == cairo_image_surface_get_height(surface))
+		return;
+	cairo_surface_t* resized = WhiteSurface(width, height);
+	cairo_t* cr = cairo_create(resized);
+	cairo_set_source_surface(cr, surface, 0, 0);
+	cairo_paint(cr);
+	cairo_destroy(cr);
+	cairo_surface_destroy(surface);
+	surface = resized;
+}
+
+void CairoCanvas::PaintTo(cairo_t* target, int x, int y, int width, int height) const
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	cairo_save(target);
+	cairo_set_source_surface(target, surface, 0, 0);
+	cairo_rectangle(target, x, y, width, height);
+	cairo_fill(target);
+	cairo_restore(target);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/Canvas.h"
+
+#include <cairo.h>
+#include <mutex>
+
+// Pixels in a cairo image surface (ARGB32), white until drawn. Every
+// operation takes the canvas's mutex, so a window thread may draw while the
+// main thread paints from it.
+class CairoCanvas : public Canvas {
+public:
+	CairoCanvas(int pixelWidth, int pixelHeight);
+	~CairoCanvas() override;
+
+	int PixelWidth() const override;
+	int PixelHeight() const override;
+	void Fill(const DrawingState& state, const Path& path) override;
+	void Stroke(const DrawingState& state, const Path& path, bool squareEnds) override;
+	void DrawText(const DrawingState& state, string_slice text, BPoint baseline) override;
+	void CopyFrom(const DrawingState& state, Canvas& source, const Rectangle& rect) override;
+	void Sync() override;
+	rgb_color PixelAt(int x, int y) const override;
+	bool WritePNG(const std::string& path) const override;
+
+	// New size; what fits stays, new pixels are white.
+	void Resize(int pixelWidth, int pixelHeight);
+	// Paints the area (device pixels) onto another context.
+	void PaintTo(cairo_t* target, int x, int y, int width, int height) const;
+
+private:
+	// Starts drawing with the state's clipping, colour and mode.
+	cairo_t* Begin(const DrawingState& state, bool translateToCentres) const;
+	static void AddPath(cairo_t* cr, const Path& path);
+
+	mutable std::mutex mutex;
+	cairo_surface_t* surface;
+};

@@ -1,0 +1,123 @@
+#include "HeadlessPlatform.h"
+
+#include "CairoCanvas.h"
+#include "FontCatalog.h"
+#include "app/Application.h"
+#include "app/MessageCode.h"
+#include "app/Window.h"
+#include "foundation/InternalException.h"
+
+[[maybe_unused]] static constexpr bool useAssertions = true;
+
+HeadlessPlatform::HeadlessPlatform(int screenWidth, int screenHeight)
+	: screenWidth(screenWidth), screenHeight(screenHeight)
+{
+}
+
+std::shared_ptr<const FontFace> HeadlessPlatform::ResolveFont(const char* family, int size, int style)
+{
+	return FontCatalog::Resolve(family, size, style);
+}
+
+std::unique_ptr<Canvas> HeadlessPlatform::CreateCanvas(int pixelWidth, int pixelHeight)
+{
+	return std::make_unique<CairoCanvas>(pixelWidth, pixelHeight);
+}
+
+std::unique_ptr<WindowPeer> HeadlessPlatform::CreateWindowPeer(Window* window, const Rectangle& frame,
+                                                                const std::string& title, WindowPeer::Look look)
+{
+	return std::make_unique<HeadlessWindowPeer>(window, frame, title, look);
+}
+
+Rectangle HeadlessPlatform::ScreenFrame()
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	return Rectangle(0, 0, screenWidth - 1, screenHeight - 1);
+}
+
+void HeadlessPlatform::SetScreenSize(int width, int height)
+{
+	{
+		std::lock_guard<std::mutex> guard(mutex);
+		screenWidth = width;
+		screenHeight = height;
+	}
+	BMessage changed(SystemMessage::screenChanged);
+	changed.AddRect("frame", ScreenFrame());
+	for (Window* window : Window::AllWindows())
+		window->PostMessage(changed);
+}
+
+int HeadlessPlatform::RunApplication(Application& application, int argc, char** argv)
+{
+	BMessage refs(SystemMessage::refsReceived);
+	for (int i = 1; i < argc; ++i) {
+		if (argv[i][0] != '-')
+			refs.AddString("refs", argv[i]);
+	}
+	if (refs.HasField("refs"))
+		application.RefsReceived(&refs);
+	application.ReadyToRun();
+	std::unique_lock<std::mutex> guard(mutex);
+	quitChanged.wait(guard, [this] { return quit; });
+	quit = false;
+	return 0;
+}
+
+void HeadlessPlatform::QuitApplication()
+{
+	{
+		std::lock_guard<std::mutex> guard(mutex);
+		quit = true;
+	}
+	quitChanged.notify_all();
+}
+
+void HeadlessPlatform::CopyToClipboard(const std::string& xml, const std::string& text)
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	clipboard.clear();
+	clipboard["text/xml"] = xml;
+	clipboard["text/plain"] = text;
+}
+
+std::string HeadlessPlatform::GetClipboardText()
+{
+	return ClipboardData("text/plain");
+}
+
+std::string HeadlessPlatform::ClipboardData(const std::string& type) const
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	auto found = clipboard.find(type);
+	return found == clipboard.end() ? std::string() : found->second;
+}
+
+void HeadlessPlatform::SetClipboardText(const std::string& text)
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	clipboard.clear();
+	clipboard["text/plain"] = text;
+}
+
+bool HeadlessPlatform::ShowURI(const std::string& uri, std::string* error)
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	openedURIs.push_back(uri);
+	return true;
+}
+
+std::vector<std::string> HeadlessPlatform::OpenedURIs() const
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	return openedURIs;
+}
+
+HeadlessWindowPeer& HeadlessPlatform::PeerOf(Window* window)
+{
+	auto peer = dynamic_cast<HeadlessWindowPeer*>(&window->Peer());
+	if (!peer)
+		throw InternalException("HeadlessPlatform::PeerOf: Not a headless window.");
+	return *peer;
+}

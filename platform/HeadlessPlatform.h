@@ -1,0 +1,50 @@
+#pragma once
+
+#include "HeadlessWindowPeer.h"
+#include "ScriptedAlerts.h"
+#include "app/Platform.h"
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// The window system without a display: windows in memory with their real
+// threads, a screen of a given size, an in-memory clipboard, links
+// recorded instead of opened, and alerts answered from a script.
+class HeadlessPlatform : public Platform {
+public:
+	HeadlessPlatform(int screenWidth = 1280, int screenHeight = 1024);
+
+	std::shared_ptr<const FontFace> ResolveFont(const char* family, int size, int style) override;
+	std::unique_ptr<Canvas> CreateCanvas(int pixelWidth, int pixelHeight) override;
+	std::unique_ptr<WindowPeer> CreateWindowPeer(Window* window, const Rectangle& frame, const std::string& title,
+	                                              WindowPeer::Look look) override;
+	Rectangle ScreenFrame() override;
+	int RunApplication(Application& application, int argc, char** argv) override;
+	void QuitApplication() override;
+	void CopyToClipboard(const std::string& xml, const std::string& text) override;
+	std::string GetClipboardText() override;
+	bool ShowURI(const std::string& uri, std::string* error) override;
+
+	// The caller's side.
+	static HeadlessWindowPeer& PeerOf(Window* window);
+	void SetScreenSize(int width, int height);
+	// What the clipboard holds under a type ("text/xml", "text/plain").
+	std::string ClipboardData(const std::string& type) const;
+	// Another program puts plain text on the clipboard.
+	void SetClipboardText(const std::string& text);
+	std::vector<std::string> OpenedURIs() const;
+	ScriptedAlerts& Alerts() { return alerts; }
+
+private:
+	mutable std::mutex mutex;
+	std::condition_variable quitChanged;
+	bool quit = false;
+	int screenWidth;
+	int screenHeight;
+	std::map<std::string, std::string> clipboard;
+	std::vector<std::string> openedURIs;
+	ScriptedAlerts alerts;
+};

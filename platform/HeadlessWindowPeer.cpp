@@ -1,0 +1,206 @@
+#include "HeadlessWindowPeer.h"
+
+#include "CairoCanvas.h"
+#include "app/MessageCode.h"
+#include "app/Window.h"
+
+[[maybe_unused]] static constexpr bool useAssertions = true;
+
+HeadlessWindowPeer::HeadlessWindowPeer(Window* window, const Rectangle& frame, const std::string& title, Look look)
+	: window(window), frame(frame), title(title), look(look),
+	  frontBuffer(std::make_unique<CairoCanvas>((int) frame.Width() + 1, (int) frame.Height() + 1))
+{
+}
+
+void HeadlessWindowPeer::Post(const BMessage& message)
+{
+	// Held while posting, so that a window being closed is not reached.
+	std::lock_guard<std::mutex> guard(mutex);
+	if (!closed)
+		window->PostMessage(message);
+}
+
+void HeadlessWindowPeer::Show()
+{
+	bool first;
+	Rectangle bounds;
+	{
+		std::lock_guard<std::mutex> guard(mutex);
+		first = !shown;
+		shown = true;
+		bounds = frame.OffsetToCopy(0, 0);
+	}
+	if (first) {
+		BMessage update(SystemMessage::update);
+		update.AddRect("frame", bounds);
+		Post(update);
+	}
+}
+
+void HeadlessWindowPeer::Hide()
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	shown = false;
+}
+
+void HeadlessWindowPeer::SetTitle(const std::string& newTitle)
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	title = newTitle;
+}
+
+void HeadlessWindowPeer::SetLook(Look newLook)
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	look = newLook;
+}
+
+Rectangle HeadlessWindowPeer::Frame() const
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	return frame;
+}
+
+void HeadlessWindowPeer::MoveTo(float left, float top)
+{
+	{
+		std::lock_guard<std::mutex> guard(mutex);
+		if (frame.left == left && frame.top == top)
+			return;
+		frame.OffsetTo(left, top);
+	}
+	BMessage moved(SystemMessage::windowMoved);
+	moved.AddPoint("where", BPoint(left, top));
+	Post(moved);
+}
+
+void HeadlessWindowPeer::ResizeTo(float width, float height)
+{
+	{
+		std::lock_guard<std::mutex> guard(mutex);
+		if (frame.Width() == width && frame.Height() == height)
+			return;
+		frame.right = frame.left + width;
+		frame.bottom = frame.top + height;
+	}
+	static_cast<CairoCanvas&>(*frontBuffer).Resize((int) width + 1, (int) height + 1);
+	BMessage resized(SystemMessage::windowResized);
+	resized.AddFloat("width", width);
+	resized.AddFloat("height", height);
+	Post(resized);
+	BMessage update(SystemMessage::update);
+	update.AddRect("frame", Rectangle(0.0f, 0.0f, width, height));
+	Post(update);
+}
+
+void HeadlessWindowPeer::Invalidate(const Rectangle& area)
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	++invalidated;
+}
+
+BPoint HeadlessWindowPeer::MousePoint() const
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	return mousePoint;
+}
+
+int HeadlessWindowPeer::MouseButtons() const
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	return mouseButtons;
+}
+
+void HeadlessWindowPeer::Close()
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	closed = true;
+	shown = false;
+}
+
+void HeadlessWindowPeer::InjectMouseDown(BPoint where, int buttons, int clicks, int modifiers)
+{
+	{
+		std::lock_guard<std::mutex> guard(mutex);
+		mousePoint = where;
+		mouseButtons = buttons;
+	}
+	BMessage down(SystemMessage::mouseDown);
+	down.AddPoint("where", where);
+	down.AddInt32("buttons", buttons);
+	if (clicks > 0)
+		down.AddInt32("clicks", clicks);
+	down.AddInt32("modifiers", modifiers);
+	Post(down);
+}
+
+void HeadlessWindowPeer::InjectMouseMoved(BPoint where)
+{
+	int buttons;
+	{
+		std::lock_guard<std::mutex> guard(mutex);
+		mousePoint = where;
+		buttons = mouseButtons;
+	}
+	BMessage moved(SystemMessage::mouseMoved);
+	moved.AddPoint("where", where);
+	moved.AddInt32("buttons", buttons);
+	moved.AddInt32("transit", NativeView::insideView);
+	Post(moved);
+}
+
+void HeadlessWindowPeer::InjectMouseUp(BPoint where)
+{
+	{
+		std::lock_guard<std::mutex> guard(mutex);
+		mousePoint = where;
+		mouseButtons = 0;
+	}
+	BMessage up(SystemMessage::mouseUp);
+	up.AddPoint("where", where);
+	Post(up);
+}
+
+void HeadlessWindowPeer::InjectKey(const std::string& bytes, int modifiers)
+{
+	BMessage key(SystemMessage::keyDown);
+	key.AddString("bytes", bytes);
+	for (char byte : bytes)
+		key.AddInt32("byte", (unsigned char) byte);
+	key.AddInt32("modifiers", modifiers);
+	Post(key);
+}
+
+void HeadlessWindowPeer::InjectResize(float width, float height)
+{
+	ResizeTo(width, height);
+}
+
+void HeadlessWindowPeer::InjectCloseRequest()
+{
+	Post(BMessage(SystemMessage::quitRequested));
+}
+
+std::string HeadlessWindowPeer::Title() const
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	return title;
+}
+
+bool HeadlessWindowPeer::IsShown() const
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	return shown;
+}
+
+WindowPeer::Look HeadlessWindowPeer::GetLook() const
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	return look;
+}
+
+int HeadlessWindowPeer::InvalidateCount() const
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	return invalidated;
+}
