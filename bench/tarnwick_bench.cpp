@@ -11,6 +11,7 @@
 
 #include "dom/Document.h"
 #include "dom/InvalidXMLException.h"
+#include "dom/NodePool.h"
 #include "dom/XMLParser.h"
 
 #include <algorithm>
@@ -230,10 +231,12 @@ void PrintSpeeds(const std::vector<Contender>& contenders, const std::vector<Tim
 void PrintAllocations(const std::vector<Input>& inputs, double megabytes)
 {
 	TreeCensus census;
-	size_t allocations = 0, bytes = 0, frees = 0;
+	size_t allocations = 0, bytes = 0, frees = 0, poolBlocks = 0, poolChunks = 0;
 	for (const Input& input : inputs) {
 		Document* document = nullptr;
 		{
+			size_t blocksBefore = NodePool::ThreadBlocks();
+			size_t chunksBefore = NodePool::ThreadChunks();
 			AllocationCounter counter;
 			try {
 				XMLParser parser(string_slice(input.bytes.data(), input.bytes.data() + input.bytes.size()));
@@ -244,6 +247,11 @@ void PrintAllocations(const std::vector<Input>& inputs, double megabytes)
 			allocations += counter.Allocations();
 			bytes += counter.Bytes();
 			frees += counter.Frees();
+			// Pooled node blocks bypass operator new; they are allocations all the same.
+			if (NodePool::Pooling()) {
+				poolBlocks += NodePool::ThreadBlocks() - blocksBefore;
+				poolChunks += NodePool::ThreadChunks() - chunksBefore;
+			}
 		}
 		if (document) {
 			census.Count(document);
@@ -251,6 +259,8 @@ void PrintAllocations(const std::vector<Input>& inputs, double megabytes)
 		}
 	}
 
+	size_t operatorNew = allocations;
+	allocations += poolBlocks;
 	size_t nodes = census.Nodes();
 	// A text whose references were replaced owns storage: the storage and its bytes.
 	size_t allowed = nodes + 2 * census.OwnedTexts();
@@ -259,8 +269,12 @@ void PrintAllocations(const std::vector<Input>& inputs, double megabytes)
 		nodes, census.Elements(), census.Attributes(), census.Texts(), census.EntityReferences(),
 		census.Others() - inputs.size(), inputs.size());
 	printf("  texts that held references %11zu  (own their bytes; every other text borrows the input)\n", census.OwnedTexts());
-	printf("  allocations               %12zu  %.3f per node, %.0f per MB, %.1f MB allocated\n", allocations,
-		nodes ? (double) allocations / nodes : 0.0, allocations / megabytes, bytes / megabyte);
+	printf("  allocations               %12zu  %.3f per node, %.0f per MB\n", allocations,
+		nodes ? (double) allocations / nodes : 0.0, allocations / megabytes);
+	if (NodePool::Pooling())
+		printf("    node blocks from the pool %9zu  (%zu chunks of %zu KB taken from malloc in this pass)\n", poolBlocks,
+			poolChunks, NodePool::chunkSize / 1024);
+	printf("    through operator new      %9zu  (%.1f MB)\n", operatorNew, bytes / megabyte);
 	printf("  allowed: nodes + 2 per text with references (storage and bytes) = %zu\n", allowed);
 	if (allocations > allowed) {
 		printf("  beyond that               %12zu  NOT only nodes and texts with references\n", allocations - allowed);

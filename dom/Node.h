@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NodePool.h"
 #include "NodeType.h"
 #include "foundation/String.h"
 
@@ -42,6 +43,11 @@ public:
 	void Unsplice();
 	void SpliceBefore(Node* next);
 	void SpliceAfter(Node* prev);
+
+	// Every node's block comes from the pool; delete passes the size of the
+	// most derived class, the destructor being virtual.
+	static void* operator new(size_t size) { return NodePool::Allocate(size); }
+	static void operator delete(void* block, size_t size) { NodePool::Free(block, size); }
 
 protected:
 	Node() = default;
