@@ -45,6 +45,8 @@ void TreeCensus::CountOne(const Node* node)
 		++texts;
 		if (static_cast<const Text*>(node)->Data().hasStorage())
 			++ownedTexts;
+		if (static_cast<const Text*>(node)->IsIgnorableWhitespace())
+			++whitespaceTexts;
 		break;
 	case NodeType::EntityReference:
 		++entityReferences;

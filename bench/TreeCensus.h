@@ -15,6 +15,8 @@ public:
 	size_t Attributes() const { return attributes; }
 	size_t Texts() const { return texts; }
 	size_t OwnedTexts() const { return ownedTexts; }
+	// Texts of white space only (between tags, mostly).
+	size_t WhitespaceTexts() const { return whitespaceTexts; }
 	size_t EntityReferences() const { return entityReferences; }
 	size_t Others() const { return others; }
 	size_t ElementsWithAttributes() const { return elementsWithAttributes; }
@@ -30,6 +32,7 @@ private:
 	size_t attributes = 0;
 	size_t texts = 0;
 	size_t ownedTexts = 0;
+	size_t whitespaceTexts = 0;
 	size_t entityReferences = 0;
 	size_t others = 0;
 	size_t elementsWithAttributes = 0;

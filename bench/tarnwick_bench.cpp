@@ -268,6 +268,7 @@ void PrintAllocations(const std::vector<Input>& inputs, double megabytes)
 	printf("  DOM nodes made            %12zu  (elements %zu, attributes %zu, texts %zu, entity references %zu, other %zu, documents %zu)\n",
 		nodes, census.Elements(), census.Attributes(), census.Texts(), census.EntityReferences(),
 		census.Others() - inputs.size(), inputs.size());
+	printf("  texts of white space only %12zu  (pugixml's default drops these)\n", census.WhitespaceTexts());
 	printf("  texts that held references %11zu  (own their bytes; every other text borrows the input)\n", census.OwnedTexts());
 	printf("  allocations               %12zu  %.3f per node, %.0f per MB\n", allocations,
 		nodes ? (double) allocations / nodes : 0.0, allocations / megabytes);
