@@ -53,6 +53,15 @@ bool ParsePugixml(const std::string& bytes)
 	return bool(document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default));
 }
 
+// Keeps what ours keeps: white-space texts, comments, processing
+// instructions. For comparison only; the target is against the default.
+bool ParsePugixmlFull(const std::string& bytes)
+{
+	pugi::xml_document document;
+	unsigned options = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration;
+	return bool(document.load_buffer(bytes.data(), bytes.size(), options));
+}
+
 void XMLCALL ExpatStart(void*, const XML_Char*, const XML_Char**) {}
 void XMLCALL ExpatEnd(void*, const XML_Char*) {}
 void XMLCALL ExpatCharacters(void* userData, const XML_Char*, int length)
@@ -93,6 +102,7 @@ std::vector<Contender> Contender::All()
 		Contender("ours", "DOM tree, then deleted", ParseOurs),
 		Contender("libxml2", "xmlReadMemory tree, xmlFreeDoc", ParseLibxml2),
 		Contender("pugixml", "load_buffer, parse_default", ParsePugixml),
+		Contender("pugixml+", "the same, keeping white space, comments, PIs", ParsePugixmlFull),
 		Contender("expat", "SAX, no tree", ParseExpat),
 	};
 }

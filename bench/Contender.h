@@ -17,7 +17,8 @@ public:
 	// False when the parser refused the bytes.
 	bool Parse(const std::string& bytes) const { return parse(bytes); }
 
-	// Ours first, then libxml2, pugixml and expat.
+	// Ours first, then libxml2, pugixml (as set by default, and keeping
+	// what ours keeps) and expat.
 	static std::vector<Contender> All();
 
 private:

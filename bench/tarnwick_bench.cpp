@@ -57,7 +57,7 @@ double TargetRatio(const std::string& peer)
 [[noreturn]] void Usage(const char* problem)
 {
 	fprintf(stderr, "tarnwick_bench: %s\n", problem);
-	fprintf(stderr, "usage: tarnwick_bench [--runs N] [--mb N] [--parsers ours,libxml2,pugixml,expat] [--dump DIR] [FILE...]\n");
+	fprintf(stderr, "usage: tarnwick_bench [--runs N] [--mb N] [--parsers ours,libxml2,pugixml,pugixml+,expat] [--dump DIR] [FILE...]\n");
 	exit(2);
 }
 
