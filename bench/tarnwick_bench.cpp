@@ -309,7 +309,7 @@ int main(int argc, char** argv)
 	double megabytes = total / megabyte;
 
 	printf("Input: %zu %s, %.1f MB%s; %d runs each, the parsers taking turns (MB = 10^6 bytes)\n", inputs.size(),
-		generated ? "generated documents" : "files", megabytes, generated ? " (fixed seed)" : "", options.runs);
+		generated ? "generated documents" : inputs.size() == 1 ? "file" : "files", megabytes, generated ? " (fixed seed)" : "", options.runs);
 	std::vector<Timing> timings = Race(inputs, contenders, options.runs);
 	PrintSpeeds(contenders, timings, megabytes);
 
