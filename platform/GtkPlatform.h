@@ -1,0 +1,33 @@
+#pragma once
+
+#include "GtkAlerts.h"
+#include "app/Platform.h"
+
+#include <string>
+
+// The desktop: GTK 3 on X11 or Wayland. Made on the main thread, which then
+// runs the GTK loop as the application thread.
+class GtkPlatform : public Platform {
+public:
+	// False when no display can be opened.
+	static bool CanOpenDisplay(int* argc, char*** argv);
+	GtkPlatform();
+
+	std::shared_ptr<const FontFace> ResolveFont(const char* family, int size, int style) override;
+	std::unique_ptr<Canvas> CreateCanvas(int pixelWidth, int pixelHeight) override;
+	std::unique_ptr<WindowPeer> CreateWindowPeer(Window* window, const Rectangle& frame, const std::string& title,
+	                                              WindowPeer::Look look) override;
+	Rectangle ScreenFrame() override;
+	int RunApplication(Application& application, int argc, char** argv) override;
+	void QuitApplication() override;
+	void CopyToClipboard(const std::string& xml, const std::string& text) override;
+	std::string GetClipboardText() override;
+	bool ShowURI(const std::string& uri, std::string* error) override;
+
+	AlertHandler& Alerts() { return alerts; }
+	// The application id GTK knows the program by, from its signature.
+	static std::string ApplicationId(const std::string& signature);
+
+private:
+	GtkAlerts alerts;
+};

@@ -1,0 +1,502 @@
+#include "GtkWindowPeer.h"
+
+#include "CairoCanvas.h"
+#include "MainThread.h"
+#include "app/Keys.h"
+#include "app/MessageCode.h"
+#include "app/NativeView.h"
+#include "app/Window.h"
+#include "foundation/UTF8Utils.h"
+
+#include <cmath>
+#include <gtk/gtk.h>
+#include <mutex>
+
+[[maybe_unused]] static constexpr bool useAssertions = true;
+
+struct GtkWindowState {
+	std::mutex mutex;
+	Window* window = nullptr;  // null once closed
+	Rectangle frame;
+	BPoint mouse;
+	int buttons = 0;
+	std::unique_ptr<CairoCanvas> canvas;
+
+	// Main thread only.
+	GtkWidget* widget = nullptr;
+	GtkWidget* area = nullptr;
+	GtkIMContext* im = nullptr;
+	bool shownOnce = false;
+	int keyModifiers = 0;
+	int clicks = 0;
+	guint32 lastPressTime = 0;
+	double lastPressX = 0, lastPressY = 0;
+	guint lastPressButton = 0;
+
+	void Post(const BMessage& message)
+	{
+		std::lock_guard<std::mutex> guard(mutex);
+		if (window)
+			window->PostMessage(message);
+	}
+};
+
+namespace {
+
+int ButtonBit(guint button)
+{
+	switch (button) {
+		case 1:
+			return Keys::primaryButton;
+		case 2:
+			return Keys::tertiaryButton;
+		case 3:
+			return Keys::secondaryButton;
+		default:
+			return 0;
+	}
+}
+
+int ButtonBits(guint state)
+{
+	return ((state & GDK_BUTTON1_MASK) ? Keys::primaryButton : 0) |
+	       ((state & GDK_BUTTON3_MASK) ? Keys::secondaryButton : 0) |
+	       ((state & GDK_BUTTON2_MASK) ? Keys::tertiaryButton : 0);
+}
+
+// Ctrl is the command key, except with the left and right arrows (word
+// moves), where it is the option key like Alt.
+int KeyModifiers(guint state, guint keyval)
+{
+	int modifiers = 0;
+	if (state & GDK_SHIFT_MASK)
+		modifiers |= Keys::shiftModifier;
+	bool horizontalArrow = keyval == GDK_KEY_Left || keyval == GDK_KEY_Right || keyval == GDK_KEY_KP_Left ||
+	                       keyval == GDK_KEY_KP_Right;
+	if (state & GDK_CONTROL_MASK)
+		modifiers |= horizontalArrow ? Keys::optionModifier : Keys::commandModifier;
+	if (state & GDK_MOD1_MASK)
+		modifiers |= Keys::optionModifier;
+	return modifiers;
+}
+
+// Ctrl held with the pointer is the option key (copying at a drop).
+int MouseModifiers(guint state)
+{
+	int modifiers = 0;
+	if (state & GDK_SHIFT_MASK)
+		modifiers |= Keys::shiftModifier;
+	if (state & (GDK_CONTROL_MASK | GDK_MOD1_MASK))
+		modifiers |= Keys::optionModifier;
+	return modifiers;
+}
+
+// The byte of a special key, or 0.
+char SpecialKeyByte(guint keyval)
+{
+	switch (keyval) {
+		case GDK_KEY_Page_Up:
+		case GDK_KEY_KP_Page_Up:
+			return 0x0B;
+		case GDK_KEY_Page_Down:
+		case GDK_KEY_KP_Page_Down:
+			return 0x0C;
+		case GDK_KEY_Home:
+		case GDK_KEY_KP_Home:
+			return 0x01;
+		case GDK_KEY_End:
+		case GDK_KEY_KP_End:
+			return 0x04;
+		case GDK_KEY_Up:
+		case GDK_KEY_KP_Up:
+			return 0x1E;
+		case GDK_KEY_Down:
+		case GDK_KEY_KP_Down:
+			return 0x1F;
+		case GDK_KEY_Left:
+		case GDK_KEY_KP_Left:
+			return 0x1C;
+		case GDK_KEY_Right:
+		case GDK_KEY_KP_Right:
+			return 0x1D;
+		case GDK_KEY_Escape:
+			return 0x1B;
+		case GDK_KEY_Delete:
+		case GDK_KEY_KP_Delete:
+			return 0x7F;
+		case GDK_KEY_Return:
+		case GDK_KEY_KP_Enter:
+			return Keys::returnByte;
+		case GDK_KEY_Tab:
+		case GDK_KEY_ISO_Left_Tab:
+			return Keys::tabByte;
+		case GDK_KEY_BackSpace:
+			return Keys::backspaceByte;
+		default:
+			return 0;
+	}
+}
+
+void PostKey(GtkWindowState* state, const std::string& bytes, int modifiers)
+{
+	BMessage key(SystemMessage::keyDown);
+	key.AddString("bytes", bytes);
+	for (char byte : bytes)
+		key.AddInt32("byte", (unsigned char) byte);
+	key.AddInt32("modifiers", modifiers);
+	state->Post(key);
+}
+
+gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data)
+{
+	auto state = static_cast<GtkWindowState*>(data);
+	int modifiers = KeyModifiers(event->state, event->keyval);
+	if (char special = SpecialKeyByte(event->keyval)) {
+		gtk_im_context_reset(state->im);
+		PostKey(state, std::string(1, special), modifiers);
+		return TRUE;
+	}
+	if (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) {
+		// Shortcuts bypass the input method: the key's own character.
+		gunichar c = gdk_keyval_to_unicode(event->keyval);
+		if (c) {
+			char utf8[8];
+			int length = g_unichar_to_utf8(c, utf8);
+			PostKey(state, std::string(utf8, (size_t) length), modifiers);
+		}
+		return TRUE;
+	}
+	state->keyModifiers = modifiers;
+	return gtk_im_context_filter_keypress(state->im, event);
+}
+
+gboolean OnKeyRelease(GtkWidget*, GdkEventKey* event, gpointer data)
+{
+	auto state = static_cast<GtkWindowState*>(data);
+	return gtk_im_context_filter_keypress(state->im, event);
+}
+
+// Text from the input method: one key-down per character.
+void OnCommit(GtkIMContext*, const gchar* text, gpointer data)
+{
+	auto state = static_cast<GtkWindowState*>(data);
+	string_slice rest(text);
+	while (!rest.empty()) {
+		unsigned int bytes = UTF8Utils::BytesForNChars(rest, 1);
+		PostKey(state, std::string(rest.begin(), bytes), state->keyModifiers);
+		rest.eraseFirst(bytes);
+	}
+}
+
+void SetPointer(GtkWindowState* state, double x, double y, int buttons)
+{
+	std::lock_guard<std::mutex> guard(state->mutex);
+	state->mouse = BPoint((float) x, (float) y);
+	state->buttons = buttons;
+}
+
+gboolean OnButtonPress(GtkWidget* widget, GdkEventButton* event, gpointer data)
+{
+	auto state = static_cast<GtkWindowState*>(data);
+	if (event->type != GDK_BUTTON_PRESS)
+		return TRUE;  // GDK's own double and triple presses: counted below
+	gtk_widget_grab_focus(widget);
+	int doubleTime = 400, doubleDistance = 5;
+	g_object_get(gtk_widget_get_settings(widget), "gtk-double-click-time", &doubleTime, "gtk-double-click-distance",
+	             &doubleDistance, nullptr);
+	bool again = state->clicks > 0 && event->button == state->lastPressButton &&
+	             event->time - state->lastPressTime <= (guint32) doubleTime &&
+	             std::fabs(event->x - state->lastPressX) <= doubleDistance &&
+	             std::fabs(event->y - state->lastPressY) <= doubleDistance;
+	state->clicks = again ? state->clicks + 1 : 1;
+	state->lastPressButton = event->button;
+	state->lastPressTime = event->time;
+	state->lastPressX = event->x;
+	state->lastPressY = event->y;
+	int buttons = ButtonBits(event->state) | ButtonBit(event->button);
+	SetPointer(state, event->x, event->y, buttons);
+	BMessage down(SystemMessage::mouseDown);
+	down.AddPoint("where", BPoint((float) event->x, (float) event->y));
+	down.AddInt32("buttons", buttons);
+	down.AddInt32("clicks", state->clicks);
+	down.AddInt32("modifiers", MouseModifiers(event->state));
+	state->Post(down);
+	return TRUE;
+}
+
+gboolean OnButtonRelease(GtkWidget*, GdkEventButton* event, gpointer data)
+{
+	auto state = static_cast<GtkWindowState*>(data);
+	int buttons = ButtonBits(event->state) & ~ButtonBit(event->button);
+	SetPointer(state, event->x, event->y, buttons);
+	BMessage up(SystemMessage::mouseUp);
+	up.AddPoint("where", BPoint((float) event->x, (float) event->y));
+	up.AddInt32("buttons", buttons);
+	state->Post(up);
+	return TRUE;
+}
+
+void PostMoved(GtkWindowState* state, double x, double y, guint modifierState, int transit)
+{
+	SetPointer(state, x, y, ButtonBits(modifierState));
+	BMessage moved(SystemMessage::mouseMoved);
+	moved.AddPoint("where", BPoint((float) x, (float) y));
+	moved.AddInt32("buttons", ButtonBits(modifierState));
+	moved.AddInt32("transit", transit);
+	state->Post(moved);
+}
+
+gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer data)
+{
+	PostMoved(static_cast<GtkWindowState*>(data), event->x, event->y, event->state, NativeView::insideView);
+	return TRUE;
+}
+
+gboolean OnCrossing(GtkWidget*, GdkEventCrossing* event, gpointer data)
+{
+	int transit = event->type == GDK_ENTER_NOTIFY ? NativeView::enteredView : NativeView::exitedView;
+	PostMoved(static_cast<GtkWindowState*>(data), event->x, event->y, event->state, transit);
+	return TRUE;
+}
+
+gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data)
+{
+	auto state = static_cast<GtkWindowState*>(data);
+	state->canvas->PaintTo(cr, 0, 0, state->canvas->PixelWidth(), state->canvas->PixelHeight());
+	return TRUE;
+}
+
+gboolean OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data)
+{
+	auto state = static_cast<GtkWindowState*>(data);
+	float width = (float) event->width - 1, height = (float) event->height - 1;
+	bool moved, resized;
+	{
+		std::lock_guard<std::mutex> guard(state->mutex);
+		moved = state->frame.left != (float) event->x || state->frame.top != (float) event->y;
+		resized = state->frame.Width() != width || state->frame.Height() != height;
+		state->frame = Rectangle((float) event->x, (float) event->y, (float) event->x + width,
+		                         (float) event->y + height);
+	}
+	if (moved) {
+		BMessage message(SystemMessage::windowMoved);
+		message.AddPoint("where", BPoint((float) event->x, (float) event->y));
+		state->Post(message);
+	}
+	if (resized) {
+		state->canvas->Resize(event->width, event->height);
+		BMessage message(SystemMessage::windowResized);
+		message.AddFloat("width", width);
+		message.AddFloat("height", height);
+		state->Post(message);
+		BMessage update(SystemMessage::update);
+		update.AddRect("frame", Rectangle(0.0f, 0.0f, width, height));
+		state->Post(update);
+	}
+	return FALSE;
+}
+
+gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data)
+{
+	// The window decides through QuitRequested; it closes itself.
+	static_cast<GtkWindowState*>(data)->Post(BMessage(SystemMessage::quitRequested));
+	return TRUE;
+}
+
+void OnRealize(GtkWidget* area, gpointer data)
+{
+	auto state = static_cast<GtkWindowState*>(data);
+	gtk_im_context_set_client_window(state->im, gtk_widget_get_window(area));
+}
+
+gboolean OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer data)
+{
+	gtk_im_context_focus_in(static_cast<GtkWindowState*>(data)->im);
+	return FALSE;
+}
+
+gboolean OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer data)
+{
+	gtk_im_context_focus_out(static_cast<GtkWindowState*>(data)->im);
+	return FALSE;
+}
+
+}  // namespace
+
+GtkWindowPeer::GtkWindowPeer(Window* window, const Rectangle& frame, const std::string& title, Look look)
+	: state(std::make_shared<GtkWindowState>())
+{
+	state->window = window;
+	state->frame = frame;
+	state->canvas = std::make_unique<CairoCanvas>((int) frame.Width() + 1, (int) frame.Height() + 1);
+	GtkWindowState* s = state.get();
+	MainThread::Run([s, frame, title, look] {
+		s->widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+		gtk_window_set_title(GTK_WINDOW(s->widget), title.c_str());
+		gtk_window_set_default_size(GTK_WINDOW(s->widget), (int) frame.Width() + 1, (int) frame.Height() + 1);
+		gtk_window_move(GTK_WINDOW(s->widget), (int) frame.left, (int) frame.top);
+		gtk_window_set_decorated(GTK_WINDOW(s->widget), look == TitledLook);
+		s->area = gtk_drawing_area_new();
+		gtk_widget_set_can_focus(s->area, TRUE);
+		gtk_widget_add_events(s->area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
+		                                   GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_ENTER_NOTIFY_MASK |
+		                                   GDK_LEAVE_NOTIFY_MASK | GDK_FOCUS_CHANGE_MASK);
+		gtk_container_add(GTK_CONTAINER(s->widget), s->area);
+		s->im = gtk_im_multicontext_new();
+		g_signal_connect(s->im, "commit", G_CALLBACK(OnCommit), s);
+		g_signal_connect(s->area, "realize", G_CALLBACK(OnRealize), s);
+		g_signal_connect(s->area, "draw", G_CALLBACK(OnDraw), s);
+		g_signal_connect(s->area, "key-press-event", G_CALLBACK(OnKeyPress), s);
+		g_signal_connect(s->area, "key-release-event", G_CALLBACK(OnKeyRelease), s);
+		g_signal_connect(s->area, "button-press-event", G_CALLBACK(OnButtonPress), s);
+		g_signal_connect(s->area, "button-release-event", G_CALLBACK(OnButtonRelease), s);
+		g_signal_connect(s->area, "motion-notify-event", G_CALLBACK(OnMotion), s);
+		g_signal_connect(s->area, "enter-notify-event", G_CALLBACK(OnCrossing), s);
+		g_signal_connect(s->area, "leave-notify-event", G_CALLBACK(OnCrossing), s);
+		g_signal_connect(s->area, "focus-in-event", G_CALLBACK(OnFocusIn), s);
+		g_signal_connect(s->area, "focus-out-event", G_CALLBACK(OnFocusOut), s);
+		g_signal_connect(s->widget, "configure-event", G_CALLBACK(OnConfigure), s);
+		g_signal_connect(s->widget, "delete-event", G_CALLBACK(OnDelete), s);
+	});
+}
+
+GtkWindowPeer::~GtkWindowPeer()
+{
+	Close();
+}
+
+void GtkWindowPeer::Show()
+{
+	std::shared_ptr<GtkWindowState> s = state;
+	MainThread::Run([s] {
+		if (!s->widget)
+			return;
+		gtk_widget_show_all(s->widget);
+		gtk_widget_grab_focus(s->area);
+		gtk_window_present(GTK_WINDOW(s->widget));
+		if (!s->shownOnce) {
+			s->shownOnce = true;
+			BMessage update(SystemMessage::update);
+			Rectangle frame;
+			{
+				std::lock_guard<std::mutex> guard(s->mutex);
+				frame = s->frame;
+			}
+			update.AddRect("frame", frame.OffsetToCopy(0, 0));
+			s->Post(update);
+		}
+	});
+}
+
+void GtkWindowPeer::Hide()
+{
+	std::shared_ptr<GtkWindowState> s = state;
+	MainThread::Run([s] {
+		if (s->widget)
+			gtk_widget_hide(s->widget);
+	});
+}
+
+void GtkWindowPeer::SetTitle(const std::string& title)
+{
+	std::shared_ptr<GtkWindowState> s = state;
+	MainThread::Run([s, title] {
+		if (s->widget)
+			gtk_window_set_title(GTK_WINDOW(s->widget), title.c_str());
+	});
+}
+
+void GtkWindowPeer::SetLook(Look look)
+{
+	std::shared_ptr<GtkWindowState> s = state;
+	MainThread::Run([s, look] {
+		if (s->widget)
+			gtk_window_set_decorated(GTK_WINDOW(s->widget), look == TitledLook);
+	});
+}
+
+Rectangle GtkWindowPeer::Frame() const
+{
+	std::lock_guard<std::mutex> guard(state->mutex);
+	return state->frame;
+}
+
+void GtkWindowPeer::MoveTo(float left, float top)
+{
+	{
+		std::lock_guard<std::mutex> guard(state->mutex);
+		state->frame.OffsetTo(left, top);
+	}
+	std::shared_ptr<GtkWindowState> s = state;
+	MainThread::Run([s, left, top] {
+		if (s->widget)
+			gtk_window_move(GTK_WINDOW(s->widget), (int) left, (int) top);
+	});
+}
+
+void GtkWindowPeer::ResizeTo(float width, float height)
+{
+	// The frame changes when the window system confirms the new size.
+	std::shared_ptr<GtkWindowState> s = state;
+	MainThread::Run([s, width, height] {
+		if (s->widget)
+			gtk_window_resize(GTK_WINDOW(s->widget), (int) width + 1, (int) height + 1);
+	});
+}
+
+void GtkWindowPeer::Activate()
+{
+	std::shared_ptr<GtkWindowState> s = state;
+	MainThread::Run([s] {
+		if (s->widget)
+			gtk_window_present(GTK_WINDOW(s->widget));
+	});
+}
+
+Canvas& GtkWindowPeer::FrontBuffer()
+{
+	return *state->canvas;
+}
+
+void GtkWindowPeer::Invalidate(const Rectangle& area)
+{
+	std::shared_ptr<GtkWindowState> s = state;
+	BRegion::Span span = BRegion::SpanOf(area);
+	MainThread::Post([s, span] {
+		if (s->area)
+			gtk_widget_queue_draw_area(s->area, span.left, span.top, span.right - span.left + 1,
+			                           span.bottom - span.top + 1);
+	});
+}
+
+BPoint GtkWindowPeer::MousePoint() const
+{
+	std::lock_guard<std::mutex> guard(state->mutex);
+	return state->mouse;
+}
+
+int GtkWindowPeer::MouseButtons() const
+{
+	std::lock_guard<std::mutex> guard(state->mutex);
+	return state->buttons;
+}
+
+void GtkWindowPeer::Close()
+{
+	{
+		std::lock_guard<std::mutex> guard(state->mutex);
+		state->window = nullptr;
+	}
+	std::shared_ptr<GtkWindowState> s = state;
+	MainThread::Run([s] {
+		if (s->widget) {
+			gtk_widget_destroy(s->widget);
+			s->widget = nullptr;
+			s->area = nullptr;
+		}
+		if (s->im) {
+			g_object_unref(s->im);
+			s->im = nullptr;
+		}
+	});
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/WindowPeer.h"
+
+#include <memory>
+#include <string>
+
+class Window;
+struct GtkWindowState;
+
+// A window on the desktop: a GtkWindow with one GtkDrawingArea, owned by
+// the main thread. Its front buffer is shared with the window's thread;
+// GDK events become messages in the window's queue, and the pointer
+// position and buttons are kept where the window's thread can read them.
+class GtkWindowPeer : public WindowPeer {
+public:
+	GtkWindowPeer(Window* window, const Rectangle& frame, const std::string& title, Look look);
+	~GtkWindowPeer() override;
+
+	void Show() override;
+	void Hide() override;
+	void SetTitle(const std::string& title) override;
+	void SetLook(Look look) override;
+	Rectangle Frame() const override;
+	void MoveTo(float left, float top) override;
+	void ResizeTo(float width, float height) override;
+	void Activate() override;
+	Canvas& FrontBuffer() override;
+	void Invalidate(const Rectangle& area) override;
+	BPoint MousePoint() const override;
+	int MouseButtons() const override;
+	void Close() override;
+
+private:
+	std::shared_ptr<GtkWindowState> state;
+};
