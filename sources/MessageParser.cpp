@@ -65,6 +65,26 @@ bool HasDirectParagraph(Element* element)
 	return false;
 }
 
+// Takes the node count of the tree from the budget, or empties the budget
+// and answers false when the tree is bigger than what is left.
+bool ChargeForCopy(Node* root, unsigned long& budget)
+{
+	Node* node = root;
+	while (node) {
+		if (budget == 0)
+			return false;
+		--budget;
+		if (node->FirstChild())
+			node = node->FirstChild();
+		else {
+			while (node != root && !node->NextSibling())
+				node = node->ParentNode();
+			node = node == root ? nullptr : node->NextSibling();
+		}
+	}
+	return true;
+}
+
 void AppendPendingText(Element* element, PendingText& pending)
 {
 	if (!pending.empty())
@@ -193,6 +213,11 @@ void MessageParser::ParseBody()
 	string_slice sectionPrefix;
 	Element* container = body;
 	std::unique_ptr<Element> quote;
+	// Every quotation resumed at a level gets a copy of the attribution
+	// remembered for it. The copies are paid for from a budget in proportion
+	// to the message, or a hostile one (a huge attribution, then many short
+	// quotations) would cost time and memory quadratic in its length.
+	unsigned long copyBudget = text.length() + 65536;
 	while (!AtEOF()) {
 		string_slice line = GetLine();
 		string_slice prefix, rest;
@@ -215,7 +240,8 @@ void MessageParser::ParseBody()
 				container = quote.get();
 				if (attribution)
 					quoters.SetAttributionFor(prefix, attribution->CloneNode(true));
-				else if (Node* remembered = quoters.GetAttributionFor(prefix))
+				else if (Node* remembered = quoters.GetAttributionFor(prefix);
+				         remembered && ChargeForCopy(remembered, copyBudget))
 					attribution.reset(static_cast<Element*>(remembered->CloneNode(true)));
 				else {
 					attribution.reset(Document::CreateElement("attribution"));

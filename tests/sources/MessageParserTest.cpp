@@ -319,3 +319,35 @@ TEST(MessageParser, NothingButQuoteCharacters)
 	body = document->DocumentElement()->GetElementByTagName("body");
 	EXPECT_EQ(TextWordCount(body), (quoted.size() - 1) / 4 + 2);
 }
+
+// Each quotation resumed at a level gets its own copy of the remembered
+// attribution; a huge attribution resumed many times must not cost time
+// and memory quadratic in the message.
+TEST(MessageParser, RememberedAttributionsAreCopiedWithinReason)
+{
+	std::string ordinary = "\nA wrote:\n> first\n";
+	for (int i = 0; i < 2000; ++i)
+		ordinary += "reply\n> again\n";
+	std::unique_ptr<Document> document = ParseMessage(ordinary);
+	Element* body = document->DocumentElement()->GetElementByTagName("body");
+	unsigned int quotes = 0;
+	for (Node* child = body->FirstChild(); child; child = child->NextSibling()) {
+		if (child->NodeName() == "blockquote") {
+			++quotes;
+			EXPECT_EQ(Str(DOMUtils::NodeContents(child->FirstChild())), "A wrote:\n");
+		}
+	}
+	EXPECT_EQ(quotes, 2001u);
+
+	std::string hostile = "\n";
+	unsigned long addresses = 0;
+	for (; hostile.size() < 300 * 1024; ++addresses)
+		hostile += "a@b.c ";
+	hostile += "\n> first\n";
+	for (int i = 0; i < 100000; ++i)
+		hostile += "x\n> y\n";
+	document = ParseMessage(hostile);
+	body = document->DocumentElement()->GetElementByTagName("body");
+	EXPECT_EQ(TextWordCount(body->FirstChild()->FirstChild()), addresses);
+	EXPECT_EQ(Str(DOMUtils::NodeContents(body->LastChild()->FirstChild())), "Somebody wrote:");
+}
