@@ -1,7 +1,12 @@
 #include "System.h"
 
 #include "UserDirectories.h"
+#include "app/Platform.h"
+#include "foundation/Error.h"
+#include "foundation/OSException.h"
+#include "platform/DesktopFiles.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -143,4 +148,138 @@ String System::AdjustFileName(String name)
 			c = '\\';
 	}
 	return Owned(adjusted);
+}
+
+String System::ProgramMimeType(String linuxType)
+{
+	static const struct {
+		const char* linuxName;
+		const char* programName;
+	} names[] = {
+		{"application/xml", "text/xml"},
+		{"application/xhtml+xml", "text/xhtml"},
+		{"message/rfc822", "text/x-email"},
+	};
+	for (const auto& name : names) {
+		if (linuxType == name.linuxName)
+			return String(name.programName);
+	}
+	return linuxType;
+}
+
+String System::GetFileMimeType(String path)
+{
+	std::string type;
+	if (ReadFileAttribute(path, "mime_type", &type) == 0 && !type.empty()) {
+		// Written by others perhaps with a terminating zero.
+		if (type.back() == 0)
+			type.pop_back();
+	}
+	else {
+		type = DesktopFiles::GuessMimeType(path.c_str());
+	}
+	return ProgramMimeType(Owned(type));
+}
+
+void System::TrashFile(String path)
+{
+	int error = 0;
+	switch (DesktopFiles::Trash(path.c_str(), &error)) {
+		case DesktopFiles::Trashed:
+			return;
+		case DesktopFiles::NoTrash:
+			throw OSException("Couldn't find the trash to trash the file.", error);
+		case DesktopFiles::Failed:
+			throw OSException("Couldn't trash the file.", error);
+	}
+}
+
+int System::ReadFileAttribute(String path, String name, std::string* value)
+{
+	std::string key = "user." + std::string(name.data(), name.length());
+	const char* file = path.c_str();
+	for (;;) {
+		ssize_t size = getxattr(file, key.c_str(), nullptr, 0);
+		if (size < 0)
+			return errno;
+		value->resize((size_t) size);
+		ssize_t read = getxattr(file, key.c_str(), value->data(), value->size());
+		if (read >= 0) {
+			value->resize((size_t) read);
+			return 0;
+		}
+		// Grown since it was measured: measure again.
+		if (errno != ERANGE)
+			return errno;
+	}
+}
+
+int System::WriteFileAttribute(String path, String name, const void* bytes, size_t length)
+{
+	std::string key = "user." + std::string(name.data(), name.length());
+	return setxattr(path.c_str(), key.c_str(), bytes, length, 0) == 0 ? 0 : errno;
+}
+
+int System::WriteStringAttribute(String path, String name, String value)
+{
+	std::string bytes(value.data(), value.length());
+	bytes.push_back(0);
+	return WriteFileAttribute(path, name, bytes.data(), bytes.size());
+}
+
+bool System::IsOpenableURL(String url)
+{
+	static const char* const schemes[] = {"http", "https", "ftp", "mailto", "news"};
+	string_slice text = url;
+	const char* colon = text.begin();
+	while (colon < text.end() && *colon != ':')
+		++colon;
+	if (colon == text.end())
+		return false;
+	std::string scheme(text.begin(), colon);
+	for (char& c : scheme)
+		c = (char) tolower((unsigned char) c);
+	// No control characters or blanks: they could end the link early.
+	for (const char* p = text.begin(); p < text.end(); ++p) {
+		if ((unsigned char) *p <= ' ' || *p == 0x7F)
+			return false;
+	}
+	for (const char* allowed : schemes) {
+		if (scheme == allowed)
+			return true;
+	}
+	return false;
+}
+
+void System::OpenURL(String url)
+{
+	String link = url;
+	if (link.startsWith("URL:"))
+		link = link.substr(4, link.length() - 4);
+	link = link.trim();
+	if (!IsOpenableURL(link)) {
+		std::string message = "This link can't be opened: only web, FTP, mail and news links are.\n\n" +
+		                      std::string(link.data(), link.length());
+		Error::ShowError(message.c_str());
+		return;
+	}
+	if (!Platform::IsInstalled())
+		return;
+	std::string reason;
+	// A failed launch is not reported: the link simply does not open.
+	Platform::Current().ShowURI(std::string(link.data(), link.length()), &reason);
+}
+
+void System::CopyToClipboard(String xml, String text)
+{
+	if (Platform::IsInstalled())
+		Platform::Current().CopyToClipboard(std::string(xml.data(), xml.length()),
+		                                    std::string(text.data(), text.length()));
+}
+
+String System::GetClipboardText()
+{
+	if (!Platform::IsInstalled())
+		return String();
+	return Owned(Platform::Current().GetClipboardText());
 }

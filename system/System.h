@@ -2,6 +2,8 @@
 
 #include "foundation/String.h"
 
+#include <cstddef>
+#include <string>
 #include <sys/types.h>
 
 // What the editor asks of the desktop outside drawing and windows: where the
@@ -28,4 +30,34 @@ public:
 	static void SetFileMimeType(String path, String type);
 	// A name that can serve as one file name: every "/" becomes a backslash.
 	static String AdjustFileName(String name);
+
+	// The file's type in the program's names: its user.mime_type attribute
+	// when it has one, else what its name and contents suggest; empty when
+	// unknown.
+	static String GetFileMimeType(String path);
+	// The Linux names that the program knows by others ("application/xml"
+	// is "text/xml").
+	static String ProgramMimeType(String linuxType);
+	// Moves the file into its volume's trash; raises OSException.
+	static void TrashFile(String path);
+
+	// File attributes, kept as user extended attributes ("MAIL:status" is
+	// "user.MAIL:status"). Each returns 0 or the errno of the failure
+	// (ENODATA: no such attribute).
+	static int ReadFileAttribute(String path, String name, std::string* value);
+	static int WriteFileAttribute(String path, String name, const void* bytes, size_t length);
+	// A string value, written with its terminating zero byte.
+	static int WriteStringAttribute(String path, String name, String value);
+
+	// Hands a web, FTP, mail or news link to the desktop's handler for it.
+	// A leading "URL:" is dropped. Any other kind of link, or a bare path,
+	// is refused with an alert: a document's link must not start programs.
+	static void OpenURL(String url);
+	// True for the kinds of link OpenURL hands on.
+	static bool IsOpenableURL(String url);
+
+	// The clipboard: "text/xml" and "text/plain" (plain text also under the
+	// usual text targets); reading gives the plain text only, or empty.
+	static void CopyToClipboard(String xml, String text);
+	static String GetClipboardText();
 };
