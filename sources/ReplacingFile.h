@@ -5,7 +5,8 @@
 
 // Writes a file's new contents beside it and puts them in its place in one
 // step, so that a crash or a full disk never leaves a truncated file. The
-// new file keeps the old one's permissions.
+// new file keeps the old one's permissions and its user attributes (the
+// file type among them).
 class ReplacingFile {
 public:
 	explicit ReplacingFile(const std::string& path);
@@ -17,9 +18,14 @@ public:
 	// Flushes to disk and replaces the file; raises OSException on failure,
 	// leaving the old file as it was.
 	void Commit();
+	// The same for a file that must not exist yet: returns false, writing
+	// nothing, when something has taken the name in the meantime.
+	bool CommitAsNewFile();
 
 private:
 	void Abandon();
+	void Finish();
+	void Replaced();
 
 	std::string path;
 	std::string temporaryPath;

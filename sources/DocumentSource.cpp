@@ -1,0 +1,23 @@
+#include "DocumentSource.h"
+
+#include "XMLFileSource.h"
+#include "foundation/qstring.h"
+#include "system/System.h"
+
+[[maybe_unused]] static constexpr bool useAssertions = true;
+
+DocumentSource* DocumentSource::MakeMenuDocSource()
+{
+	qstring path(System::AppDirectory());
+	path += "Aux-Docs/window-menu";
+	return new XMLFileSource(path, false);
+}
+
+void DocumentSource::AttachedToDirector(DisplayDirector* director)
+{
+}
+
+bool DocumentSource::CanCloseOnSpacebar()
+{
+	return false;
+}

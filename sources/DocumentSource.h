@@ -1,0 +1,19 @@
+#pragma once
+
+#include "style/StyleScriptable.h"
+
+class DisplayDirector;
+class Document;
+
+// The owner of one open document: it loads it, keeps the tree and the bytes
+// the tree borrows, names the window, saves, and picks the window's menu.
+class DocumentSource : public StyleScriptable {
+public:
+	virtual Document* GetDocument() = 0;
+	virtual string_slice GetWindowTitle() = 0;
+	// The caller owns the new source: the window's pop-up menu document.
+	virtual DocumentSource* MakeMenuDocSource();
+	virtual void AttachedToDirector(DisplayDirector* director);
+	virtual void Save() = 0;
+	virtual bool CanCloseOnSpacebar();
+};

@@ -1,0 +1,126 @@
+#include "CompositeStylesheet.h"
+
+#include "DOMEditStylesheet.h"
+#include "OwnedTreeText.h"
+#include "dom/Document.h"
+#include "foundation/qstring.h"
+#include "sources/XMLFileSource.h"
+#include "system/System.h"
+
+#include <mutex>
+
+[[maybe_unused]] static constexpr bool useAssertions = true;
+
+namespace {
+
+// The default layer, shared by every stylesheet of the program.
+struct SharedLayer {
+	std::mutex mutex;
+	std::unique_ptr<XMLFileSource> defaultStylesheetSource;
+	std::unique_ptr<OwnedTreeText> ownedText;
+	std::unique_ptr<DOMEditStylesheet> defaultStylesheet;
+};
+
+SharedLayer& Shared()
+{
+	// Never destroyed: window threads may still read it while the program exits.
+	static SharedLayer* layer = new SharedLayer;
+	return *layer;
+}
+
+String StylesheetPath(string_slice name)
+{
+	qstring path(System::AppDirectory());
+	path += "Stylesheets/";
+	path += name;
+	String result{string_slice(path)};
+	result.detach();
+	return result;
+}
+
+// A root element's name picks a file inside the stylesheet folder, never one
+// elsewhere.
+bool IsStylesheetName(string_slice name)
+{
+	if (name.empty() || name == "." || name == "..")
+		return false;
+	for (char c : name) {
+		if (c == '/' || c == '\0')
+			return false;
+	}
+	return true;
+}
+
+}  // namespace
+
+void CompositeStylesheet::InitStatics()
+{
+	SharedLayer& layer = Shared();
+	std::lock_guard<std::mutex> lock(layer.mutex);
+	if (layer.defaultStylesheet)
+		return;
+	try {
+		auto source = std::make_unique<XMLFileSource>(StylesheetPath("#default"), false);
+		auto ownedText = std::make_unique<OwnedTreeText>(source->GetDocument());
+		layer.defaultStylesheet = std::make_unique<DOMEditStylesheet>(source->GetDocument());
+		layer.ownedText = std::move(ownedText);
+		layer.defaultStylesheetSource = std::move(source);
+	}
+	catch (...) {
+		// Shown without the layer; the next stylesheet tries again.
+	}
+}
+
+void CompositeStylesheet::ForgetStatics()
+{
+	SharedLayer& layer = Shared();
+	std::lock_guard<std::mutex> lock(layer.mutex);
+	layer.defaultStylesheet.reset();
+	layer.defaultStylesheetSource.reset();
+	layer.ownedText.reset();
+}
+
+CompositeStylesheet::CompositeStylesheet(string_slice rootTagName)
+{
+	InitStatics();
+	{
+		SharedLayer& layer = Shared();
+		std::lock_guard<std::mutex> lock(layer.mutex);
+		defaultLayer = layer.defaultStylesheet.get();
+	}
+	if (!IsStylesheetName(rootTagName))
+		return;
+	try {
+		source = std::make_unique<XMLFileSource>(StylesheetPath(rootTagName), false);
+		stylesheet = std::make_unique<DOMEditStylesheet>(source->GetDocument());
+	}
+	catch (...) {
+		stylesheet.reset();
+		source.reset();
+	}
+}
+
+CompositeStylesheet::~CompositeStylesheet()
+{
+	stylesheet.reset();
+	source.reset();
+}
+
+String CompositeStylesheet::PropertyForElement(string_slice property, string_slice elementName)
+{
+	if (stylesheet) {
+		String value = stylesheet->PropertyForElement(property, elementName);
+		if (!value.empty())
+			return value;
+	}
+	return defaultLayer ? defaultLayer->PropertyForElement(property, elementName) : String();
+}
+
+Element* CompositeStylesheet::ContentsTemplateForElement(string_slice elementName)
+{
+	if (stylesheet) {
+		if (Element* contents = stylesheet->ContentsTemplateForElement(elementName))
+			return contents;
+	}
+	return defaultLayer ? defaultLayer->ContentsTemplateForElement(elementName) : nullptr;
+}
