@@ -6,6 +6,7 @@
 #include "dom/Text.h"
 #include "sources/LinesList.h"
 #include "sources/MessageParser.h"
+#include "sources/QuoterDict.h"
 #include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
@@ -350,4 +351,21 @@ TEST(MessageParser, RememberedAttributionsAreCopiedWithinReason)
 	body = document->DocumentElement()->GetElementByTagName("body");
 	EXPECT_EQ(TextWordCount(body->FirstChild()->FirstChild()), addresses);
 	EXPECT_EQ(Str(DOMUtils::NodeContents(body->LastChild()->FirstChild())), "Somebody wrote:");
+}
+
+TEST(QuoterDict, RemembersOneAttributionPerPrefix)
+{
+	QuoterDict quoters;
+	std::string bytes = ">>> > >";
+	string_slice deep(bytes.data(), 3u), spaced(bytes.data() + 4, 3u);
+	EXPECT_EQ(quoters.GetAttributionFor(deep), nullptr);
+	quoters.SetAttributionFor(deep, Document::CreateTextNode("first"));
+	quoters.SetAttributionFor(spaced, Document::CreateTextNode("other"));
+	// Replacing deletes the old node (the sanitizer builds catch a leak);
+	// an equal prefix elsewhere in the bytes finds the same item.
+	quoters.SetAttributionFor(string_slice(">>>"), Document::CreateTextNode("second"));
+	ASSERT_NE(quoters.GetAttributionFor(deep), nullptr);
+	EXPECT_EQ(Str(quoters.GetAttributionFor(deep)->NodeValue()), "second");
+	EXPECT_EQ(Str(quoters.GetAttributionFor(spaced)->NodeValue()), "other");
+	EXPECT_EQ(quoters.GetAttributionFor(string_slice(">>")), nullptr);
 }
