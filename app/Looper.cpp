@@ -31,10 +31,10 @@ Looper::~Looper()
 
 void Looper::PostMessage(const BMessage& message)
 {
-	{
-		std::lock_guard<std::mutex> guard(queueMutex);
-		queue.push_back(message);
-	}
+	// Notified under the lock: once it is released the looper may handle
+	// the message, quit and be gone.
+	std::lock_guard<std::mutex> guard(queueMutex);
+	queue.push_back(message);
 	queueChanged.notify_one();
 }
 

@@ -43,6 +43,16 @@ Window::~Window()
 	registryChanged.notify_all();
 }
 
+bool Window::PostIfOpen(Window* window, const BMessage& message)
+{
+	// A window leaves the registry before it is destroyed.
+	std::lock_guard<std::mutex> guard(registryMutex);
+	if (std::find(registry.begin(), registry.end(), window) == registry.end())
+		return false;
+	window->PostMessage(message);
+	return true;
+}
+
 int Window::CountWindows()
 {
 	std::lock_guard<std::mutex> guard(registryMutex);
@@ -196,7 +206,7 @@ void Window::DispatchMessage(BMessage* message)
 					PostQuitRequest();
 				else if (key == 'q' || key == 'Q') {
 					for (Window* window : AllWindows())
-						window->PostQuitRequest();
+						PostIfOpen(window, BMessage(SystemMessage::quitRequested));
 				}
 				break;
 			}

@@ -51,6 +51,8 @@ public:
 
 	WindowPeer& Peer() const { return *peer; }
 
+	// Posts to the window unless it has gone meanwhile; false then.
+	static bool PostIfOpen(Window* window, const BMessage& message);
 	// Every window that exists, for the application.
 	static int CountWindows();
 	static std::vector<Window*> AllWindows();

@@ -46,7 +46,7 @@ void HeadlessPlatform::SetScreenSize(int width, int height)
 	BMessage changed(SystemMessage::screenChanged);
 	changed.AddRect("frame", ScreenFrame());
 	for (Window* window : Window::AllWindows())
-		window->PostMessage(changed);
+		Window::PostIfOpen(window, changed);
 }
 
 int HeadlessPlatform::RunApplication(Application& application, int argc, char** argv)

@@ -99,8 +99,11 @@ class Windows : public HeadlessTest {
 protected:
 	~Windows() override
 	{
-		for (Window* window : Window::AllWindows())
-			static_cast<TestWindow*>(window)->allowQuit = true, window->PostQuitRequest();
+		// Only this thread closes them now, so none goes away in between.
+		for (Window* window : Window::AllWindows()) {
+			static_cast<TestWindow*>(window)->allowQuit = true;
+			window->PostQuitRequest();
+		}
 		EXPECT_TRUE(Window::WaitForNoWindows(5s));
 	}
 
