@@ -16,8 +16,12 @@ const char* LabelForHeader(string_slice tag)
 		const char* element;
 		const char* label;
 	} labels[] = {
-		{"from", "From: "},       {"title", "Subject: "},   {"date", "Date: "},
-		{"newsgroups", "Newsgroups: "}, {"to", "To: "}, {"message-id", "Message-ID: "},
+		{"from", "From: "},
+		{"title", "Subject: "},
+		{"date", "Date: "},
+		{"newsgroups", "Newsgroups: "},
+		{"to", "To: "},
+		{"message-id", "Message-ID: "},
 		{"references", "References: "},
 	};
 	for (const auto& entry : labels) {

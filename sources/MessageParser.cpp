@@ -27,7 +27,7 @@ bool IsQuoteChar(char c)
 
 bool IsTrailingPunctuation(char c)
 {
-	return strchr(".,?!:;\"'", c) != nullptr && c != 0;
+	return c != 0 && strchr(".,?!:;\"'", c) != nullptr;
 }
 
 // The headers worth keeping, by their exact names.
@@ -37,8 +37,12 @@ const char* ElementForHeader(string_slice name)
 		const char* header;
 		const char* element;
 	} kept[] = {
-		{"Subject", "title"},   {"From", "from"},         {"Date", "date"},
-		{"Newsgroups", "newsgroups"}, {"To", "to"}, {"Message-ID", "message-id"},
+		{"Subject", "title"},
+		{"From", "from"},
+		{"Date", "date"},
+		{"Newsgroups", "newsgroups"},
+		{"To", "to"},
+		{"Message-ID", "message-id"},
 		{"References", "references"},
 	};
 	for (const auto& entry : kept) {
