@@ -67,6 +67,11 @@ void GetClipboard(GtkClipboard*, GtkSelectionData* selection, guint info, gpoint
 		gtk_selection_data_set(selection, gdk_atom_intern_static_string(xmlTarget), 8,
 		                       (const guchar*) contents->xml.data(), (gint) contents->xml.size());
 	}
+	else if (info == 2) {
+		// The bytes as they are: GTK would escape non-ASCII text here.
+		gtk_selection_data_set(selection, gdk_atom_intern_static_string("text/plain"), 8,
+		                       (const guchar*) contents->text.data(), (gint) contents->text.size());
+	}
 	else {
 		gtk_selection_data_set_text(selection, contents->text.data(), (gint) contents->text.size());
 	}
@@ -171,7 +176,7 @@ void GtkPlatform::CopyToClipboard(const std::string& xml, const std::string& tex
 		gtk_target_list_add(list, gdk_atom_intern_static_string(xmlTarget), 0, 1);
 		// "text/plain" and the UTF-8 text targets other programs ask for.
 		gtk_target_list_add(list, gdk_atom_intern_static_string("text/plain"), 0, 2);
-		gtk_target_list_add_text_targets(list, 2);
+		gtk_target_list_add_text_targets(list, 3);
 		int count = 0;
 		GtkTargetEntry* targets = gtk_target_table_new_from_list(list, &count);
 		auto contents = new ClipboardContents{xml, text};

@@ -8,6 +8,7 @@
 #include "app/Window.h"
 #include "foundation/UTF8Utils.h"
 
+#include <atomic>
 #include <cmath>
 #include <gtk/gtk.h>
 #include <mutex>
@@ -21,6 +22,7 @@ struct GtkWindowState {
 	BPoint mouse;
 	int buttons = 0;
 	std::unique_ptr<CairoCanvas> canvas;
+	std::atomic<int> paints{0};
 
 	// Main thread only.
 	GtkWidget* widget = nullptr;
@@ -263,6 +265,7 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data)
 {
 	auto state = static_cast<GtkWindowState*>(data);
 	state->canvas->PaintTo(cr, 0, 0, state->canvas->PixelWidth(), state->canvas->PixelHeight());
+	++state->paints;
 	return TRUE;
 }
 
@@ -499,4 +502,9 @@ void GtkWindowPeer::Close()
 			s->im = nullptr;
 		}
 	});
+}
+
+int GtkWindowPeer::PaintCount() const
+{
+	return state->paints.load();
 }

@@ -31,6 +31,9 @@ public:
 	int MouseButtons() const override;
 	void Close() override;
 
+	// How often the window system has painted the window so far.
+	int PaintCount() const;
+
 private:
 	std::shared_ptr<GtkWindowState> state;
 };
