@@ -12,6 +12,8 @@
 #include "sources/MessageFileWriter.h"
 #include "sources/MessageParser.h"
 #include "sources/ReplacingFile.h"
+#include "style/CompositeStylesheet.h"
+#include "style/StyleScriptable.h"
 
 #include <cstring>
 #include <memory>
@@ -62,6 +64,10 @@ int CommandLine::Run()
 		return MessageToXML(argv[2]);
 	if (argc == 3 && strcmp(argv[1], "--xml-to-message") == 0)
 		return XMLToMessage(argv[2]);
+	if (argc == 3 && strcmp(argv[1], "--eval") == 0)
+		return Eval(argv[2]);
+	if (argc == 5 && strcmp(argv[1], "--style") == 0)
+		return Style(argv[2], argv[3], argv[4]);
 	return Usage();
 }
 
@@ -71,7 +77,9 @@ int CommandLine::Usage()
 	        "usage: tarnwick --check FILE...\n"
 	        "       tarnwick --resave IN OUT\n"
 	        "       tarnwick --message-to-xml FILE\n"
-	        "       tarnwick --xml-to-message FILE\n");
+	        "       tarnwick --xml-to-message FILE\n"
+	        "       tarnwick --eval EXPRESSION\n"
+	        "       tarnwick --style ROOT ELEMENT PROPERTY\n");
 	return 2;
 }
 
@@ -173,5 +181,21 @@ int CommandLine::XMLToMessage(const char* in)
 		fprintf(err, "%s: Couldn't write the output.\n", in);
 		return 1;
 	}
+	return 0;
+}
+
+int CommandLine::Eval(const char* expression)
+{
+	StyleScriptable plain;
+	String result = plain.Eval(expression);
+	fprintf(out, "%.*s\n", (int) result.length(), result.data());
+	return 0;
+}
+
+int CommandLine::Style(const char* root, const char* element, const char* property)
+{
+	CompositeStylesheet stylesheet(root);
+	String value = stylesheet.PropertyForElement(property, element);
+	fprintf(out, "%.*s\n", (int) value.length(), value.data());
 	return 0;
 }

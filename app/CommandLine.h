@@ -16,6 +16,8 @@ private:
 	int Resave(const char* in, const char* outPath);
 	int MessageToXML(const char* in);
 	int XMLToMessage(const char* in);
+	int Eval(const char* expression);
+	int Style(const char* root, const char* element, const char* property);
 	int Usage();
 
 	int argc;
