@@ -19,6 +19,7 @@ public:
 		else {
 			if (pieces == 1)
 				joined = string_slice(first);
+			joined.makeRoom(piece.length());
 			joined += string_slice(piece);
 		}
 		++pieces;

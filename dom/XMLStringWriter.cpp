@@ -8,6 +8,13 @@ void XMLStringWriter::Write()
 	XMLWriter::Write();
 }
 
+void XMLStringWriter::Append(string_slice bytes)
+{
+	// A whole document arrives in very many small pieces.
+	output.makeRoom(bytes.length());
+	output += bytes;
+}
+
 String XMLStringWriter::GetString() const
 {
 	if (output.length() == 0)

@@ -11,13 +11,15 @@ public:
 
 	// Empties the output, then writes the root.
 	void Write() override;
-	void Write(string_slice bytes) override { output += bytes; }
+	void Write(string_slice bytes) override { Append(bytes); }
 
 	String GetString() const;
 	void AppendNode(Node* node) { WriteNode(node); }
-	void AppendString(string_slice bytes) { output += bytes; }
+	void AppendString(string_slice bytes) { Append(bytes); }
 
 private:
+	void Append(string_slice bytes);
+
 	// Gathered in a growable buffer; the String is made once, when asked for.
 	qstring output;
 };

@@ -196,3 +196,14 @@ void qstring::reserve(int capacity, bool keepContents)
 	buffer = fresh;
 	cap = capacity;
 }
+
+void qstring::makeRoom(long long more)
+{
+	long long needed = (long long) len + more + 1;
+	if (needed <= cap)
+		return;
+	CheckedLength(needed);
+	long long target = needed > 2LL * cap ? needed : 2LL * cap;
+	long long largest = (long long) INT_MAX - capacitySlop - 1;
+	reserve((int) (target < largest ? target : largest), true);
+}

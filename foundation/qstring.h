@@ -37,6 +37,10 @@ public:
 	const char* c_str();
 	char* detach_c_str();
 	void reserve(int capacity, bool keepContents);
+	// Makes room for `more` bytes, at least doubling the buffer when it must
+	// grow: for text gathered from very many pieces, which the fixed slop
+	// would copy over and over.
+	void makeRoom(long long more);
 
 	int asInt() const { return string_slice(*this).asInt(); }
 	double asDouble() const { return string_slice(*this).asDouble(); }

@@ -200,6 +200,31 @@ TEST(QString, ReserveAllocatesExactlyAndKeepsOrDropsTheContents)
 	EXPECT_EQ(drop.length(), 0);
 }
 
+TEST(QString, MakeRoomAtLeastDoublesWhenItMustGrow)
+{
+	qstring text("hello");  // capacity 85
+	text.makeRoom(50);
+	EXPECT_EQ(text.capacity(), 85);
+	text.makeRoom(100);
+	EXPECT_EQ(text.capacity(), 170);
+	EXPECT_EQ(Str(text), "hello");
+	text.makeRoom(1000);
+	EXPECT_EQ(text.capacity(), 1006);  // the need, when it is more than double
+
+	// Gathering a long text piece by piece copies it a logarithmic number of times.
+	qstring gathered;
+	int grows = 0;
+	for (int i = 0; i < 100000; ++i) {
+		int before = gathered.capacity();
+		gathered.makeRoom(3);
+		gathered += "abc";
+		grows += gathered.capacity() != before;
+	}
+	EXPECT_EQ(gathered.length(), 300000);
+	EXPECT_LT(grows, 20);
+	EXPECT_THROW(gathered.makeRoom(0x7FFFFFFFLL), OSException);
+}
+
 TEST(QString, NumbersConvertFromTheText)
 {
 	EXPECT_EQ(qstring("  123abc").asInt(), 123);
