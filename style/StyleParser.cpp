@@ -152,6 +152,10 @@ long StyleParser::ParseInt(string_slice text)
 
 String StyleParser::Eval(String expression, StyleScriptable* context)
 {
+	// Without an object, names and calls are plain text.
+	StyleScriptable plain;
+	if (!context)
+		context = &plain;
 	StyleScriptable* current = context;
 	qstring output;
 	bool wrote = false;

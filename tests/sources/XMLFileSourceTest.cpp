@@ -227,3 +227,22 @@ TEST_F(XMLFileSourceTest, DyingOrFailingInTheMiddleOfASaveKeepsTheOriginal)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DocumentSource, TheMenuComesFromTheDataFolder)
+{
+	UserFolders folders;
+	folders.Set("TARNWICK_APP_DIRECTORY", folders.Home() + "/app");
+	std::filesystem::create_directories(folders.Home() + "/app/Aux-Docs");
+	folders.Folder().Write("app/Aux-Docs/window-menu", "<menu/>");
+	folders.Folder().Write("doc.xml", "<doc/>");
+	XMLFileSource source(folders.Folder().File("doc.xml").c_str(), false);
+	std::unique_ptr<DocumentSource> menu(source.MakeMenuDocSource());
+	ASSERT_NE(menu->GetDocument()->DocumentElement(), nullptr);
+	EXPECT_EQ(Str(menu->GetDocument()->DocumentElement()->TagName()), "menu");
+	EXPECT_EQ(Str(menu->GetWindowTitle()), "window-menu");
+	EXPECT_FALSE(source.CanCloseOnSpacebar());
+}
+
+}  // namespace

@@ -65,6 +65,11 @@ TEST(Eval, PlainTextEvaluatesToItself)
 		EXPECT_EQ(Eval(expression, &plain), expected) << expression;
 }
 
+TEST(Eval, WithoutAContextEverythingIsText)
+{
+	EXPECT_EQ(Eval("if(x, a.b, c)", nullptr), "a.b");
+}
+
 TEST(Eval, IfChoosesAndQuoteKeepsItsTextUnevaluated)
 {
 	StyleScriptable plain;
