@@ -6,6 +6,7 @@
 #include "MainThread.h"
 #include "app/Application.h"
 #include "app/MessageCode.h"
+#include "app/Window.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -50,6 +51,15 @@ void OnOpen(GApplication*, GFile** files, gint count, const gchar*, gpointer dat
 	if (refs.HasField("refs"))
 		launch->application->RefsReceived(&refs);
 	StartOnce(launch);
+}
+
+// A screen added, removed or resized: every window hears of it.
+void OnMonitorsChanged(GdkScreen*, gpointer data)
+{
+	BMessage changed(SystemMessage::screenChanged);
+	changed.AddRect("frame", static_cast<GtkPlatform*>(data)->ScreenFrame());
+	for (Window* window : Window::AllWindows())
+		Window::PostIfOpen(window, changed);
 }
 
 // What the clipboard offers while this program owns it.
@@ -152,6 +162,8 @@ int GtkPlatform::RunApplication(Application& application, int argc, char** argv)
 	g_signal_connect(app, "activate", G_CALLBACK(OnActivate), &launch);
 	g_signal_connect(app, "open", G_CALLBACK(OnOpen), &launch);
 	g_application_hold(G_APPLICATION(app));
+	if (GdkScreen* screen = gdk_screen_get_default())
+		g_signal_connect(screen, "monitors-changed", G_CALLBACK(OnMonitorsChanged), this);
 	runningApplication.store(G_APPLICATION(app));
 	MainThread::SetLoopRunning(true);
 	int status = g_application_run(G_APPLICATION(app), argc, argv);

@@ -3,20 +3,19 @@
 #include "GtkPlatform.h"
 #include "HeadlessPlatform.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
 namespace {
-bool headless = false;
+bool headlessChosen = false;
 }
 
-bool PlatformChoice::Install(int* argc, char*** argv)
+bool PlatformChoice::TakeHeadlessFlag(int* argc, char*** argv)
 {
 	const char* variable = getenv("TARNWICK_HEADLESS");
-	headless = variable && strcmp(variable, "1") == 0;
+	bool headless = variable && strcmp(variable, "1") == 0;
 	int kept = 1;
 	for (int i = 1; i < *argc; ++i) {
 		if (strcmp((*argv)[i], "--headless") == 0)
@@ -24,20 +23,27 @@ bool PlatformChoice::Install(int* argc, char*** argv)
 		else
 			(*argv)[kept++] = (*argv)[i];
 	}
-	*argc = kept;
-	(*argv)[kept] = nullptr;
+	if (*argc > 0) {
+		*argc = kept;
+		(*argv)[kept] = nullptr;
+	}
+	return headless;
+}
 
+bool PlatformChoice::Install(bool headless, int* argc, char*** argv)
+{
+	if (Platform::IsInstalled())
+		return true;
+	headlessChosen = headless;
 	if (headless) {
-		// Lives as long as the program.
+		// Both live as long as the program.
 		static HeadlessPlatform* platform = new HeadlessPlatform();
 		Platform::Install(platform);
 		AlertHandler::Install(&platform->Alerts());
 		return true;
 	}
-	if (!GtkPlatform::CanOpenDisplay(argc, argv)) {
-		fprintf(stderr, "tarnwick: cannot open the display (set DISPLAY, or run with --headless)\n");
+	if (!GtkPlatform::CanOpenDisplay(argc, argv))
 		return false;
-	}
 	static GtkPlatform* platform = new GtkPlatform();
 	Platform::Install(platform);
 	AlertHandler::Install(&platform->Alerts());
@@ -46,5 +52,5 @@ bool PlatformChoice::Install(int* argc, char*** argv)
 
 bool PlatformChoice::IsHeadless()
 {
-	return headless;
+	return headlessChosen;
 }
