@@ -46,7 +46,24 @@ public:
 		SetHighColor(rgb_color{(uint8_t) (ticks * 7), 80, 160, 255});
 		FillRect(update);
 	}
-	void MouseDown(int x, int y) override { Record({"MouseDown", "", x, y, CurClicks(), CurModifiers()}); }
+	void MouseDown(int x, int y) override
+	{
+		Record({"MouseDown", "", x, y, CurClicks(), CurModifiers()});
+		if (!track)
+			return;
+		// A tracking loop as the directors run it: poll, and pause when
+		// nothing changed.
+		BPoint last(-1, -1);
+		while (GetMouseButtons() != 0) {
+			BPoint now = GetMousePoint();
+			if (now != last)
+				Record({"Track", "", (int) now.x, (int) now.y, 0, 0});
+			else
+				MouseTrackingPause();
+			last = now;
+		}
+		Record({"Released", "", (int) last.x, (int) last.y, 0, 0});
+	}
 	void KeyDown(string_slice key) override
 	{
 		Record({"KeyDown", std::string(key.begin(), key.length()), 0, 0, CurClicks(), CurModifiers()});
@@ -81,6 +98,7 @@ public:
 	}
 
 	std::atomic<int> answer{-1};
+	std::atomic<bool> track{false};
 	std::atomic<int> ticks{0};
 	std::atomic<bool> ticking{true};
 
@@ -259,6 +277,25 @@ TEST_F(Desktop, KeysMouseAndAModalAlertReachTheWindowThread)
 		RunCommand("xdotool key x");
 		EXPECT_TRUE(WaitFor([&] { return window->view->CountOf("KeyDown") > count; }));
 		EXPECT_EQ(window->view->Events().back().clicks, 2);
+
+		// While the button is held the window's thread follows the pointer,
+		// even outside the window, and sees the release.
+		window->view->track = true;
+		RunCommand("xdotool mousemove --window " + id + " 50 50 mousedown 1 sleep 0.2 mousemove --window " + id +
+		           " 120 90 sleep 0.2 mousemove --window " + id + " 320 95 sleep 0.2 mouseup 1");
+		EXPECT_TRUE(WaitFor([&] { return window->view->CountOf("Released") == 1; }));
+		window->view->track = false;
+		std::vector<Event> tracked = window->view->Events();
+		auto at = [&](int x, int y) {
+			for (const Event& e : tracked)
+				if (e.kind == "Track" && e.x == x && e.y == y)
+					return true;
+			return false;
+		};
+		EXPECT_TRUE(at(50, 50));
+		EXPECT_TRUE(at(120, 90));
+		EXPECT_TRUE(at(320, 95));  // beyond the right edge
+		EXPECT_EQ(tracked.back().kind, "Released");
 
 		// A second window keeps repainting while the first one's thread
 		// waits for the alert.
