@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <string>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -132,6 +136,32 @@ TEST_F(PreferencesTest, WithoutAUsableFolderTheStoreWorksInMemory)
 	EXPECT_EQ(prefs.GetInt32Pref("h-margin", 0), 8);
 	prefs.Save();
 	EXPECT_EQ(folders.Folder().Read("not-a-folder"), "x");
+}
+
+TEST_F(PreferencesTest, DyingInTheMiddleOfASaveKeepsTheOldSettings)
+{
+	{
+		Preferences prefs(storeName);
+		prefs.SetInt32Pref("h-margin", 30);
+	}
+	std::string before = Contents();
+	pid_t child = fork();
+	ASSERT_GE(child, 0);
+	if (child == 0) {
+		Preferences prefs(storeName);
+		prefs.SetStringPref("big", String(std::string(1 << 20, 'x').c_str()));
+		signal(SIGXFSZ, SIG_DFL);
+		struct rlimit limit = {4096, 4096};
+		setrlimit(RLIMIT_FSIZE, &limit);
+		prefs.Save();
+		_exit(0);
+	}
+	int status = 0;
+	ASSERT_EQ(waitpid(child, &status, 0), child);
+	EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+	EXPECT_EQ(Contents(), before);
+	Preferences prefs(storeName);
+	EXPECT_EQ(prefs.GetInt32Pref("h-margin", 0), 30);
 }
 
 class Recorder : public PrefsChangeClient {
