@@ -149,8 +149,11 @@ void View::PopState()
 void View::DrawString(string_slice text)
 {
 	DrawingState& state = nativeView->State();
-	if (!state.font)
-		return;
+	if (!state.font) {
+		// Until a font is set, text comes in the desktop's plain face.
+		state.font = Platform::Current().ResolveFont(defaultFamily, defaultSize, 0);
+		state.fontSize = defaultSize;
+	}
 	float width = state.font->Width(text);
 	nativeView->DrawText(text, state.pen, width);
 	state.pen.x += width;

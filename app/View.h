@@ -18,6 +18,9 @@ class View {
 public:
 	static constexpr int copyMode = 0;
 	static constexpr int alphaMode = 10;
+	// The font of a surface that was given none.
+	static constexpr const char* defaultFamily = "DejaVu Sans";
+	static constexpr int defaultSize = 12;
 
 	explicit View(NativeView* nativeView);
 

@@ -265,6 +265,14 @@ TEST_F(Drawing, RealFontTextStaysBetweenPenAndEnd)
 	EXPECT_GT(inked, 20);
 }
 
+TEST_F(Drawing, TextWithoutAFontUsesThePlainFace)
+{
+	view->SetHighColor(black);
+	view->DrawString("x", 5, 20);
+	Font plain(View::defaultFamily, View::defaultSize, Font::Normal);
+	EXPECT_NEAR(view->PenLocation().x, 5 + plain.NativeFont()->Width("x"), 0.001);
+}
+
 TEST_F(Drawing, DrawBitmapCopiesOnlyTheRectangle)
 {
 	Bitmap source(59, 39, Platform::rgb32ColorSpace);
