@@ -92,6 +92,11 @@ Node* CompositeNode::AppendChild(Node* newChild)
 	return newChild;
 }
 
+void CompositeNode::ReportAppended(Node* child)
+{
+	GetChangeClient()->ChildInsertedBefore(child, nullptr);
+}
+
 Node* CompositeNode::ReplaceChild(Node* newChild, Node* oldChild)
 {
 	if (!oldChild || oldChild->ParentNode() != this)

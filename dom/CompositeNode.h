@@ -23,6 +23,18 @@ public:
 	NodeList* GetElementsByTagName(String tagName) const;
 	Element* GetElementByTagName(String tagName) const;
 	void CloneChildrenFrom(const CompositeNode* other);
+	// AppendChild for a node fresh from a factory (no fragment, in no tree,
+	// of a kind this node takes), without the dispatch: the parser's way.
+	void AppendNew(Node* child)
+	{
+		child->HalfSpliceAfter(lastChild);
+		if (!firstChild)
+			firstChild = child;
+		lastChild = child;
+		child->SetParent(this);
+		if (GetChangeClient())
+			ReportAppended(child);
+	}
 
 protected:
 	CompositeNode() = default;
@@ -35,6 +47,7 @@ private:
 	// a fragment (which is left empty).
 	void TakeRun(Node* newChild, Node*& first, Node*& last);
 	void AdoptRun(Node* first, Node* last);
+	void ReportAppended(Node* child);
 
 	Node* firstChild = nullptr;
 	Node* lastChild = nullptr;

@@ -57,20 +57,6 @@ void Node::RemoveChangeClient(DOMChangeClient* client)
 		changeClient = nullptr;
 }
 
-void Node::HalfSpliceBefore(Node* next)
-{
-	nextSibling = next;
-	if (next)
-		next->previousSibling = this;
-}
-
-void Node::HalfSpliceAfter(Node* prev)
-{
-	previousSibling = prev;
-	if (prev)
-		prev->nextSibling = this;
-}
-
 void Node::Unsplice()
 {
 	if (previousSibling)

@@ -38,8 +38,18 @@ public:
 	void RemoveChangeClient(DOMChangeClient* client);
 	DOMChangeClient* GetChangeClient() const { return changeClient; }
 
-	void HalfSpliceBefore(Node* next);
-	void HalfSpliceAfter(Node* prev);
+	void HalfSpliceBefore(Node* next)
+	{
+		nextSibling = next;
+		if (next)
+			next->previousSibling = this;
+	}
+	void HalfSpliceAfter(Node* prev)
+	{
+		previousSibling = prev;
+		if (prev)
+			prev->nextSibling = this;
+	}
 	void Unsplice();
 	void SpliceBefore(Node* next);
 	void SpliceAfter(Node* prev);

@@ -2,14 +2,7 @@
 
 #include "Node.h"
 
-#include <algorithm>
-
 [[maybe_unused]] static constexpr bool useAssertions = true;
-
-static bool KeyLess(const StoredNamedNodeMap::NodeMapEntry& entry, string_slice name)
-{
-	return string_slice(entry.first) < name;
-}
 
 StoredNamedNodeMap::~StoredNamedNodeMap()
 {
@@ -18,60 +11,96 @@ StoredNamedNodeMap::~StoredNamedNodeMap()
 
 void StoredNamedNodeMap::DeleteAll()
 {
-	NodeMapMap doomed;
-	doomed.swap(entries);
-	for (NodeMapEntry& entry : doomed)
-		delete entry.second;
+	Node* node = first;
+	first = last = cursor = nullptr;
+	count = 0;
+	while (node) {
+		Node* next = node->NextSibling();
+		node->Unsplice();
+		delete node;
+		node = next;
+	}
 }
 
-StoredNamedNodeMap::NodeMapMap::iterator StoredNamedNodeMap::Find(string_slice name)
+Node* StoredNamedNodeMap::LastAtOrBefore(string_slice name) const
 {
-	return std::lower_bound(entries.begin(), entries.end(), name, KeyLess);
+	// From the end: names mostly arrive in order, and a lookup of the few
+	// attributes an element has is a short walk either way.
+	Node* node = last;
+	while (node && name < string_slice(node->NodeName()))
+		node = node->PreviousSibling();
+	return node;
 }
 
-StoredNamedNodeMap::NodeMapMap::const_iterator StoredNamedNodeMap::Find(string_slice name) const
+void StoredNamedNodeMap::Unlink(Node* node)
 {
-	return std::lower_bound(entries.begin(), entries.end(), name, KeyLess);
+	if (first == node)
+		first = node->NextSibling();
+	if (last == node)
+		last = node->PreviousSibling();
+	node->Unsplice();
+	--count;
+	cursor = nullptr;
+}
+
+void StoredNamedNodeMap::LinkAfter(Node* node, Node* previous)
+{
+	Node* next = previous ? previous->NextSibling() : first;
+	node->HalfSpliceAfter(previous);
+	node->HalfSpliceBefore(next);
+	if (!previous)
+		first = node;
+	if (!next)
+		last = node;
+	++count;
+	cursor = nullptr;
 }
 
 Node* StoredNamedNodeMap::GetNamedItem(String name) const
 {
-	auto it = Find(name);
-	return it != entries.end() && it->first == name ? it->second : nullptr;
+	Node* node = LastAtOrBefore(name);
+	return node && node->NodeName() == name ? node : nullptr;
 }
 
 Node* StoredNamedNodeMap::SetNamedItem(Node* node)
 {
 	String name = node->NodeName();
-	// The parser adds attributes mostly in order: try the end first.
-	if (entries.empty() || entries.back().first < name) {
-		entries.emplace_back(name, node);
-		return nullptr;
+	Node* previous = LastAtOrBefore(name);
+	Node* replaced = nullptr;
+	if (previous && previous->NodeName() == name) {
+		replaced = previous;
+		previous = replaced->PreviousSibling();
+		Unlink(replaced);
 	}
-	auto it = Find(name);
-	if (it != entries.end() && it->first == name) {
-		Node* previous = it->second;
-		// The key takes the new node's name: the old one may go away.
-		*it = NodeMapEntry(name, node);
-		return previous;
-	}
-	entries.emplace(it, name, node);
-	return nullptr;
+	LinkAfter(node, previous);
+	return replaced;
 }
 
 Node* StoredNamedNodeMap::RemoveNamedItem(String name)
 {
-	auto it = Find(name);
-	if (it == entries.end() || it->first != name)
-		return nullptr;
-	Node* removed = it->second;
-	entries.erase(it);
-	return removed;
+	Node* node = GetNamedItem(name);
+	if (node)
+		Unlink(node);
+	return node;
 }
 
 Node* StoredNamedNodeMap::Item(unsigned long index) const
 {
-	return index < entries.size() ? entries[index].second : nullptr;
+	if (index >= count) {
+		cursor = nullptr;
+		return nullptr;
+	}
+	if (cursor && index == cursorIndex + 1)
+		cursor = cursor->NextSibling();
+	else if (cursor && index + 1 == cursorIndex)
+		cursor = cursor->PreviousSibling();
+	else if (!cursor || index != cursorIndex) {
+		cursor = first;
+		for (unsigned long i = 0; i < index; ++i)
+			cursor = cursor->NextSibling();
+	}
+	cursorIndex = index;
+	return cursor;
 }
 
 NamedNodeMap* StoredNamedNodeMap::Clone() const
@@ -83,7 +112,6 @@ NamedNodeMap* StoredNamedNodeMap::Clone() const
 
 void StoredNamedNodeMap::CloneInto(StoredNamedNodeMap& other) const
 {
-	other.entries.reserve(other.entries.size() + entries.size());
-	for (const NodeMapEntry& entry : entries)
-		other.SetNamedItem(entry.second->CloneNode(true));
+	for (Node* node = first; node; node = node->NextSibling())
+		delete other.SetNamedItem(node->CloneNode(true));
 }

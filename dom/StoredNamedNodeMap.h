@@ -2,17 +2,13 @@
 
 #include "NamedNodeMap.h"
 
-#include <utility>
-#include <vector>
-
-// Nodes by name, kept sorted by String order (bytes compare signed), so
-// Item walks them by name. Elements hold a handful of attributes, so a
-// sorted vector serves: Item is one step, lookups a binary search.
+// Nodes by name, kept sorted by String order (bytes compare signed), so that
+// Item walks them by name. The nodes are chained through their own sibling
+// links, which nothing else uses while a node is stored here (an attribute is
+// nobody's child), so a map costs no allocation of its own. Item keeps a
+// cursor, so walking the items in order costs a step each.
 class StoredNamedNodeMap : public NamedNodeMap {
 public:
-	using NodeMapEntry = std::pair<String, Node*>;
-	using NodeMapMap = std::vector<NodeMapEntry>;
-
 	StoredNamedNodeMap() = default;
 	StoredNamedNodeMap(const StoredNamedNodeMap&) = delete;
 	StoredNamedNodeMap& operator=(const StoredNamedNodeMap&) = delete;
@@ -22,7 +18,7 @@ public:
 	Node* SetNamedItem(Node* node) override;
 	Node* RemoveNamedItem(String name) override;
 	Node* Item(unsigned long index) const override;
-	unsigned long Length() const override { return entries.size(); }
+	unsigned long Length() const override { return count; }
 	NamedNodeMap* Clone() const override;
 
 	// Deletes every stored node and empties the map.
@@ -31,8 +27,14 @@ public:
 	void CloneInto(StoredNamedNodeMap& other) const;
 
 private:
-	NodeMapMap::iterator Find(string_slice name);
-	NodeMapMap::const_iterator Find(string_slice name) const;
+	// The last node whose name sorts at or before the given one, or null.
+	Node* LastAtOrBefore(string_slice name) const;
+	void Unlink(Node* node);
+	void LinkAfter(Node* node, Node* previous);
 
-	NodeMapMap entries;
+	Node* first = nullptr;
+	Node* last = nullptr;
+	unsigned long count = 0;
+	mutable Node* cursor = nullptr;
+	mutable unsigned long cursorIndex = 0;
 };

@@ -10,7 +10,9 @@
 #include "ProcessingInstruction.h"
 #include "Text.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
@@ -94,6 +96,27 @@ char PredefinedEntity(string_slice name)
 	return 0;
 }
 
+// The attributes of the tag being read, in the order they came.
+struct PendingAttribute {
+	Attr* attr;
+	unsigned int order;
+};
+
+// Buffers that every parse on a thread reuses, so that parsing allocates
+// nothing but the tree. Neither is in use across a nested call.
+thread_local qstring scratch;
+thread_local std::vector<PendingAttribute> pendingAttributes;
+
+// A buffer that grew for one huge text is not kept at that size.
+constexpr int largestKeptScratch = 1 << 20;
+
+// Texts with references can be long: grow by doubling, not by the slop.
+void Gather(string_slice bytes)
+{
+	scratch.makeRoom(bytes.length());
+	scratch += bytes;
+}
+
 }  // namespace
 
 String XMLParser::CharToUTF8(int codePoint)
@@ -149,7 +172,7 @@ void XMLParser::SkipWhitespace()
 		++cursor;
 }
 
-void XMLParser::ParsePCDataInto(Node* parent, string_slice endTagName)
+void XMLParser::ParsePCDataInto(CompositeNode* parent, string_slice endTagName)
 {
 	const char* end = text.end();
 	while (cursor < end) {
@@ -163,15 +186,15 @@ void XMLParser::ParsePCDataInto(Node* parent, string_slice endTagName)
 			continue;
 		}
 		if (cursor > mark)
-			parent->AppendChild(Document::CreateTextNode(string_slice(mark, cursor)));
+			parent->AppendNew(Document::CreateTextNode(string_slice(mark, cursor)));
 		// The byte after "<" tells the kinds apart; only "<!" needs more.
 		char next = cursor + 1 < end ? cursor[1] : 0;
 		if (next == '?')
-			parent->AppendChild(ParseProcessingInstruction());
+			parent->AppendNew(ParseProcessingInstruction());
 		else if (next == '!' && LookingAt("<!--"))
-			parent->AppendChild(ParseComment());
+			parent->AppendNew(ParseComment());
 		else if (next == '!' && LookingAt("<![CDATA["))
-			parent->AppendChild(ParseCDATASection());
+			parent->AppendNew(ParseCDATASection());
 		else if (next == '!' && LookingAt("<!DOCTYPE")) {
 			const char* start = cursor;
 			SkipDoctype();
@@ -189,7 +212,7 @@ void XMLParser::ParsePCDataInto(Node* parent, string_slice endTagName)
 			return;
 		}
 		else
-			parent->AppendChild(ParseElement());
+			parent->AppendNew(ParseElement());
 	}
 }
 
@@ -205,6 +228,7 @@ Node* XMLParser::ParseElement()
 		++cursor;
 	Element* element = Document::CreateElement(string_slice(nameStart, cursor));
 	try {
+		pendingAttributes.clear();
 		while (true) {
 			if (cursor >= end)
 				Fail(end);
@@ -215,8 +239,10 @@ Node* XMLParser::ParseElement()
 				Fail(end);
 			if (*cursor == '>' || *cursor == '/')
 				break;
-			delete element->SetAttributeNode(static_cast<Attr*>(ParseAttribute()));
+			Attr* attr = static_cast<Attr*>(ParseAttribute());
+			pendingAttributes.push_back({attr, (unsigned int) pendingAttributes.size()});
 		}
+		StoreAttributes(element);
 		bool emptyTag = false;
 		if (*cursor == '/') {
 			++cursor;
@@ -232,10 +258,32 @@ Node* XMLParser::ParseElement()
 		}
 	}
 	catch (...) {
+		for (PendingAttribute& pending : pendingAttributes)
+			delete pending.attr;
+		pendingAttributes.clear();
 		delete element;
 		throw;
 	}
 	return element;
+}
+
+void XMLParser::StoreAttributes(Element* element)
+{
+	// Stored in name order, each goes on at the end of the element's map in
+	// one step. Among attributes of one name the later replaces the earlier,
+	// as storing them as they came would.
+	auto before = [](const PendingAttribute& a, const PendingAttribute& b) {
+		string_slice x = a.attr->Name(), y = b.attr->Name();
+		return x < y || (x == y && a.order < b.order);
+	};
+	if (!std::is_sorted(pendingAttributes.begin(), pendingAttributes.end(), before))
+		std::sort(pendingAttributes.begin(), pendingAttributes.end(), before);
+	for (PendingAttribute& pending : pendingAttributes) {
+		Attr* attr = pending.attr;
+		pending.attr = nullptr;
+		delete element->SetAttributeNode(attr);
+	}
+	pendingAttributes.clear();
 }
 
 Node* XMLParser::ParseAttribute()
@@ -270,7 +318,7 @@ Node* XMLParser::ParseAttribute()
 				++cursor;
 			if (cursor >= end)
 				Fail(end);
-			attr->AppendChild(Document::CreateTextNode(string_slice(valueStart, cursor)));
+			attr->AppendNew(Document::CreateTextNode(string_slice(valueStart, cursor)));
 		}
 	}
 	catch (...) {
@@ -280,7 +328,7 @@ Node* XMLParser::ParseAttribute()
 	return attr;
 }
 
-void XMLParser::ParseTextInto(Node* parent, char stop)
+void XMLParser::ParseTextInto(CompositeNode* parent, char stop)
 {
 	const char* end = text.end();
 	// The text gathered so far is either borrowed (gatherStart to cursor)
@@ -295,12 +343,12 @@ void XMLParser::ParseTextInto(Node* parent, char stop)
 		const char* amp = Find(cursor, limit, '&');
 		if (!amp) {
 			if (copied)
-				scratch += string_slice(cursor, limit);
+				Gather(string_slice(cursor, limit));
 			cursor = limit;
 			break;
 		}
 		if (copied)
-			scratch += string_slice(cursor, amp);
+			Gather(string_slice(cursor, amp));
 		const char* nameStart = amp + 1;
 		const char* semicolon = Find(nameStart, end, ';');
 		if (!semicolon)
@@ -310,9 +358,11 @@ void XMLParser::ParseTextInto(Node* parent, char stop)
 		char predefined = charRef ? 0 : PredefinedEntity(name);
 		if (charRef || predefined) {
 			if (!copied) {
-				scratch = string_slice(gatherStart, amp);
+				scratch = "";
+				Gather(string_slice(gatherStart, amp));
 				copied = true;
 			}
+			scratch.makeRoom(4);  // the longest character
 			if (predefined)
 				scratch += predefined;
 			else if (name.length() > 1 && name[1] == 'x')
@@ -322,8 +372,8 @@ void XMLParser::ParseTextInto(Node* parent, char stop)
 		}
 		else {
 			String gathered = copied ? OwnedCopy(scratch) : String(string_slice(gatherStart, amp));
-			parent->AppendChild(Document::CreateTextNode(gathered));
-			parent->AppendChild(Document::CreateEntityReference(name));
+			parent->AppendNew(Document::CreateTextNode(gathered));
+			parent->AppendNew(Document::CreateEntityReference(name));
 			copied = false;
 			gatherStart = semicolon + 1;
 		}
@@ -337,10 +387,14 @@ void XMLParser::ParseTextInto(Node* parent, char stop)
 	}
 	if (copied) {
 		if (scratch.length())
-			parent->AppendChild(Document::CreateTextNode(OwnedCopy(scratch)));
+			parent->AppendNew(Document::CreateTextNode(OwnedCopy(scratch)));
+		if (scratch.capacity() > largestKeptScratch) {
+			scratch = "";
+			scratch.reserve(qstring::initialCapacity, false);
+		}
 	}
 	else if (cursor > gatherStart)
-		parent->AppendChild(Document::CreateTextNode(string_slice(gatherStart, cursor)));
+		parent->AppendNew(Document::CreateTextNode(string_slice(gatherStart, cursor)));
 }
 
 int XMLParser::ParseHex(string_slice digits)

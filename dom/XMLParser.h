@@ -1,11 +1,13 @@
 #pragma once
 
 #include "foundation/String.h"
-#include "foundation/qstring.h"
 
 #include <cstddef>
 
+class Attr;
+class CompositeNode;
 class Document;
+class Element;
 class Node;
 
 // A small, lenient, non-validating reader. Every name, value and text in the
@@ -27,15 +29,16 @@ public:
 	static String CharToUTF8(int codePoint);
 
 private:
-	void ParsePCDataInto(Node* parent, string_slice endTagName);
+	void ParsePCDataInto(CompositeNode* parent, string_slice endTagName);
 	Node* ParseElement();
-	void ParseTextInto(Node* parent, char stop);
+	void ParseTextInto(CompositeNode* parent, char stop);
 	Node* ParseProcessingInstruction();
 	Node* ParseComment();
 	Node* ParseCDATASection();
 	void SkipDoctype();
 	string_slice ParseEndTag();
 	Node* ParseAttribute();
+	void StoreAttributes(Element* element);
 	void SkipWhitespace();
 	bool AtWhitespace() const;
 	static int ParseHex(string_slice digits);
@@ -47,6 +50,4 @@ private:
 	const char* cursor;
 	Document* document = nullptr;
 	int depth = 0;
-	// Reused for texts whose references had to be replaced.
-	qstring scratch;
 };

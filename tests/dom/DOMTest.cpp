@@ -368,6 +368,36 @@ TEST(Attributes, ItemsComeSortedByNameAsSignedBytes)
 	EXPECT_EQ(map->Item(1)->NodeName(), "B");
 }
 
+TEST(Attributes, ItemAnswersEveryIndexAfterChanges)
+{
+	Element element("e");
+	for (const char* name : {"d", "a", "c", "b", "e"})
+		element.SetAttribute(name, name);
+	NamedNodeMap* map = element.Attributes();
+	delete map->RemoveNamedItem("c");
+	element.SetAttribute("a", "again");
+	EXPECT_EQ(map->Item(1)->NodeName(), "b");
+	delete map->RemoveNamedItem("b");
+	const char* expected[] = {"a", "d", "e"};
+	for (unsigned long index : {0ul, 1ul, 2ul, 1ul, 0ul, 2ul, 0ul, 3ul, 1ul}) {
+		Node* item = map->Item(index);
+		if (index < 3) {
+			ASSERT_TRUE(item);
+			EXPECT_EQ(item->NodeName(), expected[index]) << index;
+		}
+		else
+			EXPECT_EQ(item, nullptr);
+	}
+	EXPECT_EQ(element.GetAttribute("a"), "again");
+	EXPECT_EQ(map->GetNamedItem("c"), nullptr);
+	// A removed node leaves with no links into the map.
+	Node* removed = map->RemoveNamedItem("d");
+	EXPECT_EQ(removed->NextSibling(), nullptr);
+	EXPECT_EQ(removed->PreviousSibling(), nullptr);
+	delete removed;
+	EXPECT_EQ(map->Length(), 2u);
+}
+
 TEST(Attributes, OutsideAnyDocument)
 {
 	Document document;

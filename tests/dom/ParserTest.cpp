@@ -58,6 +58,7 @@ TEST(XMLParser, Trees)
 		{"<a x = 'v' >t</a>", "E:a{x=T\"v\"}(T\"t\")"},
 		{"<a x=&amp;/>", "E:a{x=T\"&amp;\"}"},
 		{"<a b='1' b='2'/>", "E:a{b=T\"2\"}"},
+		{"<a z='1' y='2' z='3' x='4' y='5'/>", "E:a{x=T\"4\" y=T\"5\" z=T\"3\"}"},
 		{"<a><b>text</a>", "E:a(E:b(T\"text\"))"},
 		{"<a></b>more", "E:a"},
 		{"<a>x</a><b>y</b>", "E:a(T\"x\") E:b(T\"y\")"},
