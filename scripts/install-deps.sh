@@ -32,4 +32,15 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Releases differ a little in how they split packages (the clang runtimes
+# come with clang itself on some): install what this release has.
+available=()
+for package in "${missing[@]}"; do
+	if apt-cache show "$package" >/dev/null 2>&1; then
+		available+=("$package")
+	else
+		echo "Not in this release's archive, skipped: $package" >&2
+	fi
+done
+[ ${#available[@]} -eq 0 ] && exit 0
+$sudo apt-get install -y -qq --no-install-recommends "${available[@]}"
