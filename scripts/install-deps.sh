@@ -12,8 +12,14 @@ packages=(
 	xvfb xdotool xclip attr
 )
 
+# Packages this release's archive lacks, remembered so as not to ask again.
+top="$(cd "$(dirname "$0")/.." && pwd)"
+skipped_list="$top/build/.packages-not-in-archive"
 missing=()
 for package in "${packages[@]}"; do
+	if [ -f "$skipped_list" ] && grep -qx "$package" "$skipped_list"; then
+		continue
+	fi
 	if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
 		missing+=("$package")
 	fi
@@ -40,6 +46,8 @@ for package in "${missing[@]}"; do
 		available+=("$package")
 	else
 		echo "Not in this release's archive, skipped: $package" >&2
+		mkdir -p "$(dirname "$skipped_list")"
+		echo "$package" >> "$skipped_list"
 	fi
 done
 [ ${#available[@]} -eq 0 ] && exit 0
