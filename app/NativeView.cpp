@@ -162,6 +162,7 @@ void NativeView::Sync()
 		Rectangle area = TakeDrawnArea();
 		if (area.IsValid())
 			window->Peer().Invalidate(area.OffsetByCopy(frame.left, frame.top));
+		window->Peer().WaitForScreen();
 	}
 }
 

@@ -28,6 +28,9 @@ public:
 	virtual Canvas& FrontBuffer() = 0;
 	// Shows the front buffer's pixels of the area on the screen.
 	virtual void Invalidate(const Rectangle& area) = 0;
+	// Returns once what was invalidated so far is on the screen (or the
+	// window is not shown, or a frame's wait is over).
+	virtual void WaitForScreen() {}
 	// The pointer in the window's coordinates and the buttons held, as the
 	// window system last reported them.
 	virtual BPoint MousePoint() const = 0;

@@ -9,7 +9,9 @@
 #include "foundation/UTF8Utils.h"
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <gtk/gtk.h>
 #include <mutex>
 
@@ -23,6 +25,14 @@ struct GtkWindowState {
 	int buttons = 0;
 	std::unique_ptr<CairoCanvas> canvas;
 	std::atomic<int> paints{0};
+	// Repaints asked for, queued on the main thread, and painted: each
+	// paint shows everything queued before it.
+	std::atomic<long> invalidations{0};
+	long queued = 0;  // main thread only
+	std::mutex paintMutex;
+	std::condition_variable painted;
+	long paintedUpTo = 0;
+	std::atomic<bool> mapped{false};
 
 	// Main thread only.
 	GtkWidget* widget = nullptr;
@@ -266,6 +276,11 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data)
 	auto state = static_cast<GtkWindowState*>(data);
 	state->canvas->PaintTo(cr, 0, 0, state->canvas->PixelWidth(), state->canvas->PixelHeight());
 	++state->paints;
+	{
+		std::lock_guard<std::mutex> guard(state->paintMutex);
+		state->paintedUpTo = state->queued;
+	}
+	state->painted.notify_all();
 	return TRUE;
 }
 
@@ -310,6 +325,14 @@ void OnRealize(GtkWidget* area, gpointer data)
 {
 	auto state = static_cast<GtkWindowState*>(data);
 	gtk_im_context_set_client_window(state->im, gtk_widget_get_window(area));
+}
+
+gboolean OnMapChanged(GtkWidget*, GdkEvent* event, gpointer data)
+{
+	auto state = static_cast<GtkWindowState*>(data);
+	state->mapped = event->type == GDK_MAP;
+	state->painted.notify_all();
+	return FALSE;
 }
 
 gboolean OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer data)
@@ -360,6 +383,8 @@ GtkWindowPeer::GtkWindowPeer(Window* window, const Rectangle& frame, const std::
 		g_signal_connect(s->area, "focus-out-event", G_CALLBACK(OnFocusOut), s);
 		g_signal_connect(s->widget, "configure-event", G_CALLBACK(OnConfigure), s);
 		g_signal_connect(s->widget, "delete-event", G_CALLBACK(OnDelete), s);
+		g_signal_connect(s->widget, "map-event", G_CALLBACK(OnMapChanged), s);
+		g_signal_connect(s->widget, "unmap-event", G_CALLBACK(OnMapChanged), s);
 	});
 }
 
@@ -465,11 +490,27 @@ void GtkWindowPeer::Invalidate(const Rectangle& area)
 {
 	std::shared_ptr<GtkWindowState> s = state;
 	BRegion::Span span = BRegion::SpanOf(area);
-	MainThread::Post([s, span] {
-		if (s->area)
+	long number = ++s->invalidations;
+	MainThread::Post([s, span, number] {
+		if (s->area) {
 			gtk_widget_queue_draw_area(s->area, span.left, span.top, span.right - span.left + 1,
 			                           span.bottom - span.top + 1);
+			std::lock_guard<std::mutex> guard(s->paintMutex);
+			if (number > s->queued)
+				s->queued = number;
+		}
 	});
+}
+
+void GtkWindowPeer::WaitForScreen()
+{
+	if (MainThread::IsCurrent())
+		return;  // the main thread paints only after this returns
+	long wanted = state->invalidations.load();
+	std::unique_lock<std::mutex> guard(state->paintMutex);
+	// A frame or two at most: a window that is not shown never paints.
+	state->painted.wait_for(guard, std::chrono::milliseconds(100),
+	                        [&] { return state->paintedUpTo >= wanted || !state->mapped; });
 }
 
 BPoint GtkWindowPeer::MousePoint() const
@@ -497,6 +538,8 @@ void GtkWindowPeer::Close()
 			s->widget = nullptr;
 			s->area = nullptr;
 		}
+		s->mapped = false;
+		s->painted.notify_all();
 		if (s->im) {
 			g_object_unref(s->im);
 			s->im = nullptr;

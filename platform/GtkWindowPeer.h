@@ -27,6 +27,7 @@ public:
 	void Activate() override;
 	Canvas& FrontBuffer() override;
 	void Invalidate(const Rectangle& area) override;
+	void WaitForScreen() override;
 	BPoint MousePoint() const override;
 	int MouseButtons() const override;
 	void Close() override;

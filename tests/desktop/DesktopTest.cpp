@@ -297,6 +297,15 @@ TEST_F(Desktop, KeysMouseAndAModalAlertReachTheWindowThread)
 		EXPECT_TRUE(at(320, 95));  // beyond the right edge
 		EXPECT_EQ(tracked.back().kind, "Released");
 
+		// Sync returns once the drawing is on the screen.
+		window->Lock();
+		int before = window->Paints();
+		window->view->SetHighColor(rgb_color{0, 200, 0, 255});
+		window->view->FillRect(Rectangle(0, 0, 20, 20));
+		window->view->Sync();
+		EXPECT_GT(window->Paints(), before);
+		window->Unlock();
+
 		// A second window keeps repainting while the first one's thread
 		// waits for the alert.
 		auto other = new DesktopWindow("Tarnwick Repaint", 400);
