@@ -52,6 +52,29 @@ void Position(string_slice text, const char* location, int& line, int& column)
 	column = 1 + (int) UTF8Utils::CharsInString(string_slice(lineStart, location));
 }
 
+// "FILE:LINE:COLUMN: Invalid XML, somewhere near:..." on one line.
+void ReportInvalidXML(FILE* to, const char* path, const InvalidXMLException& e)
+{
+	int line, column;
+	Position(e.Text(), e.Location(), line, column);
+	fprintf(to, "%s:%d:%d: %s\n", path, line, column, OneLine(e.Message()).c_str());
+}
+
+void ReportOSError(FILE* to, const char* path, const OSException& e)
+{
+	fprintf(to, "%s: %s\n", path, OneLine(e.Text()).c_str());
+}
+
+// A conversion printed to standard output succeeds only if all of it got there.
+int FinishOutput(FILE* out, FILE* err, const char* in)
+{
+	if (fflush(out) != 0 || ferror(out)) {
+		fprintf(err, "%s: Couldn't write the output.\n", in);
+		return 1;
+	}
+	return 0;
+}
+
 }  // namespace
 
 int CommandLine::Run()
@@ -96,13 +119,11 @@ int CommandLine::Check(int first)
 			fprintf(out, "%s: ok\n", path);
 		}
 		catch (const InvalidXMLException& e) {
-			int line, column;
-			Position(e.Text(), e.Location(), line, column);
-			fprintf(out, "%s:%d:%d: %s\n", path, line, column, OneLine(e.Message()).c_str());
+			ReportInvalidXML(out, path, e);
 			status = 1;
 		}
 		catch (const OSException& e) {
-			fprintf(out, "%s: %s\n", path, OneLine(e.Text()).c_str());
+			ReportOSError(out, path, e);
 			status = 1;
 		}
 	}
@@ -121,13 +142,10 @@ int CommandLine::Resave(const char* in, const char* outPath)
 		return 0;
 	}
 	catch (const InvalidXMLException& e) {
-		int line, column;
-		Position(e.Text(), e.Location(), line, column);
-		fprintf(err, "%s:%d:%d: %s\n", in, line, column, OneLine(e.Message()).c_str());
+		ReportInvalidXML(err, in, e);
 	}
 	catch (const OSException& e) {
-		fprintf(err, "%s: %s\n", e.GetDescription() == "Couldn't write file." ? outPath : in,
-		        OneLine(e.Text()).c_str());
+		ReportOSError(err, e.GetDescription() == "Couldn't write file." ? outPath : in, e);
 	}
 	return 1;
 }
@@ -144,14 +162,10 @@ int CommandLine::MessageToXML(const char* in)
 		fwrite(xml.data(), 1, xml.length(), out);
 	}
 	catch (const OSException& e) {
-		fprintf(err, "%s: %s\n", in, OneLine(e.Text()).c_str());
+		ReportOSError(err, in, e);
 		return 1;
 	}
-	if (fflush(out) != 0 || ferror(out)) {
-		fprintf(err, "%s: Couldn't write the output.\n", in);
-		return 1;
-	}
-	return 0;
+	return FinishOutput(out, err, in);
 }
 
 int CommandLine::XMLToMessage(const char* in)
@@ -168,20 +182,14 @@ int CommandLine::XMLToMessage(const char* in)
 		MessageFileWriter(out, document.get()).Write();
 	}
 	catch (const InvalidXMLException& e) {
-		int line, column;
-		Position(e.Text(), e.Location(), line, column);
-		fprintf(err, "%s:%d:%d: %s\n", in, line, column, OneLine(e.Message()).c_str());
+		ReportInvalidXML(err, in, e);
 		return 1;
 	}
 	catch (const OSException& e) {
-		fprintf(err, "%s: %s\n", in, OneLine(e.Text()).c_str());
+		ReportOSError(err, in, e);
 		return 1;
 	}
-	if (fflush(out) != 0 || ferror(out)) {
-		fprintf(err, "%s: Couldn't write the output.\n", in);
-		return 1;
-	}
-	return 0;
+	return FinishOutput(out, err, in);
 }
 
 int CommandLine::Eval(const char* expression)
