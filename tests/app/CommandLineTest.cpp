@@ -2,6 +2,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -161,4 +162,24 @@ TEST(MessageCommands, FailuresAreReported)
 		EXPECT_EQ(outcome.out, "");
 		EXPECT_EQ(outcome.err, c.err);
 	}
+}
+
+TEST(CheckCommand, EveryShippedDataFileReads)
+{
+	const char* top = getenv("TARNWICK_SOURCE_DIR");
+	ASSERT_TRUE(top) << "run through ctest";
+	std::vector<std::string> arguments{"--check"};
+	for (const char* folder : {"Stylesheets", "Aux-Docs", "Prototype Documents"}) {
+		std::string path = std::string(top) + "/" + folder;
+		if (DIR* dir = opendir(path.c_str())) {
+			while (dirent* entry = readdir(dir)) {
+				if (entry->d_name[0] != '.')
+					arguments.push_back(path + "/" + entry->d_name);
+			}
+			closedir(dir);
+		}
+	}
+	ASSERT_GT(arguments.size(), 2u);
+	Outcome outcome = RunTarnwick(arguments);
+	EXPECT_EQ(outcome.status, 0) << outcome.out;
 }
