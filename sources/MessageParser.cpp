@@ -370,7 +370,9 @@ void MessageParser::FillBlock(Element* element, LinesList* lines)
 				if (core.length() >= 2 && core[0] == '<' && core.end()[-1] == '>')
 					linkText = string_slice(core.begin() + 1, core.end() - 1);
 				String href;
-				if (linkText.startsWith("http:") || linkText.startsWith("URL:") || linkText.startsWith("ftp:"))
+				// Secure web addresses are most of them now.
+				if (linkText.startsWith("http:") || linkText.startsWith("https:") || linkText.startsWith("URL:")
+				    || linkText.startsWith("ftp:"))
 					href = linkText;
 				else if (IsEmailAddress(linkText)) {
 					if (linkText.startsWith("mailto:"))

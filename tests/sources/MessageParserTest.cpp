@@ -188,6 +188,7 @@ TEST(MessageParser, LinksAndEmphasis)
 		const char* xml;
 	} cases[] = {
 		{"see <http://x.org/a>.", "<body><p>see <a href=\"http://x.org/a\">&lt;http://x.org/a&gt;</a>.</p></body>"},
+		{"at https://x.org/b, too", "<body><p>at <a href=\"https://x.org/b\">https://x.org/b</a>, too</p></body>"},
 		{"mail bob@x.org!", "<body><p>mail <a href=\"mailto:bob@x.org\">bob@x.org</a>!</p></body>"},
 		{"mailto:bob@x.org", "<body><p><a href=\"mailto:bob@x.org\">mailto:bob@x.org</a></p></body>"},
 		{"ftp:files URL:thing", "<body><p><a href=\"ftp:files\">ftp:files</a> <a href=\"URL:thing\">URL:thing</a></p></body>"},
