@@ -1,0 +1,90 @@
+#include "RenderDirector.h"
+
+#include "Bitmap.h"
+#include "Platform.h"
+#include "display/BlockDrawContext.h"
+#include "display/DocumentDisplayNode.h"
+#include "dom/Document.h"
+#include "dom/Element.h"
+#include "sources/DocumentSource.h"
+#include "style/CompositeStylesheet.h"
+
+#include <algorithm>
+
+[[maybe_unused]] static constexpr bool useAssertions = true;
+
+RenderDirector::RenderDirector(DocumentSource* source, int imageWidth, EditStylesheet* stylesheet)
+	: DisplayDirector(source), imageWidth(imageWidth), givenStylesheet(stylesheet)
+{
+	ChooseStylesheet();
+	SetupDisplayNodes();
+}
+
+RenderDirector::~RenderDirector()
+{
+	// The tree asks this director for its stylesheet while it goes.
+	ClearDisplayNodes();
+}
+
+void RenderDirector::ChooseStylesheet()
+{
+	if (givenStylesheet)
+		return;
+	Element* root = GetDocSource()->GetDocument()->DocumentElement();
+	ownStylesheet = std::make_unique<CompositeStylesheet>(root ? string_slice(root->TagName()) : string_slice(""));
+}
+
+void RenderDirector::DocTypeChanged()
+{
+	ClearDisplayNodes();
+	ChooseStylesheet();
+	SetupDisplayNodes();
+	RefreshDocAfter(0);
+}
+
+EditStylesheet* RenderDirector::GetStylesheet()
+{
+	return givenStylesheet ? givenStylesheet : ownStylesheet.get();
+}
+
+int RenderDirector::DisplayWidth()
+{
+	return std::max(0, imageWidth - 2 * pageHMargin);
+}
+
+View* RenderDirector::DrawingView()
+{
+	return drawingBitmap ? drawingBitmap->GetView() : nullptr;
+}
+
+void RenderDirector::RefreshDocAfter(int y)
+{
+	refreshedFrom = refreshedFrom < 0 ? y : std::min(refreshedFrom, y);
+}
+
+int RenderDirector::ImageHeightForDocument() const
+{
+	return GetDocumentHeight() + 2 * pageVMargin;
+}
+
+std::unique_ptr<Bitmap> RenderDirector::Render(int scrollY, int height)
+{
+	if (height <= 0)
+		height = ImageHeightForDocument();
+	auto bitmap = std::make_unique<Bitmap>(imageWidth, height, Platform::rgb32ColorSpace);
+	drawingBitmap = bitmap.get();
+	bitmap->Lock();
+	View* view = bitmap->GetView();
+	view->SetLowColor({255, 255, 255, 255});
+	view->ClearRect(view->Bounds());
+	// Document y 0 sits one margin below the image's top when not scrolled.
+	int yOffset = pageVMargin - scrollY;
+	BlockDrawContext context(this, view, pageHMargin, yOffset, -yOffset, height - yOffset);
+	if (DocumentDisplayNode* root = GetDocDisplayNode())
+		root->BlockDraw(&context);
+	view->Sync();
+	bitmap->Unlock();
+	drawingBitmap = nullptr;
+	refreshedFrom = -1;
+	return bitmap;
+}

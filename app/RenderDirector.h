@@ -1,0 +1,44 @@
+#pragma once
+
+#include "DisplayDirector.h"
+
+#include <memory>
+
+class Bitmap;
+class CompositeStylesheet;
+
+// Shows a document without a window: lays it out at a given width and
+// draws any stretch of it into a bitmap. Used by the render command and by
+// tests until a window's own director takes over.
+class RenderDirector : public DisplayDirector {
+public:
+	// The white space around the document in a rendered image.
+	static constexpr int pageHMargin = 40;
+	static constexpr int pageVMargin = 32;
+
+	// Without a stylesheet the one named after the root element is used.
+	RenderDirector(DocumentSource* source, int imageWidth, EditStylesheet* stylesheet = nullptr);
+	~RenderDirector() override;
+
+	void DocTypeChanged() override;
+	EditStylesheet* GetStylesheet() override;
+	int DisplayWidth() override;
+	View* DrawingView() override;
+	void RefreshDocAfter(int y) override;
+
+	// The image of the view scrolled to the document y, margins included;
+	// a height of 0 takes the whole document.
+	std::unique_ptr<Bitmap> Render(int scrollY, int height);
+	// The smallest y asked to be drawn again since the last Render, or -1.
+	int RefreshedFrom() const { return refreshedFrom; }
+	int ImageHeightForDocument() const;
+
+private:
+	void ChooseStylesheet();
+
+	int imageWidth;
+	EditStylesheet* givenStylesheet;
+	std::unique_ptr<CompositeStylesheet> ownStylesheet;
+	Bitmap* drawingBitmap = nullptr;
+	int refreshedFrom = -1;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "DisplayNode.h"
+
+class Node;
+struct BlockDrawContext;
+
+// A node that can stand as a block: it has a height, derives its width and
+// left edge from its parent, and is laid out and drawn as a block. Tops
+// are never stored: they are computed from the parent when asked.
+class BlockableDisplayNode : public virtual DisplayNode {
+public:
+	BlockableDisplayNode* AsBlockableDisplayNode() override { return this; }
+
+	virtual int Width();
+	virtual int LeftSpace();
+	virtual void BlockLayout(bool force) = 0;
+	virtual void BlockDraw(BlockDrawContext* context) = 0;
+	virtual int TopMargin() = 0;
+	virtual int BottomMargin() = 0;
+	virtual int GetChildTop(DisplayNode* child) = 0;
+	virtual void CalcVerticalMargins() = 0;
+	virtual int MaxLineWidth() = 0;
+	// The first and last DOM nodes the block covers.
+	virtual Node* FirstNode() = 0;
+	virtual Node* LastNode() = 0;
+
+	int Height() const { return height; }
+	int Top();
+	int Bottom() { return Top() + Height(); }
+	// The area the block's text may use, widened for a hanging indent.
+	int DisplayWidth();
+	int DisplayLeft();
+	void HeightChangedBy(int delta);
+	void HeightChangedTo(int newHeight) { HeightChangedBy(newHeight - height); }
+	void VerticalMarginsChanged();
+	// Asks the director to redraw from this block's top downwards.
+	void RefreshAfter();
+
+protected:
+	BlockableDisplayNode* ParentBlock();
+
+private:
+	int height = 0;
+};

@@ -1,0 +1,406 @@
+#include "CompositeDisplayNode.h"
+
+#include "BlockDrawContext.h"
+#include "GeneratedLeafBlock.h"
+#include "DisplayElementNode.h"
+#include "DisplayTextNode.h"
+#include "InlineDrawContext.h"
+#include "InlineLayoutContext.h"
+#include "PlaceholderTextDisplayNode.h"
+#include "app/DisplayDirector.h"
+#include "dom/Element.h"
+#include "dom/Text.h"
+#include "foundation/InternalException.h"
+#include "style/EditStylesheet.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+[[maybe_unused]] static constexpr bool useAssertions = true;
+
+CompositeDisplayNode::~CompositeDisplayNode()
+{
+	ClearChildren();
+	for (PlaceholderTextDisplayNode* placeholder : placeholders)
+		delete placeholder;
+}
+
+void CompositeDisplayNode::UpdateProperties()
+{
+	for (DisplayNode* child = firstChild; child; child = child->NextSibling())
+		child->UpdateProperties();
+	CalcVerticalMargins();
+}
+
+BlockableDisplayNode* CompositeDisplayNode::ChildBlock(DisplayNode* child, const char* message)
+{
+	BlockableDisplayNode* block = child->AsBlockableDisplayNode();
+	if (!block)
+		throw InternalException(message);
+	return block;
+}
+
+void CompositeDisplayNode::CalcVerticalMargins()
+{
+	topMargin = GetPropertyInPixels("margin-top", false);
+	bottomMargin = GetPropertyInPixels("margin-bottom", false);
+	// The outer children's margins collapse through this block's edges.
+	if (isBlock && !isLeafBlock && firstChild) {
+		topMargin = std::max(topMargin, ChildBlock(firstChild, "Non-leaf block has non-block child.")->TopMargin());
+		bottomMargin =
+			std::max(bottomMargin, ChildBlock(lastChild, "Non-leaf block has non-block child.")->BottomMargin());
+	}
+}
+
+int CompositeDisplayNode::GetChildTop(DisplayNode* wanted)
+{
+	int y = Top();
+	int gap = 0;
+	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
+		BlockableDisplayNode* block = ChildBlock(child, "Non-leaf block has inline child.");
+		if (child != firstChild) {
+			gap = std::max(gap, block->TopMargin());
+			y += gap;
+		}
+		if (child == wanted)
+			return y;
+		y += block->Height();
+		gap = block->BottomMargin();
+	}
+	return y;
+}
+
+void CompositeDisplayNode::BlockLayout(bool force)
+{
+	if (isLeafBlock)
+		LayoutInlineChildren();
+	else
+		LayoutChildBlocks(force);
+	SetNeedsLayout(false);
+}
+
+void CompositeDisplayNode::LayoutChildBlocks(bool force)
+{
+	int total = 0;
+	int gap = 0;
+	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
+		BlockableDisplayNode* block = ChildBlock(child, "Non-leaf block has inline child.");
+		if (force || child->NeedsLayout())
+			block->BlockLayout(force);
+		total += block->Height();
+		if (child != firstChild) {
+			gap = std::max(gap, block->TopMargin());
+			total += gap;
+		}
+		gap = block->BottomMargin();
+	}
+	HeightChangedTo(total);
+}
+
+void CompositeDisplayNode::LayoutInlineChildren()
+{
+	String align = GetInheritedProperty("text-align");
+	int indent = GetPropertyInPixels("text-indent", true);
+	InlineLayoutContext context(Width(), indent, align);
+	InlineLayout(&context);
+	context.Finish();
+	HeightChangedTo(context.TotalHeight());
+	maxLineWidth = context.MaxLineWidth() + LeftSpace();
+}
+
+int CompositeDisplayNode::MaxLineWidth()
+{
+	if (isLeafBlock)
+		return maxLineWidth;
+	int widest = 0;
+	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
+		if (BlockableDisplayNode* block = child->AsBlockableDisplayNode())
+			widest = std::max(widest, block->MaxLineWidth());
+	}
+	return widest;
+}
+
+void CompositeDisplayNode::BlockDraw(BlockDrawContext* context)
+{
+	if (isLeafBlock)
+		DrawInlineChildren(context);
+	else
+		DrawChildBlocks(context);
+}
+
+void CompositeDisplayNode::DrawChildBlocks(BlockDrawContext* context)
+{
+	int gap = 0;
+	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
+		BlockableDisplayNode* block = ChildBlock(child, "Non-leaf block has inline child.");
+		if (child != firstChild) {
+			gap = std::max(gap, block->TopMargin());
+			context->curY += gap;
+		}
+		if (context->curY > context->bottom)
+			return;
+		if (context->curY + block->Height() < context->top)
+			context->curY += block->Height();
+		else
+			block->BlockDraw(context);
+		gap = block->BottomMargin();
+	}
+}
+
+void CompositeDisplayNode::DrawInlineChildren(BlockDrawContext* context)
+{
+	InlineDrawContext inlineContext(context, LeftSpace());
+	InlineDraw(&inlineContext);
+	context->curY += Height();
+}
+
+void CompositeDisplayNode::InlineLayout(InlineLayoutContext* context)
+{
+	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
+		InlineableDisplayNode* inlineChild = child->AsInlineableDisplayNode();
+		if (!inlineChild)
+			throw InternalException("Attempt to layout non-InlineableDisplayNode.");
+		inlineChild->InlineLayout(context);
+	}
+}
+
+void CompositeDisplayNode::InlineDraw(InlineDrawContext* context)
+{
+	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
+		InlineableDisplayNode* inlineChild = child->AsInlineableDisplayNode();
+		if (!inlineChild)
+			throw InternalException("Attempt to draw non-InlineableDisplayNode.");
+		inlineChild->InlineDraw(context);
+	}
+}
+
+// Building the child list
+
+void CompositeDisplayNode::ClearChildren()
+{
+	DisplayNode* child = firstChild;
+	firstChild = lastChild = nullptr;
+	while (child) {
+		DisplayNode* next = child->NextSibling();
+		child->SetParent(nullptr);
+		child->SetPrevSibling(nullptr);
+		child->SetNextSibling(nullptr);
+		if (child->IsDisposable())
+			delete child;
+		child = next;
+	}
+	placeholdersUsed = 0;
+}
+
+void CompositeDisplayNode::LoadFromElement(Element* element, DisplayDirector* director)
+{
+	EditStylesheet* stylesheet = director->GetStylesheet();
+	bool appended = false;
+	for (Node* child = element->FirstChild(); child; child = child->NextSibling()) {
+		if (child->NodeType() == NodeType::Element && stylesheet &&
+		    stylesheet->PropertyForElement("display", child->NodeName()) == "none")
+			continue;
+		DisplayNode* display = director->DisplayNodeFor(child, true);
+		if (!display)
+			continue;
+		// A template that shows the contents twice still shows each node once.
+		if (display->Parent() == this) {
+			appended = true;
+			continue;
+		}
+		if (CompositeDisplayNode* oldParent = dynamic_cast<CompositeDisplayNode*>(display->Parent()))
+			oldParent->UnlinkChildren(display, display);
+		AppendChild(display);
+		appended = true;
+	}
+	if (!appended) {
+		String text = stylesheet ? stylesheet->PropertyForElement("placeholder-text", element->NodeName()) : String();
+		AppendChild(PlaceholderFor(text));
+	}
+}
+
+PlaceholderTextDisplayNode* CompositeDisplayNode::PlaceholderFor(String text)
+{
+	unsigned int index = placeholdersUsed++;
+	if (index < placeholders.size() && placeholders[index]->GetText()->Data() == text)
+		return placeholders[index];
+	PlaceholderTextDisplayNode* placeholder = new PlaceholderTextDisplayNode(text);
+	if (index < placeholders.size()) {
+		delete placeholders[index];
+		placeholders[index] = placeholder;
+	}
+	else
+		placeholders.push_back(placeholder);
+	return placeholder;
+}
+
+void CompositeDisplayNode::LoadFromContentsTemplate(Element* contentsTemplate, Element* element,
+                                                    DisplayDirector* director)
+{
+	for (Node* child = contentsTemplate->FirstChild(); child; child = child->NextSibling()) {
+		unsigned short type = child->NodeType();
+		if (type == NodeType::Text || type == NodeType::CDATASection)
+			AppendChild(new DisplayTextNode(static_cast<Text*>(child)));
+		else if (type == NodeType::Element) {
+			String name = child->NodeName();
+			if (name == "display-element")
+				AppendChild(new DisplayElementNode(static_cast<Element*>(child), element));
+			else if (name == "all-contents")
+				LoadFromElement(element, director);
+		}
+	}
+}
+
+void CompositeDisplayNode::LoadChildren(DisplayDirector* director)
+{
+	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
+		if (child->NeedsLoad())
+			child->Load(director);
+	}
+}
+
+void CompositeDisplayNode::CheckIfBlock()
+{
+	bool hasBlockChild = false;
+	bool hasInlineChild = false;
+	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
+		if (typeid(*child) == typeid(GeneratedLeafBlock))
+			continue;
+		if (child->GetDisplayType() == DisplayType::Block)
+			hasBlockChild = true;
+		else
+			hasInlineChild = true;
+	}
+	isBlock = hasBlockChild || DeclaredDisplayType() == DisplayType::Block;
+	isLeafBlock = isBlock && !hasBlockChild;
+	if (!isBlock || isLeafBlock)
+		return;
+
+	// Whitespace between blocks is not shown.
+	for (DisplayNode* child = firstChild; child;) {
+		DisplayNode* next = child->NextSibling();
+		TextDisplayNode* text = dynamic_cast<TextDisplayNode*>(child);
+		if (text && text->GetText()->IsIgnorableWhitespace()) {
+			UnlinkChildren(child, child);
+			// Placeholders belong to this node and are reused.
+			if (!dynamic_cast<PlaceholderTextDisplayNode*>(text))
+				delete text;
+		}
+		child = next;
+	}
+	if (!hasInlineChild)
+		return;
+	for (DisplayNode* child = firstChild; child;) {
+		if (child->GetDisplayType() != DisplayType::Inline) {
+			child = child->NextSibling();
+			continue;
+		}
+		DisplayNode* last = child;
+		while (last->NextSibling() && last->NextSibling()->GetDisplayType() == DisplayType::Inline)
+			last = last->NextSibling();
+		DisplayNode* after = last->NextSibling();
+		UnlinkChildren(child, last);
+		GeneratedLeafBlock* block = new GeneratedLeafBlock(this);
+		block->AppendChildren(child, last);
+		LinkChildrenBefore(block, block, after);
+		child = after;
+	}
+}
+
+void CompositeDisplayNode::AppendChild(DisplayNode* node)
+{
+	node->SetPrevSibling(nullptr);
+	node->SetNextSibling(nullptr);
+	AppendChildren(node, node);
+}
+
+void CompositeDisplayNode::AppendChildren(DisplayNode* first, DisplayNode* last)
+{
+	LinkChildrenBefore(first, last, nullptr);
+}
+
+void CompositeDisplayNode::LinkChildrenBefore(DisplayNode* first, DisplayNode* last, DisplayNode* before)
+{
+	DisplayNode* after = before;
+	DisplayNode* prev = before ? before->PreviousSibling() : lastChild;
+	first->SetPrevSibling(prev);
+	last->SetNextSibling(after);
+	if (prev)
+		prev->SetNextSibling(first);
+	else
+		firstChild = first;
+	if (after)
+		after->SetPrevSibling(last);
+	else
+		lastChild = last;
+	for (DisplayNode* node = first;; node = node->NextSibling()) {
+		node->SetParent(this);
+		if (node == last)
+			break;
+	}
+}
+
+void CompositeDisplayNode::UnlinkChildren(DisplayNode* first, DisplayNode* last)
+{
+	DisplayNode* prev = first->PreviousSibling();
+	DisplayNode* after = last->NextSibling();
+	if (prev)
+		prev->SetNextSibling(after);
+	else
+		firstChild = after;
+	if (after)
+		after->SetPrevSibling(prev);
+	else
+		lastChild = prev;
+	first->SetPrevSibling(nullptr);
+	last->SetNextSibling(nullptr);
+	for (DisplayNode* node = first; node; node = node->NextSibling())
+		node->SetParent(nullptr);
+}
+
+// DOM changes
+
+void CompositeDisplayNode::ChildInsertedBefore(Node* newChild, Node* refChild)
+{
+	ReloadForChange(newChild, false, "ElementDisplayNode::ChildInsertedBefore: No block.");
+}
+
+void CompositeDisplayNode::ChildReplaced(Node* newChild, Node* oldChild)
+{
+	ReloadForChange(newChild, false, "ElementDisplayNode::ChildReplaced: No block.");
+}
+
+void CompositeDisplayNode::ChildRemoved(Node* oldChild)
+{
+	ReloadForChange(nullptr, true, "ElementDisplayNode::ChildRemoved: No block.");
+}
+
+void CompositeDisplayNode::ReloadForChange(Node* changedChild, bool childRemoved, const char* noBlockMessage)
+{
+	DisplayDirector* director = GetDisplayDirector();
+	if (!director) {
+		SetNeedsLoad(true);
+		return;
+	}
+	Load(director);
+	// Generated children are new: give them their margins and fonts.
+	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
+		if (child->IsDisposable())
+			child->UpdateProperties();
+	}
+	CalcVerticalMargins();
+	if (childRemoved)
+		VerticalMarginsChanged();
+	else if (DisplayNode* display = director->DisplayNodeFor(changedChild, false)) {
+		display->UpdateProperties();
+		if (display == firstChild || display == lastChild)
+			VerticalMarginsChanged();
+		if (display->NeedsLoad())
+			display->Load(director);
+	}
+	BlockableDisplayNode* block = isBlock ? this : EnclosingLeafBlock();
+	if (!block)
+		throw InternalException(noBlockMessage);
+	block->BlockLayout(false);
+	block->RefreshAfter();
+}

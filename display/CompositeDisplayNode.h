@@ -1,0 +1,84 @@
+#pragma once
+
+#include "BlockableDisplayNode.h"
+#include "InlineableDisplayNode.h"
+#include "dom/DOMChangeClient.h"
+
+#include <vector>
+
+class Element;
+class PlaceholderTextDisplayNode;
+
+// A node with display children, either a block or an inline run. It
+// builds its child list from the DOM or from a contents template, decides
+// whether it is a block (CheckIfBlock), wraps loose inline content of a
+// block in generated leaf blocks, lays out and draws its children, and
+// rebuilds itself when its DOM node's children change.
+class CompositeDisplayNode : public DOMChangeClient, public InlineableDisplayNode, public BlockableDisplayNode {
+public:
+	~CompositeDisplayNode() override;
+
+	DisplayType GetDisplayType() override { return isBlock ? DisplayType::Block : DisplayType::Inline; }
+	bool IsLeafBlock() override { return isLeafBlock; }
+	void UpdateProperties() override;
+	DisplayNode* FirstChild() override { return firstChild; }
+	DisplayNode* LastChild() override { return lastChild; }
+
+	int TopMargin() override { return topMargin; }
+	int BottomMargin() override { return bottomMargin; }
+	void CalcVerticalMargins() override;
+	int GetChildTop(DisplayNode* child) override;
+	void BlockLayout(bool force) override;
+	void BlockDraw(BlockDrawContext* context) override;
+	int MaxLineWidth() override;
+	Node* FirstNode() override { return nullptr; }
+	Node* LastNode() override { return nullptr; }
+
+	void InlineLayout(InlineLayoutContext* context) override;
+	void InlineDraw(InlineDrawContext* context) override;
+	bool CanSelectAcross() override { return false; }
+
+	void ChildInsertedBefore(Node* newChild, Node* refChild) override;
+	void ChildReplaced(Node* newChild, Node* oldChild) override;
+	void ChildRemoved(Node* oldChild) override;
+
+	void ClearChildren();
+	void LoadFromElement(Element* element, DisplayDirector* director);
+	void LoadFromContentsTemplate(Element* contentsTemplate, Element* element, DisplayDirector* director);
+	void LoadChildren(DisplayDirector* director);
+	void CheckIfBlock();
+	void AppendChild(DisplayNode* node);
+	void AppendChildren(DisplayNode* first, DisplayNode* last);
+	// A null before appends.
+	void LinkChildrenBefore(DisplayNode* first, DisplayNode* last, DisplayNode* before);
+	void UnlinkChildren(DisplayNode* first, DisplayNode* last);
+
+	void LayoutChildBlocks(bool force);
+	void LayoutInlineChildren();
+	void DrawChildBlocks(BlockDrawContext* context);
+	void DrawInlineChildren(BlockDrawContext* context);
+
+protected:
+	// Reloads after a change of the DOM children and lays the enclosing
+	// block out again; the message names the missing block.
+	void ReloadForChange(Node* changedChild, bool childRemoved, const char* noBlockMessage);
+
+	bool isBlock = false;
+	bool isLeafBlock = false;
+
+private:
+	static BlockableDisplayNode* ChildBlock(DisplayNode* child, const char* message);
+	// The placeholder shown in the n-th empty place of this load: the one
+	// kept from the last load when it shows the same text.
+	PlaceholderTextDisplayNode* PlaceholderFor(String text);
+
+	DisplayNode* firstChild = nullptr;
+	DisplayNode* lastChild = nullptr;
+	int topMargin = 0;
+	int bottomMargin = 0;
+	int maxLineWidth = 0;
+	// Placeholders are not disposable; this node keeps those it made and
+	// reuses them, so a reload neither leaks nor frees one in use.
+	std::vector<PlaceholderTextDisplayNode*> placeholders;
+	unsigned int placeholdersUsed = 0;
+};

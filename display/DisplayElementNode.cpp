@@ -1,0 +1,39 @@
+#include "DisplayElementNode.h"
+
+#include "app/Font.h"
+#include "dom/Element.h"
+
+[[maybe_unused]] static constexpr bool useAssertions = true;
+
+DisplayElementNode::DisplayElementNode(Element* templateElement, Element* element)
+	: templateElement(templateElement), element(element)
+{
+}
+
+DisplayElementNode::~DisplayElementNode() = default;
+
+DisplayType DisplayElementNode::DeclaredDisplayType()
+{
+	return GetProperty("display") == "inline" ? DisplayType::Inline : DisplayType::Block;
+}
+
+void DisplayElementNode::Load(DisplayDirector* director)
+{
+	ClearChildren();
+	LoadFromContentsTemplate(templateElement, element, director);
+	LoadChildren(director);
+	CheckIfBlock();
+	DisplayNode::Load(director);
+}
+
+String DisplayElementNode::GetProperty(string_slice name)
+{
+	return templateElement->GetAttribute(String(name));
+}
+
+Font* DisplayElementNode::CurFont()
+{
+	if (!font)
+		font.reset(GetFont());
+	return font.get();
+}

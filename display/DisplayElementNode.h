@@ -1,0 +1,28 @@
+#pragma once
+
+#include "CompositeDisplayNode.h"
+
+#include <memory>
+
+// A "display-element" of a contents template: a generated node whose
+// properties are the template element's attributes and whose children come
+// from that template element's children.
+class DisplayElementNode : public CompositeDisplayNode {
+public:
+	DisplayElementNode(Element* templateElement, Element* element);
+	~DisplayElementNode() override;
+
+	DisplayType DeclaredDisplayType() override;
+	bool IsDisposable() override { return true; }
+	void Load(DisplayDirector* director) override;
+	String GetProperty(string_slice name) override;
+	Font* CurFont() override;
+	const char* ClassName() const override { return "DisplayElementNode"; }
+
+	Element* GetTemplateElement() const { return templateElement; }
+
+private:
+	Element* templateElement;
+	Element* element;
+	std::unique_ptr<Font> font;
+};

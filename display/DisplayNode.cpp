@@ -1,0 +1,108 @@
+#include "DisplayNode.h"
+
+#include "CompositeDisplayNode.h"
+#include "PixelLength.h"
+#include "app/Font.h"
+#include "foundation/InternalException.h"
+
+[[maybe_unused]] static constexpr bool useAssertions = true;
+
+DisplayNode::~DisplayNode()
+{
+	// A display that dies with its DOM node leaves no dangling link.
+	DetachFromParent();
+}
+
+void DisplayNode::Load(DisplayDirector* director)
+{
+	needsLoad = false;
+	needsLayout = true;
+}
+
+String DisplayNode::GetProperty(string_slice name)
+{
+	return String();
+}
+
+int DisplayNode::GetPropertyInPixels(string_slice name, bool inherit)
+{
+	String value = GetProperty(name);
+	if (value.empty()) {
+		if (inherit && parent)
+			return parent->GetPropertyInPixels(name, true);
+		return 0;
+	}
+	// A font size in em is relative to the enclosing font.
+	return PixelLength::Parse(value, [&]() -> Font* {
+		if (string_slice("font-size") == name)
+			return parent ? parent->CurFont() : nullptr;
+		return CurFont();
+	});
+}
+
+bool DisplayNode::DescendsFrom(DisplayNode* ancestor) const
+{
+	for (DisplayNode* node = parent; node; node = node->parent) {
+		if (node == ancestor)
+			return true;
+	}
+	return false;
+}
+
+DisplayNode* DisplayNode::PrevNodeInDoc() const
+{
+	for (const DisplayNode* node = this; node; node = node->parent) {
+		if (node->previousSibling)
+			return node->previousSibling;
+	}
+	return nullptr;
+}
+
+DisplayNode* DisplayNode::NextNodeInDoc() const
+{
+	for (const DisplayNode* node = this; node; node = node->parent) {
+		if (node->nextSibling)
+			return node->nextSibling;
+	}
+	return nullptr;
+}
+
+DisplayDirector* DisplayNode::GetDisplayDirector()
+{
+	DisplayNode* node = this;
+	while (node->parent)
+		node = node->parent;
+	return node->OwnDirector();
+}
+
+String DisplayNode::GetInheritedProperty(string_slice name)
+{
+	for (DisplayNode* node = this; node; node = node->parent) {
+		String value = node->GetProperty(name);
+		if (!value.empty())
+			return value;
+	}
+	return String();
+}
+
+Font* DisplayNode::GetFont()
+{
+	String family = GetInheritedProperty("font-family");
+	if (family.empty())
+		throw InternalException("Couldn't find font-family.");
+	int size = GetPropertyInPixels("font-size", true);
+	int style = Font::Normal;
+	if (GetInheritedProperty("font-style") == "italic")
+		style |= Font::Italic;
+	if (GetInheritedProperty("font-weight") == "bold")
+		style |= Font::Bold;
+	return new Font(family, size, style);
+}
+
+void DisplayNode::DetachFromParent()
+{
+	if (parent) {
+		if (CompositeDisplayNode* composite = dynamic_cast<CompositeDisplayNode*>(parent))
+			composite->UnlinkChildren(this, this);
+	}
+}

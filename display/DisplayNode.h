@@ -1,0 +1,72 @@
+#pragma once
+
+#include "DisplayType.h"
+#include "foundation/String.h"
+
+class BlockableDisplayNode;
+class DisplayDirector;
+class Font;
+class InlineableDisplayNode;
+
+// Base of every node of the display tree: the parent and sibling links,
+// the load and layout flags, and the style properties as the node sees
+// them. Siblings are owned by their parent composite.
+class DisplayNode {
+public:
+	DisplayNode() = default;
+	DisplayNode(const DisplayNode&) = delete;
+	DisplayNode& operator=(const DisplayNode&) = delete;
+	virtual ~DisplayNode();
+
+	virtual DisplayType GetDisplayType() = 0;
+	virtual DisplayType DeclaredDisplayType() = 0;
+	virtual bool IsLeafBlock() = 0;
+	// Generated nodes, which their parent destroys when it clears its children.
+	virtual bool IsDisposable() = 0;
+	// (Re)builds the node's children or glyphs.
+	virtual void Load(DisplayDirector* director);
+	virtual void UpdateProperties() = 0;
+	// This node's own value of a style property; empty when it has none.
+	virtual String GetProperty(string_slice name);
+	virtual int GetPropertyInPixels(string_slice name, bool inherit);
+	virtual BlockableDisplayNode* AsBlockableDisplayNode() = 0;
+	virtual InlineableDisplayNode* AsInlineableDisplayNode() = 0;
+	virtual DisplayNode* FirstChild() = 0;
+	virtual DisplayNode* LastChild() = 0;
+	virtual Font* CurFont() = 0;
+	// The class name shown in tree dumps.
+	virtual const char* ClassName() const = 0;
+
+	DisplayNode* Parent() const { return parent; }
+	DisplayNode* PreviousSibling() const { return previousSibling; }
+	DisplayNode* NextSibling() const { return nextSibling; }
+	void SetParent(DisplayNode* node) { parent = node; }
+	void SetPrevSibling(DisplayNode* node) { previousSibling = node; }
+	void SetNextSibling(DisplayNode* node) { nextSibling = node; }
+	// True for a proper ancestor, not for the node itself.
+	bool DescendsFrom(DisplayNode* ancestor) const;
+	DisplayNode* PrevNodeInDoc() const;
+	DisplayNode* NextNodeInDoc() const;
+	// The director of the tree's root, or null when the node is not attached.
+	DisplayDirector* GetDisplayDirector();
+	String GetInheritedProperty(string_slice name);
+	// A new font from the inherited font properties; the caller owns it.
+	Font* GetFont();
+	bool NeedsLoad() const { return needsLoad; }
+	bool NeedsLayout() const { return needsLayout; }
+
+protected:
+	// The root answers its director here; every other node walks up.
+	virtual DisplayDirector* OwnDirector() { return nullptr; }
+	void SetNeedsLoad(bool value) { needsLoad = value; }
+	void SetNeedsLayout(bool value) { needsLayout = value; }
+	// Leaves the parent's child list, for nodes that die while linked.
+	void DetachFromParent();
+
+private:
+	DisplayNode* parent = nullptr;
+	DisplayNode* previousSibling = nullptr;
+	DisplayNode* nextSibling = nullptr;
+	bool needsLoad = true;
+	bool needsLayout = true;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "TextDisplayNode.h"
+
+// A text of a contents template (a generated label). The template belongs
+// to the stylesheet, which other windows share, so this node never
+// registers with it.
+class DisplayTextNode : public TextDisplayNode {
+public:
+	explicit DisplayTextNode(Text* text) : TextDisplayNode(text, false) {}
+
+	bool IsDisposable() override { return true; }
+	bool CanSelectAcross() override { return false; }
+	const char* ClassName() const override { return "DisplayTextNode"; }
+};

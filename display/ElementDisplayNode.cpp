@@ -1,0 +1,104 @@
+#include "ElementDisplayNode.h"
+
+#include "app/DisplayDirector.h"
+#include "app/Font.h"
+#include "dom/DOMUtils.h"
+#include "dom/Element.h"
+#include "foundation/InternalException.h"
+#include "style/EditStylesheet.h"
+
+[[maybe_unused]] static constexpr bool useAssertions = true;
+
+ElementDisplayNode::ElementDisplayNode(Element* element) : element(element)
+{
+	element->AddChangeClient(this);
+}
+
+ElementDisplayNode::~ElementDisplayNode()
+{
+	if (element)
+		element->RemoveChangeClient(this);
+}
+
+DisplayType ElementDisplayNode::DeclaredDisplayType()
+{
+	return GetProperty("display") == "inline" ? DisplayType::Inline : DisplayType::Block;
+}
+
+void ElementDisplayNode::Load(DisplayDirector* director)
+{
+	ClearChildren();
+	EditStylesheet* stylesheet = director->GetStylesheet();
+	Element* contentsTemplate = stylesheet ? stylesheet->ContentsTemplateForElement(element->NodeName()) : nullptr;
+	if (contentsTemplate)
+		LoadFromContentsTemplate(contentsTemplate, element, director);
+	else
+		LoadFromElement(element, director);
+	LoadChildren(director);
+	CheckIfBlock();
+	DisplayNode::Load(director);
+}
+
+void ElementDisplayNode::UpdateProperties()
+{
+	font.reset();
+	CompositeDisplayNode::UpdateProperties();
+}
+
+String ElementDisplayNode::GetProperty(string_slice name)
+{
+	DisplayDirector* director = GetDisplayDirector();
+	if (!director)
+		throw InternalException("An ElementDisplayNode couldn't find its Director");
+	EditStylesheet* stylesheet = director->GetStylesheet();
+	if (!stylesheet)
+		throw InternalException("DisplayDirector has no stylesheet.");
+	String value = stylesheet->PropertyForElement(name, element->NodeName());
+	if (value.empty())
+		return value;
+	return Eval(value);
+}
+
+Font* ElementDisplayNode::CurFont()
+{
+	if (!font)
+		font.reset(GetFont());
+	return font.get();
+}
+
+Node* ElementDisplayNode::FirstNode()
+{
+	return element;
+}
+
+Node* ElementDisplayNode::LastNode()
+{
+	return element;
+}
+
+void ElementDisplayNode::NodeDying()
+{
+	// Nothing else shows this element once it is gone.
+	element = nullptr;
+	delete this;
+}
+
+String ElementDisplayNode::GetScriptProperty(String name)
+{
+	if (name == "tag-name")
+		return element->TagName();
+	if (name == "director") {
+		DisplayDirector* director = GetDisplayDirector();
+		return director ? director->AsString() : String();
+	}
+	if (name == "contents")
+		return DOMUtils::NodeContents(element);
+	return StyleScriptable::GetScriptProperty(name);
+}
+
+String ElementDisplayNode::FunctionCall(String function, String args, StyleScriptable* context)
+{
+	if (function == "attr")
+		return element->GetAttribute(args);
+	return StyleScriptable::FunctionCall(function, args, context);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "CompositeDisplayNode.h"
+#include "style/StyleScriptable.h"
+
+#include <memory>
+
+// The display of one DOM element, and the object its stylesheet values are
+// evaluated against ("tag-name", "contents", "director", "attr(name)").
+class ElementDisplayNode : public CompositeDisplayNode, public StyleScriptable {
+public:
+	explicit ElementDisplayNode(Element* element);
+	~ElementDisplayNode() override;
+
+	DisplayType DeclaredDisplayType() override;
+	bool IsDisposable() override { return false; }
+	void Load(DisplayDirector* director) override;
+	void UpdateProperties() override;
+	String GetProperty(string_slice name) override;
+	Font* CurFont() override;
+	Node* FirstNode() override;
+	Node* LastNode() override;
+	bool CanSelectAcross() override { return true; }
+	const char* ClassName() const override { return "ElementDisplayNode"; }
+
+	void NodeDying() override;
+
+	String GetScriptProperty(String name) override;
+	String FunctionCall(String function, String args, StyleScriptable* context) override;
+
+	Element* GetElement() const { return element; }
+
+private:
+	Element* element;
+	std::unique_ptr<Font> font;
+};

@@ -1,0 +1,361 @@
+#include "TextDisplayNode.h"
+
+#include "BlockableDisplayNode.h"
+#include "GlyphDrawContext.h"
+#include "InlineDrawContext.h"
+#include "InlineLayoutContext.h"
+#include "LineBreak.h"
+#include "PreSpace.h"
+#include "SmartDoubleQuote.h"
+#include "SmartMDash.h"
+#include "SmartSingleQuote.h"
+#include "SmartenedWord.h"
+#include "Space.h"
+#include "Tab.h"
+#include "Word.h"
+#include "app/Font.h"
+#include "app/View.h"
+#include "dom/Text.h"
+#include "foundation/InternalException.h"
+#include "style/StyleParser.h"
+
+[[maybe_unused]] static constexpr bool useAssertions = true;
+
+namespace {
+
+// The classes of bytes and of the glyphs made from them.
+enum ByteClass {
+	None = 0,
+	SpaceRun = 1,
+	PreSpaceRun = 2,
+	LineBreakChar = 3,
+	TabChar = 4,
+	WordRun = 5,
+	SmartenedRun = 6,
+	Punctuation = 7,
+	Dash = 8,
+	SingleQuote = 9,
+	DoubleQuote = 10,
+	OpeningBracket = 11,
+};
+
+}  // namespace
+
+TextDisplayNode::TextDisplayNode(Text* text) : TextDisplayNode(text, true)
+{
+}
+
+TextDisplayNode::TextDisplayNode(Text* text, bool watchText) : text(text), watching(watchText)
+{
+	if (watching)
+		text->AddChangeClient(this);
+}
+
+TextDisplayNode::~TextDisplayNode()
+{
+	StopWatching();
+	ClearGlyphs();
+}
+
+void TextDisplayNode::StopWatching()
+{
+	if (watching && text)
+		text->RemoveChangeClient(this);
+	watching = false;
+}
+
+void TextDisplayNode::NodeDying()
+{
+	text = nullptr;
+	watching = false;
+	delete this;
+}
+
+void TextDisplayNode::Load(DisplayDirector* director)
+{
+	UpdatePreSpace();
+	ClearGlyphs();
+	CreateGlyphs();
+	DisplayNode::Load(director);
+}
+
+Font* TextDisplayNode::MakeFont()
+{
+	// A text has no properties of its own: its font is its parent's.
+	if (Parent()) {
+		if (Font* parentFont = Parent()->CurFont())
+			return new Font(*parentFont);
+	}
+	return GetFont();
+}
+
+void TextDisplayNode::UpdateProperties()
+{
+	font.reset(MakeFont());
+	for (Glyph* glyph : glyphs)
+		glyph->UncacheWidth();
+	color = StyleParser::ParseColor(GetInheritedProperty("color"));
+	UpdatePreSpace();
+}
+
+void TextDisplayNode::UpdatePreSpace()
+{
+	bool newPre = GetInheritedProperty("white-space") == "pre";
+	if (newPre != pre) {
+		pre = newPre;
+		SetNeedsLoad(true);
+	}
+}
+
+void TextDisplayNode::InlineLayout(InlineLayoutContext* context)
+{
+	if (!font) {
+		UpdateProperties();
+		if (NeedsLoad()) {
+			if (DisplayDirector* director = GetDisplayDirector())
+				Load(director);
+		}
+	}
+	context->SetFont(font.get());
+	for (Glyph* glyph : glyphs)
+		context->AddGlyph(glyph);
+}
+
+void TextDisplayNode::InlineDraw(InlineDrawContext* context)
+{
+	if (!font)
+		throw InternalException("TextDisplayNode::UpdateProperties() not called before draw.");
+	context->view->SetFont(font.get());
+	context->view->SetHighColor(color);
+	GlyphDrawContext glyphContext(context->x, context->y, context->view, font.get(), context->top, context->bottom);
+	for (Glyph* glyph : glyphs)
+		glyph->Draw(&glyphContext);
+}
+
+void TextDisplayNode::TextChanged()
+{
+	ClearGlyphs();
+	CreateGlyphs();
+	if (BlockableDisplayNode* block = EnclosingLeafBlock()) {
+		block->BlockLayout(false);
+		block->RefreshAfter();
+	}
+}
+
+// Glyphs
+
+int TextDisplayNode::OffsetOfGlyph(Glyph* glyph) const
+{
+	int offset = 0;
+	for (Glyph* each : glyphs) {
+		if (each == glyph)
+			return offset;
+		offset += each->NumCharsInText();
+	}
+	return -1;
+}
+
+Glyph* TextDisplayNode::GlyphBefore(Glyph* glyph) const
+{
+	for (size_t i = 1; i < glyphs.size(); ++i) {
+		if (glyphs[i] == glyph)
+			return glyphs[i - 1];
+	}
+	return nullptr;
+}
+
+Glyph* TextDisplayNode::GlyphAfter(Glyph* glyph) const
+{
+	for (size_t i = 0; i + 1 < glyphs.size(); ++i) {
+		if (glyphs[i] == glyph)
+			return glyphs[i + 1];
+	}
+	return nullptr;
+}
+
+Glyph* TextDisplayNode::GlyphAtOffset(unsigned long offset) const
+{
+	unsigned long start = 0;
+	for (Glyph* glyph : glyphs) {
+		unsigned long end = start + (unsigned long) glyph->NumCharsInText();
+		if (offset >= start && offset < end)
+			return glyph;
+		start = end;
+	}
+	return nullptr;
+}
+
+CaretSpot TextDisplayNode::CaretAtOffset(int offset) const
+{
+	int remaining = offset;
+	Glyph* before = nullptr;
+	for (Glyph* glyph : glyphs) {
+		if (remaining == 0)
+			return CaretSpot::Between(before, glyph, true);
+		int chars = glyph->NumCharsInText();
+		if (remaining < chars) {
+			if (dynamic_cast<Word*>(glyph))
+				return CaretSpot::InWord(glyph, remaining);
+			if (dynamic_cast<Space*>(glyph))
+				return CaretSpot::OnSpace(glyph);
+			return CaretSpot();
+		}
+		remaining -= chars;
+		before = glyph;
+	}
+	return CaretSpot::Between(before, nullptr, true);
+}
+
+Glyph* TextDisplayNode::GlyphAtPoint(BPoint point)
+{
+	Glyph* result = nullptr;
+	int lineBottom = 0;
+	int lineHeight = font ? font->LineHeight() : 0;
+	for (Glyph* glyph : glyphs) {
+		if (glyph->GetY() >= lineBottom) {
+			lineBottom = glyph->GetY() + lineHeight;
+			if (point.y < glyph->GetY())
+				return result;
+		}
+		if (point.y >= lineBottom) {
+			if (!glyph->IsWhitespace())
+				result = glyph;
+			continue;
+		}
+		int x = glyph->GetX();
+		if (point.x >= x && point.x < x + glyph->Width(font.get()))
+			return glyph->IsWhitespace() ? result : glyph;
+		if (!glyph->IsWhitespace())
+			result = glyph;
+	}
+	return result;
+}
+
+void TextDisplayNode::ClearGlyphs()
+{
+	for (Glyph* glyph : glyphs)
+		delete glyph;
+	glyphs.clear();
+}
+
+void TextDisplayNode::CreateGlyphs()
+{
+	if (!text)
+		return;
+	String data = text->Data();
+	string_slice bytes = data;
+	int length = (int) bytes.length();
+	int previous = None;
+	int runClass = None;
+	int runStart = 0;
+	bool runHasApostrophe = false;
+
+	auto closeRun = [&](int end) {
+		if (runClass == None)
+			return;
+		int emitted = runClass;
+		if (runClass == WordRun && runHasApostrophe)
+			emitted = SmartenedRun;
+		else if (runClass == SpaceRun && pre)
+			emitted = PreSpaceRun;
+		AddGlyph(bytes.substr((unsigned int) runStart, (unsigned int) (end - runStart)), emitted, previous);
+		previous = emitted;
+		runClass = None;
+		runHasApostrophe = false;
+	};
+
+	for (int i = 0; i < length; ++i) {
+		char c = bytes[i];
+		int byteClass;
+		if (c == ' ' || (!pre && (c == '\t' || c == '\n' || c == '\r')))
+			byteClass = SpaceRun;
+		else if (c == '\n' || c == '\r')
+			byteClass = LineBreakChar;
+		else if (c == '\t')
+			byteClass = TabChar;
+		else if (c == '!' || c == ')' || c == ',' || c == '.' || c == ':' || c == ';' || c == '?' || c == ']')
+			byteClass = Punctuation;
+		else if (c == '(' || c == '[')
+			byteClass = OpeningBracket;
+		else if (c == '-' && i + 1 < length && bytes[i + 1] == '-')
+			byteClass = Dash;
+		else if (c == '"')
+			byteClass = DoubleQuote;
+		else if (c == '\'')
+			byteClass = runClass == WordRun ? WordRun : SingleQuote;
+		else
+			byteClass = WordRun;
+
+		if (runClass != None && byteClass != runClass)
+			closeRun(i);
+		if (byteClass == SpaceRun || byteClass == WordRun) {
+			if (runClass == None) {
+				runClass = byteClass;
+				runStart = i;
+			}
+			if (c == '\'')
+				runHasApostrophe = true;
+		}
+		else if (byteClass == Dash) {
+			AddGlyph(bytes.substr((unsigned int) i, 2), Dash, previous);
+			previous = Dash;
+			++i;
+		}
+		else {
+			AddGlyph(bytes.substr((unsigned int) i, 1), byteClass, previous);
+			previous = byteClass;
+		}
+	}
+	closeRun(length);
+}
+
+void TextDisplayNode::AddGlyph(string_slice run, int runClass, int previousClass)
+{
+	if (run.empty())
+		return;
+	// The run keeps sharing the text's storage rather than copying it.
+	String data = text->Data();
+	String piece = data.substr((unsigned int) (run.begin() - data.begin()), run.length());
+	bool open = previousClass == None || previousClass == SpaceRun || previousClass == OpeningBracket;
+	switch (runClass) {
+		case SpaceRun:
+			glyphs.push_back(new Space(run));
+			break;
+		case PreSpaceRun:
+			glyphs.push_back(new PreSpace(piece));
+			break;
+		case LineBreakChar:
+			glyphs.push_back(new LineBreak(piece));
+			break;
+		case TabChar:
+			glyphs.push_back(new Tab());
+			break;
+		case Dash:
+			glyphs.push_back(new SmartMDash());
+			break;
+		case WordRun:
+			glyphs.push_back(new Word(piece, false));
+			break;
+		case Punctuation:
+		case OpeningBracket:
+			glyphs.push_back(new Word(piece, true));
+			break;
+		case SmartenedRun:
+			if (run[(int) run.length() - 1] == '\'') {
+				if (run.length() > 1)
+					glyphs.push_back(new SmartenedWord(piece.substr(0, piece.length() - 1)));
+				glyphs.push_back(new SmartSingleQuote(false));
+			}
+			else
+				glyphs.push_back(new SmartenedWord(piece));
+			break;
+		case SingleQuote:
+			glyphs.push_back(new SmartSingleQuote(open));
+			break;
+		case DoubleQuote:
+			glyphs.push_back(new SmartDoubleQuote(open));
+			break;
+		default:
+			break;
+	}
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "CaretSpot.h"
+#include "GlyphList.h"
+#include "InlineableDisplayNode.h"
+#include "app/BPoint.h"
+#include "app/rgb_color.h"
+#include "dom/DOMChangeClient.h"
+
+#include <memory>
+
+class Glyph;
+class Text;
+
+// Shows a DOM text (or CDATA section) as glyphs in the font and colour in
+// effect for it; the enclosing leaf block places the glyphs on lines.
+class TextDisplayNode : public DOMChangeClient, public InlineableDisplayNode {
+public:
+	explicit TextDisplayNode(Text* text);
+	~TextDisplayNode() override;
+
+	DisplayType GetDisplayType() override { return DisplayType::Inline; }
+	DisplayType DeclaredDisplayType() override { return DisplayType::Inline; }
+	bool IsLeafBlock() override { return false; }
+	bool IsDisposable() override { return false; }
+	void Load(DisplayDirector* director) override;
+	void UpdateProperties() override;
+	BlockableDisplayNode* AsBlockableDisplayNode() override { return nullptr; }
+	DisplayNode* FirstChild() override { return nullptr; }
+	DisplayNode* LastChild() override { return nullptr; }
+	Font* CurFont() override { return font.get(); }
+	const char* ClassName() const override { return "TextDisplayNode"; }
+
+	void InlineLayout(InlineLayoutContext* context) override;
+	void InlineDraw(InlineDrawContext* context) override;
+	bool CanSelectAcross() override { return true; }
+
+	void DataInserted(unsigned long offset, String data) override { TextChanged(); }
+	void DataDeleted(unsigned long offset, unsigned long count) override { TextChanged(); }
+	void DataSet(String data) override { TextChanged(); }
+	void NodeDying() override;
+
+	Text* GetText() const { return text; }
+	int TextOffset() const { return 0; }
+	bool IsPreSpace() const { return pre; }
+	rgb_color Color() const { return color; }
+	const GlyphList& Glyphs() const { return glyphs; }
+	int OffsetOfGlyph(Glyph* glyph) const;
+	Glyph* GlyphBefore(Glyph* glyph) const;
+	Glyph* GlyphAfter(Glyph* glyph) const;
+	Glyph* GlyphAtOffset(unsigned long offset) const;
+	// Where a caret at the byte offset stands.
+	CaretSpot CaretAtOffset(int offset) const;
+	// The glyph under a point in glyph coordinates (see the layout rules).
+	Glyph* GlyphAtPoint(BPoint point);
+	Glyph* FirstGlyph() const { return glyphs.empty() ? nullptr : glyphs.front(); }
+	Glyph* LastGlyph() const { return glyphs.empty() ? nullptr : glyphs.back(); }
+	void ClearGlyphs();
+	void CreateGlyphs();
+	void UpdatePreSpace();
+
+protected:
+	// For displays of texts that are not theirs to watch (templates).
+	TextDisplayNode(Text* text, bool watchText);
+	// The font this node draws in; the caller owns it.
+	virtual Font* MakeFont();
+	// Stops being the text's change client, for owners that delete the text.
+	void StopWatching();
+
+private:
+	void AddGlyph(string_slice run, int runClass, int previousClass);
+	void TextChanged();
+
+	Text* text;
+	bool watching;
+	GlyphList glyphs;
+	std::unique_ptr<Font> font;
+	rgb_color color = {0, 0, 0, 255};
+	bool pre = false;
+};

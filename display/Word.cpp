@@ -1,0 +1,76 @@
+#include "Word.h"
+
+#include "TextDisplayNode.h"
+#include "app/Font.h"
+#include "foundation/UTF8Utils.h"
+
+#include <cstdint>
+
+[[maybe_unused]] static constexpr bool useAssertions = true;
+
+int Word::Width(Font* font)
+{
+	if (cachedWidth != 0)
+		return cachedWidth;
+	int width = font->WidthOf(GetDisplayWord());
+	// Widths too wide for the cache are measured each time.
+	if (width <= INT16_MAX)
+		cachedWidth = (int16_t) width;
+	return width;
+}
+
+void Word::Draw(GlyphDrawContext* context)
+{
+	DrawText(context, GetDisplayWord());
+}
+
+int Word::LastCharStart() const
+{
+	int index = (int) text.length() - 1;
+	while (index > 0 && !UTF8Utils::IsFirstByte(text.data()[index]))
+		--index;
+	return index < 0 ? 0 : index;
+}
+
+int Word::FirstCharLength() const
+{
+	if (text.empty())
+		return 0;
+	return (int) UTF8Utils::BytesForNChars(text, 1);
+}
+
+GlyphDeletion Word::DeleteFrontRange(TextDisplayNode* node)
+{
+	return {node->OffsetOfGlyph(this), 1};
+}
+
+GlyphDeletion Word::DeleteBackRange(TextDisplayNode* node)
+{
+	return {node->OffsetOfGlyph(this) + LastCharStart(), 1};
+}
+
+CaretSpot Word::CaretIntoFront(TextDisplayNode* node)
+{
+	return node->CaretAtOffset(node->OffsetOfGlyph(this) + FirstCharLength());
+}
+
+CaretSpot Word::CaretIntoBack(TextDisplayNode* node)
+{
+	return node->CaretAtOffset(node->OffsetOfGlyph(this) + LastCharStart());
+}
+
+bool Word::ShouldBindBefore()
+{
+	static const char* const binders[] = {".", "...", "'", ",", "?", "!", ")", "]", ";", ":", "\""};
+	for (const char* binder : binders) {
+		if (string_slice(text) == binder)
+			return true;
+	}
+	return false;
+}
+
+bool Word::ShouldBindAfter()
+{
+	return string_slice(text) == "(" || string_slice(text) == "[" || string_slice(text) == "'" ||
+	       string_slice(text) == "\"";
+}

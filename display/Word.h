@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Glyph.h"
+#include "foundation/String.h"
+
+#include <cstdint>
+
+// A run of word characters, or one punctuation or bracket character.
+class Word : public Glyph {
+public:
+	Word(String text, bool punctuation) : text(text), punctuation(punctuation) {}
+
+	int Width(Font* font) override;
+	void UncacheWidth() override { cachedWidth = 0; }
+	void Draw(GlyphDrawContext* context) override;
+	bool IsPunctuation() override { return punctuation; }
+	int NumCharsInText() override { return (int) text.length(); }
+	GlyphDeletion DeleteFrontRange(TextDisplayNode* node) override;
+	GlyphDeletion DeleteBackRange(TextDisplayNode* node) override;
+	CaretSpot CaretIntoFront(TextDisplayNode* node) override;
+	CaretSpot CaretIntoBack(TextDisplayNode* node) override;
+	bool ShouldBindBefore() override;
+	bool ShouldBindAfter() override;
+	const char* ClassName() const override { return "Word"; }
+	string_slice ShownText() const override { return const_cast<Word*>(this)->GetDisplayWord(); }
+
+	virtual string_slice GetDisplayWord() { return text; }
+	virtual int DocToDisplayOffset(int offset) { return offset; }
+	virtual int DisplayToDocOffset(int offset) { return offset; }
+
+	String GetText() const { return text; }
+
+protected:
+	// Byte index at which the last character of the document text starts.
+	int LastCharStart() const;
+	int FirstCharLength() const;
+
+private:
+	String text;
+	int16_t cachedWidth = 0;
+	bool punctuation;
+};

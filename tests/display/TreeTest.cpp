@@ -1,0 +1,198 @@
+#include "DisplayFixture.h"
+#include "app/Font.h"
+#include "display/ElementDisplayNode.h"
+#include "display/GeneratedLeafBlock.h"
+#include "display/PixelLength.h"
+#include "display/PlaceholderTextDisplayNode.h"
+#include "dom/Comment.h"
+#include "dom/Element.h"
+#include "dom/Text.h"
+#include "foundation/InternalException.h"
+
+namespace {
+
+const char* blocks = "<element name='doc' display='block'/>"
+                     "<element name='p' display='block' placeholder-text='Text'/>"
+                     "<element name='sec' display='block'/>"
+                     "<element name='h' display='block'/>"
+                     "<element name='em' display='inline' font-style='italic'/>"
+                     "<element name='hidden' display='none'/>";
+
+}  // namespace
+
+TEST_F(DisplayTest, ParagraphWithInlineElementIsLeafBlock)
+{
+	Show("<doc><p>Hi <em>you</em></p></doc>", blocks);
+	EXPECT_EQ(Dump(false),
+	          "DocumentDisplayNode block top=0 height=13 left=0 width=400 margins=0/0\n"
+	          "  ElementDisplayNode <doc> block top=0 height=13 left=0 width=400 margins=0/0\n"
+	          "    ElementDisplayNode <p> leaf top=0 height=13 left=0 width=400 margins=0/0\n"
+	          "      TextDisplayNode \"Hi \" font=\"Tarnwick Test Fixed\" 16\n"
+	          "      ElementDisplayNode <em> inline\n"
+	          "        TextDisplayNode \"you\" font=\"Tarnwick Test Fixed\" 16 italic\n");
+}
+
+TEST_F(DisplayTest, LooseTextBetweenBlocksIsWrappedAndWhitespaceDropped)
+{
+	Show("<doc><sec>\n  <h>Head</h>\n  loose <em>text</em>\n  <p>Para</p>\n</sec></doc>", blocks);
+	EXPECT_EQ(Dump(false),
+	          "DocumentDisplayNode block top=0 height=39 left=0 width=400 margins=0/0\n"
+	          "  ElementDisplayNode <doc> block top=0 height=39 left=0 width=400 margins=0/0\n"
+	          "    ElementDisplayNode <sec> block top=0 height=39 left=0 width=400 margins=0/0\n"
+	          "      ElementDisplayNode <h> leaf top=0 height=13 left=0 width=400 margins=0/0\n"
+	          "        TextDisplayNode \"Head\" font=\"Tarnwick Test Fixed\" 16\n"
+	          "      GeneratedLeafBlock leaf top=13 height=13 left=0 width=400 margins=0/0\n"
+	          "        TextDisplayNode \"\\n  loose \" font=\"Tarnwick Test Fixed\" 16\n"
+	          "        ElementDisplayNode <em> inline\n"
+	          "          TextDisplayNode \"text\" font=\"Tarnwick Test Fixed\" 16 italic\n"
+	          "      ElementDisplayNode <p> leaf top=26 height=13 left=0 width=400 margins=0/0\n"
+	          "        TextDisplayNode \"Para\" font=\"Tarnwick Test Fixed\" 16\n");
+	// The generated block reports the DOM nodes it covers.
+	auto* sec = Root()->FirstChild()->FirstChild();
+	auto* generated = dynamic_cast<GeneratedLeafBlock*>(sec->FirstChild()->NextSibling());
+	ASSERT_NE(generated, nullptr);
+	EXPECT_EQ(generated->FirstNode()->NodeValue(), "\n  loose ");
+	EXPECT_EQ(generated->LastNode()->NodeName(), "em");
+}
+
+TEST_F(DisplayTest, InlineElementHoldingABlockBecomesABlock)
+{
+	Show("<doc><em>a<p>b</p></em></doc>", blocks);
+	EXPECT_EQ(Dump(false),
+	          "DocumentDisplayNode block top=0 height=26 left=0 width=400 margins=0/0\n"
+	          "  ElementDisplayNode <doc> block top=0 height=26 left=0 width=400 margins=0/0\n"
+	          "    ElementDisplayNode <em> block top=0 height=26 left=0 width=400 margins=0/0\n"
+	          "      GeneratedLeafBlock leaf top=0 height=13 left=0 width=400 margins=0/0\n"
+	          "        TextDisplayNode \"a\" font=\"Tarnwick Test Fixed\" 16 italic\n"
+	          "      ElementDisplayNode <p> leaf top=13 height=13 left=0 width=400 margins=0/0\n"
+	          "        TextDisplayNode \"b\" font=\"Tarnwick Test Fixed\" 16 italic\n");
+}
+
+TEST_F(DisplayTest, EmptyOrHiddenContentShowsOnePlaceholder)
+{
+	struct Case {
+		const char* xml;
+		const char* placeholder;
+	} cases[] = {
+		{"<doc><p/></doc>", "Text"},
+		{"<doc><p><!-- note --><hidden>x</hidden></p></doc>", "Text"},
+		{"<doc><h/></doc>", ""},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.xml);
+		Show(c.xml, blocks);
+		DisplayNode* element = Root()->FirstChild()->FirstChild();
+		ASSERT_NE(element->FirstChild(), nullptr);
+		EXPECT_EQ(element->FirstChild(), element->LastChild());
+		auto* placeholder = dynamic_cast<PlaceholderTextDisplayNode*>(element->FirstChild());
+		ASSERT_NE(placeholder, nullptr);
+		EXPECT_EQ(placeholder->GetText()->Data(), c.placeholder);
+		// Even an empty placeholder gives its block one line.
+		EXPECT_EQ(element->AsBlockableDisplayNode()->Height(), 13);
+	}
+}
+
+TEST_F(DisplayTest, PlaceholderTakesItsOwnStyle)
+{
+	Show("<doc><p/></doc>", std::string(blocks) + "<element name='#placeholder-text' font-style='italic' color='gray'/>");
+	EXPECT_EQ(Dump(),
+	          "DocumentDisplayNode block top=0 height=13 left=0 width=400 margins=0/0\n"
+	          "  ElementDisplayNode <doc> block top=0 height=13 left=0 width=400 margins=0/0\n"
+	          "    ElementDisplayNode <p> leaf top=0 height=13 left=0 width=400 margins=0/0\n"
+	          "      PlaceholderTextDisplayNode \"Text\" font=\"Tarnwick Test Fixed\" 16 italic\n"
+	          "        Word \"Text\" x=0 y=0 line=0 w=32\n");
+}
+
+TEST_F(DisplayTest, ContentsTemplateSurroundsTheContents)
+{
+	Show("<doc><item>milk</item><item/></doc>",
+	     std::string(blocks) +
+	         "<element name='item' display='block' placeholder-text='empty'><display-contents>"
+	         "<display-element display='inline' font-weight='bold'>* </display-element>"
+	         "<all-contents/><!-- ignored --><ignored>x</ignored>"
+	         " (end)</display-contents></element>");
+	EXPECT_EQ(Dump(false),
+	          "DocumentDisplayNode block top=0 height=26 left=0 width=400 margins=0/0\n"
+	          "  ElementDisplayNode <doc> block top=0 height=26 left=0 width=400 margins=0/0\n"
+	          "    ElementDisplayNode <item> leaf top=0 height=13 left=0 width=400 margins=0/0\n"
+	          "      DisplayElementNode inline\n"
+	          "        DisplayTextNode \"* \" font=\"Tarnwick Test Fixed\" 16 bold\n"
+	          "      TextDisplayNode \"milk\" font=\"Tarnwick Test Fixed\" 16\n"
+	          "      DisplayTextNode \" (end)\" font=\"Tarnwick Test Fixed\" 16\n"
+	          "    ElementDisplayNode <item> leaf top=13 height=13 left=0 width=400 margins=0/0\n"
+	          "      DisplayElementNode inline\n"
+	          "        DisplayTextNode \"* \" font=\"Tarnwick Test Fixed\" 16 bold\n"
+	          "      PlaceholderTextDisplayNode \"empty\" font=\"Tarnwick Test Fixed\" 16\n"
+	          "      DisplayTextNode \" (end)\" font=\"Tarnwick Test Fixed\" 16\n");
+	// Template texts belong to the stylesheet and are not watched.
+	Element* entry = static_cast<Element*>(styleSource->GetDocument()->DocumentElement()->LastChild());
+	Node* label = entry->FirstChild()->FirstChild()->FirstChild();
+	EXPECT_EQ(label->GetChangeClient(), nullptr);
+}
+
+TEST_F(DisplayTest, ContentsShownTwiceShowEachNodeOnce)
+{
+	Show("<doc><item>milk</item></doc>",
+	     std::string(blocks) + "<element name='item' display='block'><display-contents>"
+	                           "<all-contents/><all-contents/></display-contents></element>");
+	DisplayNode* item = Root()->FirstChild()->FirstChild();
+	EXPECT_EQ(item->FirstChild(), item->LastChild());
+}
+
+TEST_F(DisplayTest, ElementValuesAreEvaluatedAgainstTheElement)
+{
+	Show("<doc><p size='20px'>x</p></doc>", "<element name='doc' display='block'/>"
+	                                       "<element name='p' display='block' font-size='attr(size)' "
+	                                       "margin-top='if(attr(missing), 5px, 7px)'/>");
+	auto* p = dynamic_cast<ElementDisplayNode*>(Root()->FirstChild()->FirstChild());
+	ASSERT_NE(p, nullptr);
+	EXPECT_EQ(p->CurFont()->Size(), 20);
+	EXPECT_EQ(p->TopMargin(), 7);
+	EXPECT_EQ(p->GetScriptProperty("tag-name"), "p");
+	EXPECT_EQ(p->GetScriptProperty("contents"), "x");
+	EXPECT_EQ(p->GetScriptProperty("director"), director->AsString());
+}
+
+TEST(PixelLength, ReadsUnitsAsTheStylesheetsWriteThem)
+{
+	struct Case {
+		const char* value;
+		int pixels;
+	} cases[] = {
+		{"12px", 12}, {"12pt", 12}, {"1in", 72}, {"-0.5in", -36}, {"2.54cm", 72}, {"25.4mm", 72},
+		{"2pc", 24},  {"3", 3},     {"12", 0},   {"120", 1},      {"1.5em", 24}, {"2sp", 8},
+		{"7ex", 7},   {"1-2px", -12}, {"1.-5px", 1},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.value);
+		// No font is needed: em and sp fall back to a 16 px root font.
+		EXPECT_EQ(PixelLength::Parse(c.value, [] { return (Font*) nullptr; }), c.pixels);
+	}
+}
+
+TEST_F(DisplayTest, FontSizeInEmIsRelativeToTheParentFont)
+{
+	Show("<doc><p>x<em>y</em></p></doc>", "<element name='doc' display='block' font-size='20px'/>"
+	                                     "<element name='p' display='block' font-size='1.5em' margin-left='1em'/>"
+	                                     "<element name='em' display='inline' font-size='0.5em'/>");
+	auto* p = dynamic_cast<ElementDisplayNode*>(Root()->FirstChild()->FirstChild());
+	ASSERT_NE(p, nullptr);
+	EXPECT_EQ(p->CurFont()->Size(), 30);
+	// Other lengths in em use the node's own font.
+	EXPECT_EQ(p->LeftSpace(), 30);
+	EXPECT_EQ(p->LastChild()->CurFont()->Size(), 15);
+}
+
+TEST_F(DisplayTest, MissingFontFamilyIsAnInternalError)
+{
+	styleSource = std::make_unique<StringSource>("<stylesheet><element name='doc' display='block'/></stylesheet>");
+	stylesheet = std::make_unique<DOMEditStylesheet>(styleSource->GetDocument());
+	source = std::make_unique<StringSource>("<doc>x</doc>");
+	try {
+		RenderDirector failing(source.get(), 400, stylesheet.get());
+		FAIL() << "no error";
+	}
+	catch (const InternalException& e) {
+		EXPECT_EQ(e.Description(), "Couldn't find font-family.");
+	}
+}
