@@ -1,0 +1,177 @@
+#include "DisplayFixture.h"
+#include "display/Glyph.h"
+#include "display/SmartenedWord.h"
+#include "display/TextDisplayNode.h"
+#include "dom/Text.h"
+
+namespace {
+
+const char* styles = "<element name='doc' display='block'/>"
+                     "<element name='p' display='block'/>"
+                     "<element name='pre' display='block' white-space='pre'/>";
+
+// Each glyph as class, shown text in brackets and the bytes it stands for.
+std::string Describe(TextDisplayNode* node)
+{
+	std::string out;
+	for (Glyph* glyph : node->Glyphs()) {
+		if (!out.empty())
+			out += ' ';
+		out += glyph->ClassName();
+		string_slice shown = glyph->ShownText();
+		if (!shown.empty())
+			out += "[" + std::string(shown.begin(), shown.end()) + "]";
+		out += std::to_string(glyph->NumCharsInText());
+	}
+	return out;
+}
+
+}  // namespace
+
+class GlyphTest : public DisplayTest {
+protected:
+	TextDisplayNode* Cut(const std::string& element, const std::string& text)
+	{
+		Show("<doc><" + element + ">" + text + "</" + element + "></doc>", styles);
+		return dynamic_cast<TextDisplayNode*>(Root()->FirstChild()->FirstChild()->FirstChild());
+	}
+};
+
+TEST_F(GlyphTest, CutsTextIntoGlyphs)
+{
+	struct Case {
+		const char* element;
+		const char* text;
+		const char* glyphs;
+	} cases[] = {
+		{"p", "Hello,  world", "Word[Hello]5 Word[,]1 Space2 Word[world]5"},
+		{"p", "a \t\n b", "Word[a]1 Space4 Word[b]1"},
+		{"p", "'Tis", "SmartSingleQuote[‘]1 Word[Tis]3"},
+		{"p", "it's", "SmartenedWord[it’s]4"},
+		{"p", "the dogs' bone", "Word[the]3 Space1 SmartenedWord[dogs]4 SmartSingleQuote[’]1 Space1 Word[bone]4"},
+		{"p", "\"a\" (\"b\") x.\"", "SmartDoubleQuote[“]1 Word[a]1 SmartDoubleQuote[”]1 Space1 Word[(]1 "
+		                           "SmartDoubleQuote[“]1 Word[b]1 SmartDoubleQuote[”]1 Word[)]1 Space1 Word[x]1 "
+		                           "Word[.]1 SmartDoubleQuote[”]1"},
+		{"p", "a--b", "Word[a]1 SmartMDash[—]2 Word[b]1"},
+		{"p", "---", "SmartMDash[—]2 Word[-]1"},
+		{"p", "a-b", "Word[a-b]3"},
+		{"p", "caf\xC3\xA9!", "Word[café]5 Word[!]1"},
+		{"pre", "a  \"b", "Word[a]1 PreSpace[  ]2 SmartDoubleQuote[”]1 Word[b]1"},
+		{"pre", "a\r\n\tb", "Word[a]1 LineBreak1 LineBreak1 Tab1 Word[b]1"},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.text);
+		TextDisplayNode* node = Cut(c.element, c.text);
+		ASSERT_NE(node, nullptr);
+		EXPECT_EQ(Describe(node), c.glyphs);
+	}
+}
+
+TEST_F(GlyphTest, DeletionsNextToGlyphs)
+{
+	// word, comma, space, two-byte ending word, dash, quote
+	TextDisplayNode* node = Cut("p", "ab, caf\xC3\xA9--\"");
+	ASSERT_NE(node, nullptr);
+	const GlyphList& glyphs = node->Glyphs();
+	ASSERT_EQ(Describe(node), "Word[ab]2 Word[,]1 Space1 Word[café]5 SmartMDash[—]2 SmartDoubleQuote[”]1");
+	struct Case {
+		int glyph;
+		GlyphDeletion front;
+		GlyphDeletion back;
+	} cases[] = {
+		{0, {0, 1}, {1, 1}}, {1, {2, 1}, {2, 1}}, {2, {3, 1}, {3, 1}},
+		{3, {4, 1}, {7, 1}}, {4, {9, 2}, {9, 2}}, {5, {11, 1}, {11, 1}},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.glyph);
+		EXPECT_EQ(glyphs[c.glyph]->DeleteFrontRange(node), c.front);
+		EXPECT_EQ(glyphs[c.glyph]->DeleteBackRange(node), c.back);
+	}
+}
+
+TEST_F(GlyphTest, CaretMovesIntoGlyphs)
+{
+	TextDisplayNode* node = Cut("p", "ab c\xC3\xA9 x--");
+	ASSERT_NE(node, nullptr);
+	const GlyphList& g = node->Glyphs();
+	ASSERT_EQ(Describe(node), "Word[ab]2 Space1 Word[cé]3 Space1 Word[x]1 SmartMDash[—]2");
+
+	CaretSpot intoWord = g[2]->CaretIntoFront(node);
+	EXPECT_EQ(intoWord.kind, CaretSpot::AtCharacter);
+	EXPECT_EQ(intoWord.glyph, g[2]);
+	EXPECT_EQ(intoWord.offsetInGlyph, 1);
+	CaretSpot backIntoWord = g[2]->CaretIntoBack(node);
+	EXPECT_EQ(backIntoWord.kind, CaretSpot::AtCharacter);
+	EXPECT_EQ(backIntoWord.offsetInGlyph, 1);
+
+	// A one-character word: after it going forward, before it going back.
+	CaretSpot afterX = g[4]->CaretIntoFront(node);
+	EXPECT_EQ(afterX.kind, CaretSpot::BetweenGlyphs);
+	EXPECT_EQ(afterX.before, g[4]);
+	EXPECT_EQ(afterX.after, g[5]);
+	CaretSpot beforeX = g[4]->CaretIntoBack(node);
+	EXPECT_EQ(beforeX.before, g[3]);
+	EXPECT_EQ(beforeX.after, g[4]);
+
+	CaretSpot onSpace = g[1]->CaretIntoFront(node);
+	EXPECT_EQ(onSpace.kind, CaretSpot::BetweenWords);
+	EXPECT_EQ(onSpace.glyph, g[1]);
+
+	CaretSpot afterDash = g[5]->CaretIntoFront(node);
+	EXPECT_EQ(afterDash.kind, CaretSpot::BetweenGlyphs);
+	EXPECT_EQ(afterDash.before, g[5]);
+	EXPECT_EQ(afterDash.after, nullptr);
+	// Inside the dash there is no caret.
+	EXPECT_EQ(node->CaretAtOffset(9).kind, CaretSpot::None);
+}
+
+TEST_F(GlyphTest, LineBreakCaretsLeanToTheirSides)
+{
+	TextDisplayNode* node = Cut("pre", "a\nb");
+	ASSERT_NE(node, nullptr);
+	const GlyphList& g = node->Glyphs();
+	CaretSpot front = g[1]->CaretIntoFront(node);
+	EXPECT_EQ(front.before, g[1]);
+	EXPECT_EQ(front.after, g[2]);
+	EXPECT_FALSE(front.flag);
+	CaretSpot back = g[1]->CaretIntoBack(node);
+	EXPECT_EQ(back.before, g[0]);
+	EXPECT_EQ(back.after, g[1]);
+	EXPECT_TRUE(back.flag);
+}
+
+TEST_F(GlyphTest, BindingToNeighbours)
+{
+	TextDisplayNode* node = Cut("p", "(x) word. -- 'q'");
+	ASSERT_NE(node, nullptr);
+	std::string binds;
+	for (Glyph* glyph : node->Glyphs()) {
+		if (glyph->IsWhitespace())
+			continue;
+		binds += glyph->ShouldBindBefore() ? 'B' : '-';
+		binds += glyph->ShouldBindAfter() ? 'A' : '-';
+		binds += ' ';
+	}
+	// ( x ) word . — ‘ q ’
+	EXPECT_EQ(binds, "-A -- B- -- B- BA -A -- B- ");
+}
+
+TEST_F(GlyphTest, SmartenedWordOffsets)
+{
+	SmartenedWord word("it's");
+	EXPECT_EQ(word.DocToDisplayOffset(3), 5);
+	EXPECT_EQ(word.DisplayToDocOffset(5), 3);
+	EXPECT_EQ(word.NumCharsInText(), 4);
+}
+
+TEST_F(GlyphTest, WidthsAreCachedUntilTheFontChanges)
+{
+	TextDisplayNode* node = Cut("p", "abc 'x'");
+	ASSERT_NE(node, nullptr);
+	Font* font = node->CurFont();
+	for (Glyph* glyph : node->Glyphs())
+		EXPECT_GT(glyph->Width(font), 0) << glyph->ClassName();
+	EXPECT_EQ(node->Glyphs()[0]->Width(font), 24);
+	// A space is one space wide however many bytes it stands for.
+	EXPECT_EQ(node->Glyphs()[1]->Width(font), 8);
+}
