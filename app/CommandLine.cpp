@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "RenderCommand.h"
 #include "dom/Document.h"
 #include "dom/Element.h"
 #include "dom/InvalidXMLException.h"
@@ -91,6 +92,8 @@ int CommandLine::Run()
 		return Eval(argv[2]);
 	if (argc == 5 && strcmp(argv[1], "--style") == 0)
 		return Style(argv[2], argv[3], argv[4]);
+	if (argc >= 2 && strcmp(argv[1], "--render") == 0)
+		return RenderCommand(argc - 2, argv + 2, out, err).Run();
 	return Usage();
 }
 
@@ -102,7 +105,8 @@ int CommandLine::Usage()
 	        "       tarnwick --message-to-xml FILE\n"
 	        "       tarnwick --xml-to-message FILE\n"
 	        "       tarnwick --eval EXPRESSION\n"
-	        "       tarnwick --style ROOT ELEMENT PROPERTY\n");
+	        "       tarnwick --style ROOT ELEMENT PROPERTY\n"
+	        "       tarnwick --render FILE --out PNG [--width W] [--height H] [--scroll Y]\n");
 	return 2;
 }
 

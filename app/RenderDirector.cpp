@@ -71,7 +71,8 @@ std::unique_ptr<Bitmap> RenderDirector::Render(int scrollY, int height)
 {
 	if (height <= 0)
 		height = ImageHeightForDocument();
-	auto bitmap = std::make_unique<Bitmap>(imageWidth, height, Platform::rgb32ColorSpace);
+	// A bitmap's bounds include their right and bottom edges.
+	auto bitmap = std::make_unique<Bitmap>(imageWidth - 1, height - 1, Platform::rgb32ColorSpace);
 	drawingBitmap = bitmap.get();
 	bitmap->Lock();
 	View* view = bitmap->GetView();
