@@ -6,7 +6,17 @@
 // trees that borrow them live. Failures raise OSException with the reason.
 class FileText {
 public:
-	explicit FileText(const char* path);
+	// The descriptions of the three failures, for callers that name their
+	// own file in them. Plain pointers, so the defaults are set before any
+	// static constructor runs.
+	struct FailureTexts {
+		const char* open;
+		const char* size;
+		const char* read;
+	};
+	static const FailureTexts anyFile;
+
+	explicit FileText(const char* path, const FailureTexts& failures = anyFile);
 	~FileText();
 	FileText(const FileText&) = delete;
 	FileText& operator=(const FileText&) = delete;

@@ -71,7 +71,10 @@ TEST_F(StyleCommandTest, TheShippedDefaultLayerNamesAFontForEveryDocument)
 	folders.Set("TARNWICK_APP_DIRECTORY", source);
 	int status = -1;
 	EXPECT_EQ(RunCommand({"--style", "no-such-type", "#default", "font-family"}, status), "DejaVu Serif\n");
-	EXPECT_EQ(RunCommand({"--style", "html", "head", "display"}, status), "none\n");
+	EXPECT_EQ(RunCommand({"--style", "no-such-type", "head", "display"}, status), "none\n");
+	// XHTML shows the head, for its title.
+	EXPECT_EQ(RunCommand({"--style", "html", "head", "display"}, status), "block\n");
+	EXPECT_EQ(RunCommand({"--style", "html", "meta", "display"}, status), "none\n");
 }
 
 }  // namespace
