@@ -1,6 +1,7 @@
 #include "SmartMDash.h"
 
 #include "TextDisplayNode.h"
+#include "WordWidths.h"
 #include "app/Font.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@ int SmartMDash::Width(Font* font)
 {
 	if (cachedWidth != 0)
 		return cachedWidth;
-	int width = font->WidthOf(mDash);
+	int width = WordWidths::Measure(font, mDash);
 	if (width <= INT16_MAX)
 		cachedWidth = (int16_t) width;
 	return width;

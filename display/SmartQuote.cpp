@@ -1,6 +1,7 @@
 #include "SmartQuote.h"
 
 #include "TextDisplayNode.h"
+#include "WordWidths.h"
 #include "app/Font.h"
 
 #include <cstdint>
@@ -11,7 +12,7 @@ int SmartQuote::Width(Font* font)
 {
 	if (cachedWidth != 0)
 		return cachedWidth;
-	int width = font->WidthOf(DisplayString());
+	int width = WordWidths::Measure(font, DisplayString());
 	if (width <= INT16_MAX)
 		cachedWidth = (int16_t) width;
 	return width;

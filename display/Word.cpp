@@ -1,6 +1,7 @@
 #include "Word.h"
 
 #include "TextDisplayNode.h"
+#include "WordWidths.h"
 #include "app/Font.h"
 #include "foundation/UTF8Utils.h"
 
@@ -12,7 +13,7 @@ int Word::Width(Font* font)
 {
 	if (cachedWidth != 0)
 		return cachedWidth;
-	int width = font->WidthOf(GetDisplayWord());
+	int width = WordWidths::Measure(font, GetDisplayWord());
 	// Widths too wide for the cache are measured each time.
 	if (width <= INT16_MAX)
 		cachedWidth = (int16_t) width;

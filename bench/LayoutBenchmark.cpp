@@ -1,0 +1,152 @@
+// The layout benchmark: load, properties and layout of a large XHTML
+// document, the relayout after a one-character change at its end, and the
+// draw of one window of text, all on the headless window system with the
+// shipped "html" stylesheet.
+
+#include "CorpusGenerator.h"
+#include "app/Bitmap.h"
+#include "app/Platform.h"
+#include "app/RenderDirector.h"
+#include "display/DocumentDisplayNode.h"
+#include "dom/Document.h"
+#include "dom/Element.h"
+#include "dom/Text.h"
+#include "dom/XMLParser.h"
+#include "foundation/String.h"
+#include "platform/HeadlessPlatform.h"
+#include "sources/DocumentSource.h"
+#include "style/CompositeStylesheet.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+[[maybe_unused]] static constexpr bool useAssertions = true;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start)
+{
+	return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values)
+{
+	std::sort(values.begin(), values.end());
+	return values[values.size() / 2];
+}
+
+class BytesSource : public DocumentSource {
+public:
+	explicit BytesSource(const std::string& bytes)
+		: document(XMLParser(string_slice(bytes.data(), (unsigned int) bytes.size())).Parse())
+	{
+	}
+	Document* GetDocument() override { return document.get(); }
+	string_slice GetWindowTitle() override { return "bench"; }
+	void Save() override {}
+
+private:
+	std::unique_ptr<Document> document;
+};
+
+// The last text of the document in document order.
+Text* LastText(Node* node)
+{
+	for (Node* child = node->LastChild(); child; child = child->PreviousSibling()) {
+		if (Text* text = LastText(child))
+			return text;
+	}
+	if (node->NodeType() == NodeType::Text && !static_cast<Text*>(node)->IsIgnorableWhitespace())
+		return static_cast<Text*>(node);
+	return nullptr;
+}
+
+int Usage()
+{
+	fprintf(stderr, "usage: tarnwick_layout_bench [--mb N] [--runs N] [FILE]\n");
+	return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+	double megabytes = 5;
+	int runs = 5;
+	const char* file = nullptr;
+	for (int i = 1; i < argc; ++i) {
+		if (strcmp(argv[i], "--mb") == 0 && i + 1 < argc)
+			megabytes = atof(argv[++i]);
+		else if (strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+			runs = std::max(1, atoi(argv[++i]));
+		else if (argv[i][0] != '-' && !file)
+			file = argv[i];
+		else
+			return Usage();
+	}
+	// The shipped stylesheets, unless the caller points elsewhere.
+	setenv("TARNWICK_APP_DIRECTORY", TARNWICK_SOURCE_DIR, 0);
+	HeadlessPlatform platform;
+	Platform::Install(&platform);
+
+	std::string bytes;
+	if (file) {
+		FILE* in = fopen(file, "rb");
+		if (!in) {
+			fprintf(stderr, "tarnwick_layout_bench: cannot read %s\n", file);
+			return 1;
+		}
+		char buffer[65536];
+		size_t n;
+		while ((n = fread(buffer, 1, sizeof buffer, in)) > 0)
+			bytes.append(buffer, n);
+		fclose(in);
+	}
+	else
+		bytes = CorpusGenerator(20261222).Document((size_t) (megabytes * 1024 * 1024));
+
+	const int width = 800;
+	const int windowHeight = 1000;
+	std::vector<double> layout, change, draw;
+	std::vector<double> ratio;
+	int documentHeight = 0;
+	for (int run = 0; run < runs; ++run) {
+		BytesSource source(bytes);
+		Clock::time_point start = Clock::now();
+		auto director = std::make_unique<RenderDirector>(&source, width);
+		layout.push_back(MillisecondsSince(start));
+		documentHeight = director->GetDocumentHeight();
+
+		Text* last = LastText(source.GetDocument());
+		if (last) {
+			start = Clock::now();
+			last->InsertData(last->Length(), "x");
+			change.push_back(MillisecondsSince(start));
+			ratio.push_back(change.back() / layout.back());
+		}
+
+		int middle = std::max(0, documentHeight / 2 - windowHeight / 2);
+		start = Clock::now();
+		std::unique_ptr<Bitmap> image = director->Render(middle, windowHeight);
+		draw.push_back(MillisecondsSince(start));
+	}
+
+	printf("\nLayout (%.1f MB of XHTML, %d px wide, %d px high when laid out; median of %d runs)\n",
+	       (double) bytes.size() / 1e6, width, documentHeight, runs);
+	printf("  load + properties + layout   %10.1f ms\n", Median(layout));
+	if (!change.empty()) {
+		printf("  one character at the end     %10.3f ms  (relayout of its paragraph and the refresh request)\n",
+		       Median(change));
+		printf("  one character / full layout  %10.6f\n", Median(ratio));
+	}
+	printf("  draw one window (%dx%d)    %10.1f ms\n", width, windowHeight, Median(draw));
+	return 0;
+}

@@ -1,0 +1,37 @@
+#include "WordWidths.h"
+
+#include "app/Font.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+[[maybe_unused]] static constexpr bool useAssertions = true;
+
+namespace {
+
+struct FaceTable {
+	// Held so that the face's address names no other face while cached.
+	std::shared_ptr<const FontFace> face;
+	std::unordered_map<std::string, int> widths;
+};
+
+thread_local std::unordered_map<const FontFace*, FaceTable> tables;
+
+}  // namespace
+
+int WordWidths::Measure(Font* font, string_slice word)
+{
+	FaceTable& table = tables[font->NativeFont()];
+	if (!table.face)
+		table.face = font->NativeFace();
+	std::string key(word.begin(), word.length());
+	auto found = table.widths.find(key);
+	if (found != table.widths.end())
+		return found->second;
+	int width = font->WidthOf(word);
+	if (table.widths.size() >= maxEntriesPerFace)
+		table.widths.clear();
+	table.widths.emplace(std::move(key), width);
+	return width;
+}
