@@ -10,6 +10,7 @@ packages=(
 	libxml2-dev libexpat1-dev libpugixml-dev
 	libgtk-3-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core
 	xvfb xdotool xclip attr
+	desktop-file-utils shared-mime-info
 )
 
 # Packages this release's archive lacks, remembered so as not to ask again.
