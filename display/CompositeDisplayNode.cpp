@@ -4,6 +4,8 @@
 #include "GeneratedLeafBlock.h"
 #include "DisplayElementNode.h"
 #include "DisplayTextNode.h"
+#include "DisplayValueNode.h"
+#include "ElementDisplayNode.h"
 #include "InlineDrawContext.h"
 #include "InlineLayoutContext.h"
 #include "PlaceholderTextDisplayNode.h"
@@ -234,6 +236,12 @@ PlaceholderTextDisplayNode* CompositeDisplayNode::PlaceholderFor(String text)
 	return placeholder;
 }
 
+// Template values are evaluated against the display of the element shown.
+static StyleScriptable* ScriptObjectFor(Element* element, DisplayDirector* director)
+{
+	return dynamic_cast<ElementDisplayNode*>(director->DisplayNodeFor(element, false));
+}
+
 void CompositeDisplayNode::LoadFromContentsTemplate(Element* contentsTemplate, Element* element,
                                                     DisplayDirector* director)
 {
@@ -247,6 +255,8 @@ void CompositeDisplayNode::LoadFromContentsTemplate(Element* contentsTemplate, E
 				AppendChild(new DisplayElementNode(static_cast<Element*>(child), element));
 			else if (name == "all-contents")
 				LoadFromElement(element, director);
+			else if (name == "display-value")
+				AppendChild(new DisplayValueNode(static_cast<Element*>(child), ScriptObjectFor(element, director)));
 		}
 	}
 }

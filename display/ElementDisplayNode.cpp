@@ -6,6 +6,7 @@
 #include "dom/Element.h"
 #include "foundation/InternalException.h"
 #include "style/EditStylesheet.h"
+#include "style/StyleParser.h"
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
@@ -93,6 +94,22 @@ String ElementDisplayNode::GetScriptProperty(String name)
 	}
 	if (name == "contents")
 		return DOMUtils::NodeContents(element);
+	if (name == "parent") {
+		Node* parent = element->ParentNode();
+		auto* display = dynamic_cast<ElementDisplayNode*>(
+			parent && GetDisplayDirector() ? GetDisplayDirector()->DisplayNodeFor(parent, false) : nullptr);
+		return display ? display->AsString() : String();
+	}
+	if (name == "index") {
+		// 1 + the elements of the same name before this one: list numbers.
+		long index = 1;
+		for (Node* node = element->PreviousSibling(); node; node = node->PreviousSibling()) {
+			if (node->NodeType() == NodeType::Element && node->NodeName() == element->TagName())
+				++index;
+		}
+		String number(index);
+		return number;
+	}
 	return StyleScriptable::GetScriptProperty(name);
 }
 
@@ -100,5 +117,12 @@ String ElementDisplayNode::FunctionCall(String function, String args, StyleScrip
 {
 	if (function == "attr")
 		return element->GetAttribute(args);
+	if (function == "same") {
+		// "1" when both arguments evaluate to the same text, else empty.
+		String first = NextArg(args);
+		String second = args;
+		StyleScriptable* evaluator = context ? context : this;
+		return StyleParser::Eval(first, evaluator) == StyleParser::Eval(second, evaluator) ? String("1") : String();
+	}
 	return StyleScriptable::FunctionCall(function, args, context);
 }

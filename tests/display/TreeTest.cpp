@@ -196,3 +196,17 @@ TEST_F(DisplayTest, MissingFontFamilyIsAnInternalError)
 		EXPECT_EQ(e.Description(), "Couldn't find font-family.");
 	}
 }
+
+TEST_F(DisplayTest, TemplateValuesNumberListItems)
+{
+	Show("<doc><ol><li>a</li><li>b</li></ol><ul><li>c</li></ul></doc>",
+	     std::string(blocks) +
+	         "<element name='ol' display='block'/><element name='ul' display='block'/>"
+	         "<element name='li' display='block'><display-contents>"
+	         "<display-value value='if(same(parent.tag-name, ol), index., *)'/> <all-contents/>"
+	         "</display-contents></element>");
+	std::string dump = Dump(false);
+	EXPECT_NE(dump.find("DisplayValueNode \"1.\""), std::string::npos) << dump;
+	EXPECT_NE(dump.find("DisplayValueNode \"2.\""), std::string::npos) << dump;
+	EXPECT_NE(dump.find("DisplayValueNode \"*\""), std::string::npos) << dump;
+}
