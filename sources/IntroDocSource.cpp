@@ -5,11 +5,8 @@
 #include "dom/InvalidXMLException.h"
 #include "dom/Text.h"
 #include "dom/XMLParser.h"
-#include "foundation/OSException.h"
 #include "foundation/qstring.h"
 #include "system/System.h"
-
-#include <cerrno>
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
@@ -27,12 +24,12 @@ struct AboutLine {
 	const char* text;
 };
 
-// The compiler's date and time of this file's build, e.g. "Dec 22 2026 01:30:05".
 const AboutLine aboutLines[] = {
 	{"app-name", "The Tarnwick II"},
 	{"pre-version", "Pre-release"},
-	{"copyright", "Copyright \xC2\xA9 2026 the Tarnwick developers. Free to use, share and change."},
+	{"copyright", "Copyright \xC2\xA9 2026 the Tarnwick developers."},
 	{"credits", "Written by the Tarnwick developers; set in the DejaVu fonts."},
+	// When this file was compiled, as "Dec 22 2026 01:30:05".
 	{"build-date", "Build date: " __DATE__ " " __TIME__},
 };
 
@@ -45,8 +42,13 @@ IntroDocSource::IntroDocSource()
 	text = std::make_unique<FileText>(path.c_str(), introFailures);
 	try {
 		document.reset(XMLParser(text->Text()).Parse());
+		// Nothing but white space or comments: there is nowhere to put
+		// the about section.
+		if (!document->DocumentElement())
+			throw InvalidXMLException(text->Text(), text->Text().end());
 	}
 	catch (const InvalidXMLException&) {
+		document.reset();
 		lastFailedText = std::move(text);
 		throw;
 	}
@@ -62,8 +64,6 @@ IntroDocSource::~IntroDocSource()
 void IntroDocSource::AddAboutSection()
 {
 	Element* root = document->DocumentElement();
-	if (!root)
-		throw OSException("Couldn't read intro-window file.", EINVAL);
 	Element* section = Document::CreateElement("about-section");
 	for (const AboutLine& line : aboutLines) {
 		Element* element = Document::CreateElement(line.element);

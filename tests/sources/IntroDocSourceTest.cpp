@@ -9,6 +9,9 @@
 #include "dom/XMLParser.h"
 #include "foundation/OSException.h"
 #include "sources/FileText.h"
+#include "style/CompositeStylesheet.h"
+#include "style/StyleParser.h"
+#include "style/StyleScriptable.h"
 #include "tests/support/RecordingAlerts.h"
 #include "tests/support/UserFolders.h"
 
@@ -137,6 +140,12 @@ TEST_F(IntroDocSourceTest, AMissingOrUnreadableFileSaysWhich)
 	EXPECT_TRUE(alerts.alerts.empty());
 }
 
+TEST_F(IntroDocSourceTest, AFileWithoutARootElementIsInvalid)
+{
+	WriteIntro("<!-- nothing yet -->\n");
+	EXPECT_THROW(IntroDocSource(), InvalidXMLException);
+}
+
 TEST_F(IntroDocSourceTest, InvalidXMLComesThroughAndStaysReadable)
 {
 	WriteIntro("<intro><heading>Pick</heading><</intro>");
@@ -176,38 +185,82 @@ protected:
 	const char* source;
 };
 
-TEST_F(ShippedIntroTest, EveryEntryStartsAPrototypeThatExists)
+// Stands in for the application: records what a click would open.
+class RecordingApp : public StyleScriptable {
+public:
+	String FunctionCall(String function, String args, StyleScriptable* context) override
+	{
+		if (function == "NewDocument")
+			opened.push_back(Str(StyleParser::Eval(args, context)));
+		else if (function == "NewMessage")
+			opened.push_back(Str(args));
+		else
+			return StyleScriptable::FunctionCall(function, args, context);
+		return String();
+	}
+	std::vector<std::string> opened;
+};
+
+// The window's director as far as commands reach it: "app" leads to the application.
+class AppOwner : public StyleScriptable {
+public:
+	explicit AppOwner(RecordingApp& app) : app(app) {}
+	String GetScriptProperty(String name) override
+	{
+		return name == "app" ? app.AsString() : StyleScriptable::GetScriptProperty(name);
+	}
+
+private:
+	RecordingApp& app;
+};
+
+// An element as its stylesheet's expressions see it.
+class ScriptedElement : public StyleScriptable {
+public:
+	explicit ScriptedElement(Element* element) : element(element) {}
+	String FunctionCall(String function, String args, StyleScriptable* context) override
+	{
+		return function == "attr" ? element->GetAttribute(args) : StyleScriptable::FunctionCall(function, args, context);
+	}
+
+private:
+	Element* element;
+};
+
+TEST_F(ShippedIntroTest, EveryEntryOpensAPrototypeWithATitleToFillIn)
 {
 	ASSERT_TRUE(source) << "run through ctest";
 	IntroDocSource intro;
 	Element* root = intro.GetDocument()->DocumentElement();
 	ASSERT_EQ(Str(ChildElements(root).at(0)->TagName()), "about-section");
+	CompositeStylesheet stylesheet(root->TagName());
+	RecordingApp app;
+	AppOwner director(app);
 
-	int newDocuments = 0;
+	int entries = 0;
 	for (Element* entry : ChildElements(root)) {
-		std::string action = Str(entry->GetAttribute("action"));
+		// Working out the action when the pointer comes near must start nothing.
+		String action = ScriptedElement(entry).Eval(stylesheet.PropertyForElement("action", entry->TagName()));
+		EXPECT_TRUE(app.opened.empty());
 		if (action.empty())
 			continue;
-		std::string name;
-		for (const char* function : {"app.NewDocument(", "app.NewMessage("}) {
-			if (action.rfind(function, 0) == 0 && action.back() == ')')
-				name = action.substr(strlen(function), action.size() - strlen(function) - 1);
-		}
-		ASSERT_FALSE(name.empty()) << action;
-		newDocuments += action.rfind("app.NewDocument(", 0) == 0;
-		std::string path = std::string(source) + "/Prototype Documents/" + name;
+		++entries;
+		director.Eval(action);
+		ASSERT_EQ(app.opened.size(), 1u) << Str(action);
+		std::string path = std::string(source) + "/Prototype Documents/" + app.opened[0];
+		app.opened.clear();
 		ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path;
+
 		FileText text(path.c_str());
 		std::unique_ptr<Document> prototype(XMLParser(text.Text()).Parse());
-		ASSERT_NE(prototype->DocumentElement(), nullptr) << name;
-		// Every prototype has a title to fill in before the first save.
+		ASSERT_NE(prototype->DocumentElement(), nullptr) << path;
 		Element* head = prototype->DocumentElement()->GetElementByTagName("head");
-		ASSERT_NE(head, nullptr) << name;
+		ASSERT_NE(head, nullptr) << path;
 		Element* title = head->GetElementByTagName("title");
-		ASSERT_NE(title, nullptr) << name;
-		EXPECT_TRUE(DOMUtils::NodeContents(title).empty()) << name;
+		ASSERT_NE(title, nullptr) << path;
+		EXPECT_TRUE(DOMUtils::NodeContents(title).empty()) << path;
 	}
-	EXPECT_GE(newDocuments, 1);
+	EXPECT_GE(entries, 1);
 }
 
 }  // namespace
