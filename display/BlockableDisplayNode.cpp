@@ -45,10 +45,14 @@ int BlockableDisplayNode::DisplayLeft()
 
 void BlockableDisplayNode::HeightChangedBy(int delta)
 {
+	if (delta == 0)
+		return;
 	height += delta;
 	for (DisplayNode* node = Parent(); node; node = node->Parent()) {
-		if (BlockableDisplayNode* block = node->AsBlockableDisplayNode())
+		if (BlockableDisplayNode* block = node->AsBlockableDisplayNode()) {
 			block->height += delta;
+			block->ChildGeometryChanged();
+		}
 	}
 }
 

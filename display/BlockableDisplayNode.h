@@ -24,6 +24,8 @@ public:
 	// The first and last DOM nodes the block covers.
 	virtual Node* FirstNode() = 0;
 	virtual Node* LastNode() = 0;
+	// A child's height or margins changed: positions after it moved.
+	virtual void ChildGeometryChanged() {}
 
 	int Height() const { return height; }
 	int Top();

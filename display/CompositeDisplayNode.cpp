@@ -44,6 +44,8 @@ BlockableDisplayNode* CompositeDisplayNode::ChildBlock(DisplayNode* child, const
 
 void CompositeDisplayNode::CalcVerticalMargins()
 {
+	int oldTop = topMargin;
+	int oldBottom = bottomMargin;
 	topMargin = GetPropertyInPixels("margin-top", false);
 	bottomMargin = GetPropertyInPixels("margin-bottom", false);
 	// The outer children's margins collapse through this block's edges.
@@ -52,24 +54,40 @@ void CompositeDisplayNode::CalcVerticalMargins()
 		bottomMargin =
 			std::max(bottomMargin, ChildBlock(lastChild, "Non-leaf block has non-block child.")->BottomMargin());
 	}
+	if (topMargin != oldTop || bottomMargin != oldBottom) {
+		if (BlockableDisplayNode* parent = Parent() ? Parent()->AsBlockableDisplayNode() : nullptr)
+			parent->ChildGeometryChanged();
+	}
 }
 
 int CompositeDisplayNode::GetChildTop(DisplayNode* wanted)
 {
-	int y = Top();
+	if (!wanted || wanted->Parent() != this)
+		throw InternalException("CompositeDisplayNode::GetChildTop: Not a child.");
+	int index = wanted->IndexInParent();
+	if (!childTopsValid || index < 0 || (size_t) index >= childTops.size())
+		CountChildTops();
+	return Top() + childTops[(size_t) wanted->IndexInParent()];
+}
+
+void CompositeDisplayNode::CountChildTops()
+{
+	childTops.clear();
+	int y = 0;
 	int gap = 0;
-	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
+	int index = 0;
+	for (DisplayNode* child = firstChild; child; child = child->NextSibling(), ++index) {
 		BlockableDisplayNode* block = ChildBlock(child, "Non-leaf block has inline child.");
 		if (child != firstChild) {
 			gap = std::max(gap, block->TopMargin());
 			y += gap;
 		}
-		if (child == wanted)
-			return y;
+		child->SetIndexInParent(index);
+		childTops.push_back(y);
 		y += block->Height();
 		gap = block->BottomMargin();
 	}
-	return y;
+	childTopsValid = true;
 }
 
 void CompositeDisplayNode::BlockLayout(bool force)
@@ -85,17 +103,24 @@ void CompositeDisplayNode::LayoutChildBlocks(bool force)
 {
 	int total = 0;
 	int gap = 0;
-	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
+	int index = 0;
+	std::vector<int> tops;
+	for (DisplayNode* child = firstChild; child; child = child->NextSibling(), ++index) {
 		BlockableDisplayNode* block = ChildBlock(child, "Non-leaf block has inline child.");
 		if (force || child->NeedsLayout())
 			block->BlockLayout(force);
-		total += block->Height();
 		if (child != firstChild) {
 			gap = std::max(gap, block->TopMargin());
 			total += gap;
 		}
+		// The tops come for free here; later lookups need not count them.
+		child->SetIndexInParent(index);
+		tops.push_back(total);
+		total += block->Height();
 		gap = block->BottomMargin();
 	}
+	childTops.swap(tops);
+	childTopsValid = true;
 	HeightChangedTo(total);
 }
 
@@ -182,6 +207,7 @@ void CompositeDisplayNode::ClearChildren()
 {
 	DisplayNode* child = firstChild;
 	firstChild = lastChild = nullptr;
+	childTopsValid = false;
 	while (child) {
 		DisplayNode* next = child->NextSibling();
 		child->SetParent(nullptr);
@@ -331,6 +357,7 @@ void CompositeDisplayNode::AppendChildren(DisplayNode* first, DisplayNode* last)
 
 void CompositeDisplayNode::LinkChildrenBefore(DisplayNode* first, DisplayNode* last, DisplayNode* before)
 {
+	childTopsValid = false;
 	DisplayNode* after = before;
 	DisplayNode* prev = before ? before->PreviousSibling() : lastChild;
 	first->SetPrevSibling(prev);
@@ -352,6 +379,7 @@ void CompositeDisplayNode::LinkChildrenBefore(DisplayNode* first, DisplayNode* l
 
 void CompositeDisplayNode::UnlinkChildren(DisplayNode* first, DisplayNode* last)
 {
+	childTopsValid = false;
 	DisplayNode* prev = first->PreviousSibling();
 	DisplayNode* after = last->NextSibling();
 	if (prev)

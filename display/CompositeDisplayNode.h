@@ -33,6 +33,7 @@ public:
 	int MaxLineWidth() override;
 	Node* FirstNode() override { return nullptr; }
 	Node* LastNode() override { return nullptr; }
+	void ChildGeometryChanged() override { childTopsValid = false; }
 
 	void InlineLayout(InlineLayoutContext* context) override;
 	void InlineDraw(InlineDrawContext* context) override;
@@ -68,6 +69,7 @@ protected:
 
 private:
 	static BlockableDisplayNode* ChildBlock(DisplayNode* child, const char* message);
+	void CountChildTops();
 	// The placeholder shown in the n-th empty place of this load: the one
 	// kept from the last load when it shows the same text.
 	PlaceholderTextDisplayNode* PlaceholderFor(String text);
@@ -81,4 +83,9 @@ private:
 	// reuses them, so a reload neither leaks nor frees one in use.
 	std::vector<PlaceholderTextDisplayNode*> placeholders;
 	unsigned int placeholdersUsed = 0;
+	// Each child's top below this block's top, counted in one pass when
+	// asked after a change, so that finding a block's top costs a walk up
+	// the tree and not a walk over all the blocks before it.
+	std::vector<int> childTops;
+	bool childTopsValid = false;
 };

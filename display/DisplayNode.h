@@ -54,6 +54,9 @@ public:
 	Font* GetFont();
 	bool NeedsLoad() const { return needsLoad; }
 	bool NeedsLayout() const { return needsLayout; }
+	// The node's place among its siblings, as its parent last counted it.
+	int IndexInParent() const { return indexInParent; }
+	void SetIndexInParent(int index) { indexInParent = index; }
 
 protected:
 	// The root answers its director here; every other node walks up.
@@ -69,4 +72,5 @@ private:
 	DisplayNode* nextSibling = nullptr;
 	bool needsLoad = true;
 	bool needsLayout = true;
+	int indexInParent = -1;
 };

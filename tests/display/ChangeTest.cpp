@@ -156,3 +156,16 @@ TEST_F(DisplayTest, DisplaysDieWithTheirDocument)
 	source.reset();
 	EXPECT_EQ(Root()->FirstChild(), nullptr);
 }
+
+TEST_F(DisplayTest, BlocksBelowAChangeMove)
+{
+	Show("<doc><p>a</p><p>b</p><p>c</p></doc>", styles, 40);
+	auto* third = Root()->FirstChild()->LastChild()->AsBlockableDisplayNode();
+	EXPECT_EQ(third->Top(), 34);
+	// The first paragraph grows a line, then a margin: the third follows.
+	static_cast<Text*>(Doc()->DocumentElement()->FirstChild()->FirstChild())->AppendData(" bbbb");
+	EXPECT_EQ(third->Top(), 47);
+	Element* second = static_cast<Element*>(Doc()->DocumentElement()->FirstChild()->NextSibling());
+	delete Doc()->DocumentElement()->RemoveChild(second);
+	EXPECT_EQ(third->Top(), 30);
+}
