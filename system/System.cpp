@@ -137,7 +137,9 @@ String System::SettingsDirectory()
 
 void System::SetFileMimeType(String path, String type)
 {
-	setxattr(path.c_str(), "user.mime_type", type.data(), type.length(), 0);
+	// Other programs read the attribute: it holds the Linux name.
+	String linuxType = LinuxMimeType(type);
+	setxattr(path.c_str(), "user.mime_type", linuxType.data(), linuxType.length(), 0);
 }
 
 String System::AdjustFileName(String name)
@@ -150,21 +152,36 @@ String System::AdjustFileName(String name)
 	return Owned(adjusted);
 }
 
+namespace {
+
+// The types the program knows by other names than Linux does.
+const struct {
+	const char* linuxName;
+	const char* programName;
+} mimeNames[] = {
+	{"application/xml", "text/xml"},
+	{"application/xhtml+xml", "text/xhtml"},
+	{"message/rfc822", "text/x-email"},
+};
+
+}  // namespace
+
 String System::ProgramMimeType(String linuxType)
 {
-	static const struct {
-		const char* linuxName;
-		const char* programName;
-	} names[] = {
-		{"application/xml", "text/xml"},
-		{"application/xhtml+xml", "text/xhtml"},
-		{"message/rfc822", "text/x-email"},
-	};
-	for (const auto& name : names) {
+	for (const auto& name : mimeNames) {
 		if (linuxType == name.linuxName)
 			return String(name.programName);
 	}
 	return linuxType;
+}
+
+String System::LinuxMimeType(String programType)
+{
+	for (const auto& name : mimeNames) {
+		if (programType == name.programName)
+			return String(name.linuxName);
+	}
+	return programType;
 }
 
 String System::GetFileMimeType(String path)

@@ -25,8 +25,10 @@ public:
 	static String SettingsDirectory();
 	static String HomeDirectory();
 
-	// Records the file's type in its user.mime_type attribute; failures are
-	// not reported (a file system without user attributes simply has none).
+	// Records the file's type (a program name, "text/xml") in its
+	// user.mime_type attribute under the Linux name ("application/xml");
+	// failures are not reported (a file system without user attributes
+	// simply has none).
 	static void SetFileMimeType(String path, String type);
 	// A name that can serve as one file name: every "/" becomes a backslash.
 	static String AdjustFileName(String name);
@@ -38,6 +40,8 @@ public:
 	// The Linux names that the program knows by others ("application/xml"
 	// is "text/xml").
 	static String ProgramMimeType(String linuxType);
+	// And back: the Linux name of a program's type name.
+	static String LinuxMimeType(String programType);
 	// Moves the file into its volume's trash; raises OSException.
 	static void TrashFile(String path);
 

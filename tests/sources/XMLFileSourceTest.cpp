@@ -114,7 +114,7 @@ TEST_F(XMLFileSourceTest, FirstSaveUsesTheTitleInsideHead)
 	EXPECT_EQ(folders.Folder().Read("Documents/Trip notes"), "<html><head><title>Trip notes</title></head><body/></html>");
 	EXPECT_EQ(Str(source->GetWindowTitle()), "Trip notes");
 	if (HasUserAttributes(folders.Folder())) {
-		EXPECT_EQ(MimeType(saved), "text/xml");
+		EXPECT_EQ(MimeType(saved), "application/xml");  // "text/xml" under its Linux name
 	}
 }
 

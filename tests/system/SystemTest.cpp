@@ -82,7 +82,8 @@ TEST(SystemFiles, MimeTypeIsWrittenAsTheUserAttribute)
 	ssize_t length = getxattr(folder.File("doc").c_str(), "user.mime_type", value, sizeof(value));
 	if (length < 0)
 		GTEST_SKIP() << "no user attributes on the temporary folder's file system";
-	EXPECT_EQ(std::string(value, (size_t) length), "text/xml");
+	EXPECT_EQ(std::string(value, (size_t) length), "application/xml");  // the name other programs know
+	EXPECT_EQ(Text(System::GetFileMimeType(folder.File("doc").c_str())), "text/xml");
 	// A missing file is not reported.
 	System::SetFileMimeType(folder.File("missing").c_str(), "text/xml");
 }
