@@ -31,6 +31,8 @@ void RenderDirector::ChooseStylesheet()
 	if (givenStylesheet)
 		return;
 	Element* root = GetDocSource()->GetDocument()->DocumentElement();
+	if (ownStylesheet)
+		retiredStylesheets.push_back(std::move(ownStylesheet));
 	ownStylesheet = std::make_unique<CompositeStylesheet>(root ? string_slice(root->TagName()) : string_slice(""));
 }
 

@@ -3,6 +3,7 @@
 #include "DisplayDirector.h"
 
 #include <memory>
+#include <vector>
 
 class Bitmap;
 class CompositeStylesheet;
@@ -39,6 +40,9 @@ private:
 	int imageWidth;
 	EditStylesheet* givenStylesheet;
 	std::unique_ptr<CompositeStylesheet> ownStylesheet;
+	// Stylesheets given up for another: displays kept from before may still
+	// show their template texts, so they stay until this director goes.
+	std::vector<std::unique_ptr<CompositeStylesheet>> retiredStylesheets;
 	Bitmap* drawingBitmap = nullptr;
 	int refreshedFrom = -1;
 };

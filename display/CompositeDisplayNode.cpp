@@ -29,9 +29,26 @@ CompositeDisplayNode::~CompositeDisplayNode()
 
 void CompositeDisplayNode::UpdateProperties()
 {
+	inherited.clear();
 	for (DisplayNode* child = firstChild; child; child = child->NextSibling())
 		child->UpdateProperties();
 	CalcVerticalMargins();
+}
+
+bool CompositeDisplayNode::FindInherited(string_slice name, String& value)
+{
+	for (const auto& entry : inherited) {
+		if (string_slice(entry.first.data(), (unsigned int) entry.first.size()) == name) {
+			value = entry.second;
+			return true;
+		}
+	}
+	return false;
+}
+
+void CompositeDisplayNode::RememberInherited(string_slice name, const String& value)
+{
+	inherited.emplace_back(std::string(name.begin(), name.length()), value);
 }
 
 BlockableDisplayNode* CompositeDisplayNode::ChildBlock(DisplayNode* child, const char* message)
@@ -208,6 +225,7 @@ void CompositeDisplayNode::ClearChildren()
 	DisplayNode* child = firstChild;
 	firstChild = lastChild = nullptr;
 	childTopsValid = false;
+	inherited.clear();
 	while (child) {
 		DisplayNode* next = child->NextSibling();
 		child->SetParent(nullptr);

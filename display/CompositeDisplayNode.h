@@ -4,6 +4,8 @@
 #include "InlineableDisplayNode.h"
 #include "dom/DOMChangeClient.h"
 
+#include <string>
+#include <utility>
 #include <vector>
 
 class Element;
@@ -60,6 +62,8 @@ public:
 	void DrawInlineChildren(BlockDrawContext* context);
 
 protected:
+	bool FindInherited(string_slice name, String& value) override;
+	void RememberInherited(string_slice name, const String& value) override;
 	// Reloads after a change of the DOM children and lays the enclosing
 	// block out again; the message names the missing block.
 	void ReloadForChange(Node* changedChild, bool childRemoved, const char* noBlockMessage);
@@ -88,4 +92,7 @@ private:
 	// the tree and not a walk over all the blocks before it.
 	std::vector<int> childTops;
 	bool childTopsValid = false;
+	// Inherited values asked for since the last UpdateProperties: texts ask
+	// for colour and white space, and the answer walks up the whole tree.
+	std::vector<std::pair<std::string, String>> inherited;
 };

@@ -77,12 +77,14 @@ DisplayDirector* DisplayNode::GetDisplayDirector()
 
 String DisplayNode::GetInheritedProperty(string_slice name)
 {
-	for (DisplayNode* node = this; node; node = node->parent) {
-		String value = node->GetProperty(name);
-		if (!value.empty())
-			return value;
-	}
-	return String();
+	String value;
+	if (FindInherited(name, value))
+		return value;
+	value = GetProperty(name);
+	if (value.empty() && parent)
+		value = parent->GetInheritedProperty(name);
+	RememberInherited(name, value);
+	return value;
 }
 
 Font* DisplayNode::GetFont()

@@ -65,6 +65,10 @@ protected:
 	void SetNeedsLayout(bool value) { needsLayout = value; }
 	// Leaves the parent's child list, for nodes that die while linked.
 	void DetachFromParent();
+	// Composites remember what they inherit until their properties are
+	// read again; texts ask their parent.
+	virtual bool FindInherited(string_slice name, String& value) { return false; }
+	virtual void RememberInherited(string_slice name, const String& value) {}
 
 private:
 	DisplayNode* parent = nullptr;
