@@ -1,6 +1,7 @@
 #include "DisplayNode.h"
 
 #include "CompositeDisplayNode.h"
+#include "FontPrototypes.h"
 #include "PixelLength.h"
 #include "app/Font.h"
 #include "foundation/InternalException.h"
@@ -98,7 +99,7 @@ Font* DisplayNode::GetFont()
 		style |= Font::Italic;
 	if (GetInheritedProperty("font-weight") == "bold")
 		style |= Font::Bold;
-	return new Font(family, size, style);
+	return FontPrototypes::Make(family, size, style);
 }
 
 void DisplayNode::DetachFromParent()
