@@ -1,0 +1,59 @@
+#include "DisplayFixture.h"
+#include "display/TextDisplayNode.h"
+#include "dom/Text.h"
+#include "style/CompositeStylesheet.h"
+#include "tests/support/UserFolders.h"
+
+#include <cstdlib>
+
+namespace {
+
+// The texts shown, in document order, one per line.
+void ShownTexts(DisplayNode* node, std::string& out)
+{
+	if (auto* text = dynamic_cast<TextDisplayNode*>(node)) {
+		String data = text->GetText()->Data();
+		out += std::string(data.data(), data.length()) + "|";
+	}
+	for (DisplayNode* child = node->FirstChild(); child; child = child->NextSibling())
+		ShownTexts(child, out);
+}
+
+}  // namespace
+
+// The shipped XHTML stylesheet, read from the source tree.
+class HtmlStylesheetTest : public DisplayTest {
+protected:
+	HtmlStylesheetTest()
+	{
+		if (const char* sourceDir = getenv("TARNWICK_SOURCE_DIR"))
+			folders.Set("TARNWICK_APP_DIRECTORY", sourceDir);
+		CompositeStylesheet::ForgetStatics();
+	}
+	~HtmlStylesheetTest() override
+	{
+		director.reset();
+		CompositeStylesheet::ForgetStatics();
+	}
+
+	void ShowHtml(const std::string& xml)
+	{
+		source = std::make_unique<StringSource>(xml);
+		director = std::make_unique<RenderDirector>(source.get(), 800);
+	}
+
+	UserFolders folders;
+};
+
+TEST_F(HtmlStylesheetTest, ShowsTheTitleAndNothingABrowserHides)
+{
+	ShowHtml("<html><head><title>The title</title><meta name='a' content='b'/><style>p {}</style>"
+	         "<script>run()</script></head><body><p>Text<br/>more</p><ol><li>one</li><li>two</li></ol>"
+	         "<ul><li>dot</li></ul></body></html>");
+	std::string shown;
+	ShownTexts(Root(), shown);
+	EXPECT_EQ(shown, "The title|Text|\n|more|1.|\xC2\xA0\xC2\xA0|one|2.|\xC2\xA0\xC2\xA0|two|\xE2\x80\xA2|\xC2\xA0\xC2\xA0|dot|");
+	// The line break ends a line: the paragraph is two lines high.
+	std::string dump = Dump();
+	EXPECT_NE(dump.find("Word \"more\" x=0 y="), std::string::npos) << dump;
+}
