@@ -175,3 +175,27 @@ TEST_F(GlyphTest, WidthsAreCachedUntilTheFontChanges)
 	// A space is one space wide however many bytes it stands for.
 	EXPECT_EQ(node->Glyphs()[1]->Width(font), 8);
 }
+
+TEST_F(GlyphTest, GlyphUnderAPoint)
+{
+	// "aaa bb" / "cccccc" at width 56: line one ends with the space.
+	Show("<doc><p>aaa bb cccccc</p></doc>", styles, 56);
+	auto* node = dynamic_cast<TextDisplayNode*>(Root()->FirstChild()->FirstChild()->FirstChild());
+	ASSERT_NE(node, nullptr);
+	const GlyphList& g = node->Glyphs();
+	ASSERT_EQ(Describe(node), "Word[aaa]3 Space1 Word[bb]2 Space1 Word[cccccc]6");
+	struct Case {
+		int x, y;
+		Glyph* expected;
+	} cases[] = {
+		{4, 2, g[0]},    // over a word
+		{26, 2, g[0]},   // over the space after it: the word before
+		{50, 2, g[2]},   // beside the line's end
+		{5, 16, g[4]},   // the second line
+		{200, 40, g[4]}, // below everything: the last word
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+		EXPECT_EQ(node->GlyphAtPoint(BPoint(c.x, c.y)), c.expected);
+	}
+}
