@@ -1,5 +1,7 @@
 #include "DisplayDirector.h"
 
+#include "BRegion.h"
+#include "display/DefaultValidator.h"
 #include "display/DocumentDisplayNode.h"
 #include "display/ElementDisplayNode.h"
 #include "display/TextDisplayNode.h"
@@ -8,14 +10,39 @@
 #include "dom/Text.h"
 #include "foundation/InternalException.h"
 #include "sources/DocumentSource.h"
+#include "system/System.h"
+
+#include <exception>
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
-DisplayDirector::DisplayDirector(DocumentSource* source) : source(source)
+DisplayDirector::DisplayDirector(DocumentSource* source)
+	: source(source), validator(std::make_unique<DefaultValidator>(this))
 {
 }
 
 DisplayDirector::~DisplayDirector() = default;
+
+DisplayDirector::RefreshCycle::RefreshCycle(DisplayDirector* director)
+	: director(director), exceptionsAtStart(std::uncaught_exceptions())
+{
+	director->StartRefreshCycle();
+}
+
+DisplayDirector::RefreshCycle::~RefreshCycle() noexcept(false)
+{
+	// While another exception unwinds the stack a failed redraw must not
+	// end the program; otherwise it reaches the caller like any failure.
+	if (std::uncaught_exceptions() > exceptionsAtStart) {
+		try {
+			director->FinishRefreshCycle();
+		}
+		catch (...) {
+		}
+	}
+	else
+		director->FinishRefreshCycle();
+}
 
 void DisplayDirector::SetupDisplayNodes()
 {
@@ -60,4 +87,237 @@ int DisplayDirector::GetDocumentHeight() const
 void DisplayDirector::ClearDisplayNodes()
 {
 	docDisplayNode.reset();
+}
+
+// Script properties and functions
+
+String DisplayDirector::GetScriptProperty(String name)
+{
+	if (name == "doc-source")
+		return source->AsString();
+	if (name == "app") {
+		StyleScriptable* app = System::GetApplication();
+		return app ? app->AsString() : String();
+	}
+	return StyleScriptable::GetScriptProperty(name);
+}
+
+String DisplayDirector::FunctionCall(String function, String args, StyleScriptable* context)
+{
+	if (function == "actionAllowed")
+		return ActionAllowed((context ? context : this)->Eval(args).trim(), context);
+	if (function == "Undo")
+		Undo();
+	else if (function == "Redo")
+		Redo();
+	else if (function == "Save")
+		Save();
+	else if (function == "Copy")
+		CopyToClipboard();
+	else if (function == "Paste")
+		Paste();
+	else
+		return StyleScriptable::FunctionCall(function, args, context);
+	return String();
+}
+
+String DisplayDirector::ActionAllowed(String action, StyleScriptable* caller)
+{
+	static constexpr const char* sourcePrefix = "doc-source.";
+	bool allowed = false;
+	if (action == "Save()")
+		allowed = IsDirty();
+	else if (action == "Undo()")
+		allowed = CanUndo();
+	else if (action == "Redo()")
+		allowed = CanRedo();
+	else if (action.startsWith(sourcePrefix)) {
+		unsigned int prefixLength = string_slice(sourcePrefix).length();
+		String rest = action.substr(prefixLength, action.length() - prefixLength);
+		return source->FunctionCall("actionAllowed", rest, caller);
+	}
+	// "Copy()", "Cut()" and "Paste()" need a selection, and there is none
+	// until one is made.
+	return allowed ? String("true") : String();
+}
+
+// Actions
+
+void DisplayDirector::DoAction(Action* action)
+{
+	history.DoAction(action, this);
+	ScrollToSelection();
+}
+
+void DisplayDirector::Undo()
+{
+	{
+		RefreshCycle cycle(this);
+		history.Undo(this);
+	}
+	ScrollToSelection();
+}
+
+void DisplayDirector::Redo()
+{
+	{
+		RefreshCycle cycle(this);
+		history.Redo(this);
+	}
+	ScrollToSelection();
+}
+
+void DisplayDirector::Save()
+{
+	source->Save();
+	// A new document's first save is refused without a usable title; it
+	// stays unsaved, and dirty, until a save writes it.
+	if (!source->IsNewDocument())
+		history.MarkSaved();
+}
+
+// Copying and pasting go through the selection: until the selection kinds
+// set one, there is nothing to copy from or paste into.
+
+void DisplayDirector::CopyToClipboard()
+{
+}
+
+void DisplayDirector::Paste()
+{
+}
+
+// Refreshing
+
+void DisplayDirector::StartRefreshCycle()
+{
+	refreshDepth++;
+	if (!pendingRegion)
+		pendingRegion = std::make_unique<BRegion>();
+}
+
+void DisplayDirector::FinishRefreshCycle()
+{
+	if (useAssertions && refreshDepth <= 0)
+		throw InternalException("DisplayDirector::FinishRefreshCycle: No refresh cycle is open.");
+	if (--refreshDepth > 0 || !pendingRegion)
+		return;
+	std::unique_ptr<BRegion> collected = std::move(pendingRegion);
+	if (!collected->IsEmpty())
+		RedrawRefreshed(collected->Frame());
+}
+
+void DisplayDirector::RefreshViewRect(Rectangle rect)
+{
+	if (!rect.IsValid())
+		return;
+	if (pendingRegion)
+		pendingRegion->Include(rect);
+	else
+		RedrawRefreshed(rect);
+}
+
+void DisplayDirector::RefreshDocAfter(int y)
+{
+	Rectangle area = DocRect();
+	area.top = DocToView(BPoint(0, (float) y)).y;
+	RefreshViewRect(area);
+}
+
+void DisplayDirector::RefreshAll()
+{
+	RefreshViewRect(ViewBounds());
+}
+
+void DisplayDirector::RefreshDocRect(Rectangle rect)
+{
+	RefreshViewRect(DocToView(rect));
+}
+
+void DisplayDirector::RedrawRefreshed(Rectangle area)
+{
+}
+
+// What a director without a window answers.
+
+void DisplayDirector::Draw(Rectangle updateRect)
+{
+}
+
+void DisplayDirector::KeyDown(string_slice key)
+{
+}
+
+void DisplayDirector::MouseDown(int x, int y)
+{
+}
+
+void DisplayDirector::MouseMoved()
+{
+}
+
+void DisplayDirector::ScreenChanged()
+{
+}
+
+void DisplayDirector::DoDocAction(String action)
+{
+}
+
+void DisplayDirector::RequestClose()
+{
+}
+
+bool DisplayDirector::Autoscroll(BPoint point)
+{
+	return false;
+}
+
+void DisplayDirector::ScrollToSelection()
+{
+}
+
+bool DisplayDirector::DoScrollStep()
+{
+	return false;
+}
+
+Validator* DisplayDirector::GetValidator()
+{
+	return validator.get();
+}
+
+View* DisplayDirector::WindowView()
+{
+	return nullptr;
+}
+
+BPoint DisplayDirector::ViewToDoc(BPoint point)
+{
+	return point;
+}
+
+BPoint DisplayDirector::DocToView(BPoint point)
+{
+	return point;
+}
+
+Rectangle DisplayDirector::ViewToDoc(Rectangle rect)
+{
+	return Rectangle(ViewToDoc(rect.LeftTop()), ViewToDoc(rect.RightBottom()));
+}
+
+Rectangle DisplayDirector::DocToView(Rectangle rect)
+{
+	return Rectangle(DocToView(rect.LeftTop()), DocToView(rect.RightBottom()));
+}
+
+Rectangle DisplayDirector::DocRect()
+{
+	return Rectangle(0, 0, DisplayWidth(), GetDocumentHeight());
+}
+
+Rectangle DisplayDirector::ViewBounds()
+{
+	return DocRect();
 }

@@ -1,33 +1,106 @@
 #pragma once
 
+#include "BPoint.h"
+#include "Rectangle.h"
+#include "actions/ActionHistory.h"
 #include "style/StyleScriptable.h"
 
 #include <memory>
 
+class Action;
+class BRegion;
+class DefaultValidator;
+class Destination;
 class DisplayNode;
 class DocumentDisplayNode;
 class DocumentSource;
 class EditStylesheet;
+class Hotspot;
 class Node;
+class Selection;
+class Validator;
 class View;
 
-// The controller of one shown document, as far as the display tree needs
-// one: it owns the tree's root, finds the display of a DOM node, and
-// answers the stylesheet, the layout width and the view to draw on. The
-// places a document is shown in (windows, menus, renders) derive from it.
+// The controller of one shown document: it owns the display tree, keeps the
+// undo history, batches redraws into refresh cycles and answers the script
+// properties and functions that stylesheets and menus use. The places a
+// document is shown in (windows, menus, renders) derive from it; what needs
+// a window (drawing, input, geometry) does nothing here, so a director
+// without one still works.
 class DisplayDirector : public StyleScriptable {
 public:
 	explicit DisplayDirector(DocumentSource* source);
 	~DisplayDirector() override;
 
+	// "doc-source" and "app" as object handles.
+	String GetScriptProperty(String name) override;
+	// "actionAllowed", "Undo", "Redo", "Save", "Copy" and "Paste".
+	String FunctionCall(String function, String args, StyleScriptable* context) override;
+
+	// Input and painting, in view coordinates.
+	virtual void Draw(Rectangle updateRect);
+	virtual void KeyDown(string_slice key);
+	virtual void MouseDown(int x, int y);
+	virtual void MouseMoved();
+	virtual void ScreenChanged();
+	// Runs a menu or key binding's action text.
+	virtual void DoDocAction(String action);
 	// The root element changed: choose the stylesheet again and rebuild.
 	virtual void DocTypeChanged() = 0;
+	virtual void RequestClose();
+	virtual void Paste();
+	// Saves through the source; the document counts as saved only when the
+	// source wrote it.
+	virtual void Save();
+	// Starts scrolling when the view point lies above or below the document
+	// area; answers whether it does.
+	virtual bool Autoscroll(BPoint point);
+	virtual void ScrollToSelection();
+	// Advances a running scroll; answers whether more steps follow.
+	virtual bool DoScrollStep();
+
 	virtual EditStylesheet* GetStylesheet() = 0;
+	// By default one that goes by the stylesheet's display values.
+	virtual Validator* GetValidator();
 	// The width block layout may use, in pixels.
 	virtual int DisplayWidth() = 0;
 	virtual View* DrawingView() = 0;
+	// The on-screen view that takes input; null without a window.
+	virtual View* WindowView();
+
+	// Without a window the view is the document itself.
+	virtual BPoint ViewToDoc(BPoint point);
+	virtual BPoint DocToView(BPoint point);
+	virtual Rectangle ViewToDoc(Rectangle rect);
+	virtual Rectangle DocToView(Rectangle rect);
+	// The document area, in view coordinates.
+	virtual Rectangle DocRect();
+	virtual Rectangle ViewBounds();
+
+	// Redraw requests made inside a cycle are collected; when the outermost
+	// cycle closes they are drawn once. Outside a cycle each is drawn at once.
+	virtual void StartRefreshCycle();
+	virtual void FinishRefreshCycle();
+	virtual void RefreshViewRect(Rectangle rect);
 	// Everything from the document y downwards needs drawing again.
-	virtual void RefreshDocAfter(int y) = 0;
+	virtual void RefreshDocAfter(int y);
+	virtual void RefreshAll();
+	void RefreshDocRect(Rectangle rect);
+	bool InRefreshCycle() const { return refreshDepth > 0; }
+
+	// Opens a refresh cycle for the length of a scope, closing it however
+	// the scope is left.
+	class RefreshCycle {
+	public:
+		explicit RefreshCycle(DisplayDirector* director);
+		~RefreshCycle() noexcept(false);
+		RefreshCycle(const RefreshCycle&) = delete;
+		RefreshCycle& operator=(const RefreshCycle&) = delete;
+
+	private:
+		DisplayDirector* director;
+		int exceptionsAtStart;
+	};
 
 	// Builds the tree of the source's document: load, properties, layout.
 	void SetupDisplayNodes();
@@ -35,15 +108,45 @@ public:
 	// for nodes that are never shown, such as comments).
 	DisplayNode* DisplayNodeFor(Node* node, bool create);
 
+	// Takes ownership of the action and does it; see ActionHistory.
+	void DoAction(Action* action);
+	void Undo();
+	void Redo();
+	void CopyToClipboard();
+	bool IsDirty() const { return history.IsDirty(); }
+	bool CanUndo() const { return history.CanUndo(); }
+	bool CanRedo() const { return history.CanRedo(); }
+
 	DocumentSource* GetDocSource() const { return source; }
 	DocumentDisplayNode* GetDocDisplayNode() const { return docDisplayNode.get(); }
 	int GetDocumentHeight() const;
+	// Null while nothing is selected, dragged or under the pointer; each
+	// belongs to this director.
+	Selection* GetSelection() const { return selection; }
+	Destination* GetDestination() const { return destination; }
+	Hotspot* GetHotspot() const { return hotspot; }
 
 protected:
 	// Drops the tree, for a rebuild under another stylesheet.
 	void ClearDisplayNodes();
+	// Draws what the refresh requests asked for: one rectangle outside a
+	// cycle, or the frame of all that a cycle collected once it closes.
+	virtual void RedrawRefreshed(Rectangle area);
 
 private:
+	String ActionAllowed(String action, StyleScriptable* caller);
+
 	DocumentSource* source;
 	std::unique_ptr<DocumentDisplayNode> docDisplayNode;
+	ActionHistory history;
+	std::unique_ptr<DefaultValidator> validator;
+	// The selection, drop destination and hotspot kinds fill these; until
+	// they set them they stay null, and everything that needs one does
+	// nothing without it.
+	Selection* selection = nullptr;
+	Destination* destination = nullptr;
+	Hotspot* hotspot = nullptr;
+	int refreshDepth = 0;
+	// What a running cycle has collected; null outside a cycle.
+	std::unique_ptr<BRegion> pendingRegion;
 };

@@ -17,6 +17,11 @@ void DocumentSource::AttachedToDirector(DisplayDirector* director)
 {
 }
 
+bool DocumentSource::IsNewDocument()
+{
+	return false;
+}
+
 bool DocumentSource::CanCloseOnSpacebar()
 {
 	return false;

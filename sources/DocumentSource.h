@@ -15,5 +15,8 @@ public:
 	virtual DocumentSource* MakeMenuDocSource();
 	virtual void AttachedToDirector(DisplayDirector* director);
 	virtual void Save() = 0;
+	// Opened as new and not written yet: Save may still refuse (no title, or
+	// one that is taken), so only a file shows that the document was saved.
+	virtual bool IsNewDocument();
 	virtual bool CanCloseOnSpacebar();
 };

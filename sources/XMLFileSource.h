@@ -21,6 +21,7 @@ public:
 	// Shows a refusal when a new document has no title or its title is taken;
 	// raises OSException when writing fails, leaving the old file as it was.
 	void Save() override;
+	bool IsNewDocument() override { return path.empty(); }
 
 	string_slice Path() const { return path; }
 

@@ -18,6 +18,8 @@
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
+std::atomic<StyleScriptable*> System::application{nullptr};
+
 namespace {
 
 // A String that owns its bytes, so that it outlives the std::string.

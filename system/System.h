@@ -2,6 +2,7 @@
 
 #include "foundation/String.h"
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <sys/types.h>
@@ -9,6 +10,8 @@
 // What the editor asks of the desktop outside drawing and windows: where the
 // program's data and the user's folders live, and file types. Directory paths
 // returned here always end with "/".
+class StyleScriptable;
+
 class System {
 public:
 	// Owner all, group read and search: every folder created here.
@@ -64,4 +67,13 @@ public:
 	// usual text targets); reading gives the plain text only, or empty.
 	static void CopyToClipboard(String xml, String text);
 	static String GetClipboardText();
+
+	// The application object that documents reach as "app"; null until the
+	// application sets itself and after it goes.
+	static StyleScriptable* GetApplication() { return application.load(); }
+	static void SetApplication(StyleScriptable* app) { application.store(app); }
+
+private:
+	// Set on the main thread, read on every window's thread.
+	static std::atomic<StyleScriptable*> application;
 };
