@@ -204,7 +204,7 @@ void DisplayDirector::FinishRefreshCycle()
 		return;
 	std::unique_ptr<BRegion> collected = std::move(pendingRegion);
 	if (!collected->IsEmpty())
-		RedrawRefreshed(collected->Frame());
+		RedrawRefreshed(collected->Frame(), true);
 }
 
 void DisplayDirector::RefreshViewRect(Rectangle rect)
@@ -214,7 +214,7 @@ void DisplayDirector::RefreshViewRect(Rectangle rect)
 	if (pendingRegion)
 		pendingRegion->Include(rect);
 	else
-		RedrawRefreshed(rect);
+		RedrawRefreshed(rect, false);
 }
 
 void DisplayDirector::RefreshDocAfter(int y)
@@ -234,7 +234,7 @@ void DisplayDirector::RefreshDocRect(Rectangle rect)
 	RefreshViewRect(DocToView(rect));
 }
 
-void DisplayDirector::RedrawRefreshed(Rectangle area)
+void DisplayDirector::RedrawRefreshed(Rectangle area, bool cycleClosed)
 {
 }
 

@@ -130,8 +130,9 @@ protected:
 	// Drops the tree, for a rebuild under another stylesheet.
 	void ClearDisplayNodes();
 	// Draws what the refresh requests asked for: one rectangle outside a
-	// cycle, or the frame of all that a cycle collected once it closes.
-	virtual void RedrawRefreshed(Rectangle area);
+	// cycle, or, when the outermost cycle closes, the frame of all that it
+	// collected.
+	virtual void RedrawRefreshed(Rectangle area, bool cycleClosed);
 
 private:
 	String ActionAllowed(String action, StyleScriptable* caller);

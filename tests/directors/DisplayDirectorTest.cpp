@@ -78,9 +78,14 @@ public:
 	View* DrawingView() override { return nullptr; }
 
 	std::vector<Rectangle> redrawn;
+	int closings = 0;
 
 protected:
-	void RedrawRefreshed(Rectangle area) override { redrawn.push_back(area); }
+	void RedrawRefreshed(Rectangle area, bool cycleClosed) override
+	{
+		redrawn.push_back(area);
+		closings += cycleClosed;
+	}
 
 private:
 	EditStylesheet* stylesheet;
@@ -305,6 +310,7 @@ TEST_F(DisplayDirectorTest, NestedRefreshCyclesDrawOnceWhenTheOutermostCloses)
 	director->FinishRefreshCycle();
 	ASSERT_EQ(director->redrawn.size(), 1u);
 	EXPECT_EQ(director->redrawn[0], Rectangle(0, 0, 40, 50));
+	EXPECT_EQ(director->closings, 1);
 
 	director->redrawn.clear();
 	{
@@ -319,6 +325,7 @@ TEST_F(DisplayDirectorTest, OutsideACycleEachRequestDrawsAtOnce)
 	director->RefreshViewRect(Rectangle(0, 0, 10, 10));
 	director->RefreshViewRect(Rectangle(0, 20, 10, 30));
 	EXPECT_EQ(director->redrawn.size(), 2u);
+	EXPECT_EQ(director->closings, 0);
 }
 
 TEST_F(DisplayDirectorTest, UndoAndRedoDrawOnceHoweverMuchTheyRefresh)

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "DisplayDirector.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Bitmap;
+class CompositeStylesheet;
+class Window;
+
+// The director of a document window: margins around the text, a vertical
+// scroll position that moves smoothly toward its target in steps sent
+// through the window's queue, every frame drawn whole into an offscreen
+// bitmap and copied to the window at once, and the window's scrolling and
+// editing keys. It owns the source it shows.
+class WindowDirector : public DisplayDirector {
+public:
+	static constexpr int DefaultHMargin = 60;
+	static constexpr int DefaultVMargin = 60;
+	// What a page scroll leaves of the page before.
+	static constexpr int PageScrollOverlap = 30;
+	static constexpr int ArrowScrollAmount = 13;
+
+	// Takes the source; the view is the window's document view, which
+	// passes its input and its 'Scr+' messages on to this director.
+	WindowDirector(DocumentSource* source, View* view, Window* window);
+	~WindowDirector() override;
+
+	void Draw(Rectangle updateRect) override;
+	void KeyDown(string_slice key) override;
+	void ScreenChanged() override;
+	void DocTypeChanged() override;
+	void RequestClose() override;
+	bool Autoscroll(BPoint point) override;
+	bool DoScrollStep() override;
+
+	EditStylesheet* GetStylesheet() override;
+	int DisplayWidth() override;
+	View* DrawingView() override;
+	View* WindowView() override;
+	BPoint ViewToDoc(BPoint point) override;
+	BPoint DocToView(BPoint point) override;
+	Rectangle ViewToDoc(Rectangle rect) override;
+	Rectangle DocToView(Rectangle rect) override;
+	Rectangle DocRect() override;
+	Rectangle ViewBounds() override;
+
+	int GetHMargin() const { return hMargin; }
+	int GetVMargin() const { return vMargin; }
+	// The horizontal margin changes the line width: the document is laid
+	// out again.
+	void SetHMargin(int margin);
+	void SetVMargin(int margin);
+
+	int GetScrollPos() const { return scrollPos; }
+	int GetScrollTarget() const { return scrollTarget; }
+	// The largest scroll position; 0 for a document shorter than the view.
+	int LastScrollPos();
+	float GetVisibleProportion();
+	int64_t LastScrollFrameTime() const { return lastScrollFrameTime; }
+	int64_t LastDrawTime() const { return lastDrawTime; }
+	int64_t LastBlitTime() const { return lastBlitTime; }
+
+	void SetScrollTarget(float target);
+	// Makes sure one more step follows: at most one 'Scr+' message is on
+	// its way at a time.
+	void ContinueScrolling();
+	void ScrollDocumentTo(int position);
+	// The view received 'Scr+'.
+	void ScrollMessageReceived();
+
+protected:
+	// A cycle closing draws the whole view: one copy to the window a frame.
+	void RedrawRefreshed(Rectangle area, bool cycleClosed) override;
+
+private:
+	void ChooseStylesheet();
+	void DrawLocked(Rectangle area);
+
+	std::unique_ptr<DocumentSource> ownedSource;
+	View* view;
+	Window* window;
+	std::unique_ptr<Bitmap> bitmap;
+	int hMargin = DefaultHMargin;
+	int vMargin = DefaultVMargin;
+	// The view width the document was last laid out for.
+	int layoutViewWidth = 0;
+	std::unique_ptr<CompositeStylesheet> stylesheet;
+	// Displays made under a replaced stylesheet may still show its template
+	// texts, so the old ones stay until this director goes.
+	std::vector<std::unique_ptr<CompositeStylesheet>> retiredStylesheets;
+
+	int scrollPos = 0;
+	int scrollTarget = 0;
+	float precisePos = 0;
+	bool stepScheduled = false;
+	bool messagePending = false;
+
+	// Microseconds.
+	int64_t lastScrollFrameTime = 0;
+	int64_t lastDrawTime = 0;
+	int64_t lastBlitTime = 0;
+	// When the last complete frame was drawn while scrolling; 0 otherwise.
+	int64_t lastCompleteFrameStamp = 0;
+};

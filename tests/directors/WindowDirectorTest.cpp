@@ -1,0 +1,294 @@
+#include "app/WindowDirector.h"
+
+#include "app/Keys.h"
+#include "app/NativeView.h"
+#include "app/Platform.h"
+#include "app/View.h"
+#include "app/Window.h"
+#include "dom/Document.h"
+#include "dom/Element.h"
+#include "dom/XMLParser.h"
+#include "platform/HeadlessPlatform.h"
+#include "sources/DocumentSource.h"
+#include "tests/actions/FakeActions.h"
+#include "tests/support/UserFolders.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class MemorySource : public DocumentSource {
+public:
+	MemorySource(const std::string& xml, bool closesOnSpace)
+		: text(xml), document(XMLParser(string_slice(text.data(), (unsigned int) text.size())).Parse()),
+		  closesOnSpace(closesOnSpace)
+	{
+	}
+	Document* GetDocument() override { return document.get(); }
+	string_slice GetWindowTitle() override { return "memory"; }
+	void Save() override { saves++; }
+	bool CanCloseOnSpacebar() override { return closesOnSpace; }
+
+	int saves = 0;
+
+private:
+	std::string text;
+	std::unique_ptr<Document> document;
+	bool closesOnSpace;
+};
+
+class DocumentView final : public View {
+public:
+	using View::View;
+};
+
+// Counts whole frames and what asks the window to close.
+class CountingDirector : public WindowDirector {
+public:
+	using WindowDirector::WindowDirector;
+	void Draw(Rectangle update) override
+	{
+		draws.push_back(update);
+		WindowDirector::Draw(update);
+	}
+	void RequestClose() override { closeRequests++; }
+
+	std::vector<Rectangle> draws;
+	int closeRequests = 0;
+};
+
+// A window that is never shown: the test's thread plays the window's.
+class WindowDirectorTest : public testing::Test {
+protected:
+	WindowDirectorTest() : previous(Platform::Install(&platform))
+	{
+		if (const char* sourceDir = getenv("TARNWICK_SOURCE_DIR"))
+			folders.Set("TARNWICK_APP_DIRECTORY", sourceDir);
+	}
+	~WindowDirectorTest() override
+	{
+		director.reset();
+		delete view;
+		delete window;
+		Platform::Install(previous);
+	}
+
+	void Open(const std::string& xml, bool closesOnSpace = false)
+	{
+		window = new Window(Rectangle(0, 0, 399, 299), "test");
+		auto* native = new NativeView(window->Bounds(), "TarnwickView", NativeView::followAllSides,
+		                              NativeView::willDraw | NativeView::frameEvents);
+		window->AddChild(native);
+		view = new DocumentView(native);
+		source = new MemorySource(xml, closesOnSpace);
+		director = std::make_unique<CountingDirector>(source, view, window);
+	}
+	static std::string Paragraphs(int count)
+	{
+		std::string body;
+		for (int i = 0; i < count; i++)
+			body += "<p>A paragraph long enough to fill a line or two of the window.</p>";
+		return "<html><body>" + body + "</body></html>";
+	}
+	void Key(string_slice key, int modifiers = 0)
+	{
+		view->SetCurModifiers(modifiers);
+		director->KeyDown(key);
+	}
+	// Plays the queued scroll steps, as the window's queue would.
+	int RunScroll()
+	{
+		int steps = 0;
+		while (director->GetScrollPos() != director->GetScrollTarget() && steps < 100000) {
+			director->ScrollMessageReceived();
+			steps++;
+		}
+		return steps;
+	}
+	int PageAmount() const { return view->Height() - 2 * director->GetVMargin() - WindowDirector::PageScrollOverlap; }
+
+	HeadlessPlatform platform;
+	Platform* previous;
+	UserFolders folders;
+	Window* window = nullptr;
+	DocumentView* view = nullptr;
+	MemorySource* source = nullptr;
+	std::unique_ptr<CountingDirector> director;
+	std::string typed;
+};
+
+}  // namespace
+
+TEST_F(WindowDirectorTest, MarginsPlaceTheDocumentInTheView)
+{
+	Open(Paragraphs(3));
+	EXPECT_EQ(director->GetHMargin(), WindowDirector::DefaultHMargin);
+	EXPECT_EQ(director->DisplayWidth(), view->Width() - 2 * WindowDirector::DefaultHMargin);
+	EXPECT_EQ(director->DocRect(), Rectangle(60, 60, view->Width() - 60, view->Height() - 60));
+	EXPECT_EQ(director->DocToView(BPoint(5, 7)), BPoint(65, 67));
+	EXPECT_EQ(director->ViewToDoc(BPoint(65, 67)), BPoint(5, 7));
+	EXPECT_EQ(director->DocToView(Rectangle(0, 0, 10, 10)), Rectangle(60, 60, 70, 70));
+}
+
+TEST_F(WindowDirectorTest, ScrollingShiftsTheCoordinates)
+{
+	Open(Paragraphs(40));
+	ASSERT_GT(director->LastScrollPos(), 100);
+	director->ScrollDocumentTo(100);
+	EXPECT_EQ(director->DocToView(BPoint(0, 100)), BPoint(60, 60));
+	EXPECT_EQ(director->ViewToDoc(Rectangle(60, 60, 70, 70)), Rectangle(0, 100, 10, 110));
+	director->ScrollDocumentTo(-5);
+	EXPECT_EQ(director->GetScrollPos(), 0);
+	director->ScrollDocumentTo(1000000);
+	EXPECT_EQ(director->GetScrollPos(), director->LastScrollPos());
+	EXPECT_EQ(director->LastScrollPos(), director->GetDocumentHeight() + 120 - view->Height());
+}
+
+TEST_F(WindowDirectorTest, MarginsStoredInTheDocumentAreHonouredEvenWhenZero)
+{
+	Open("<html twk:h-margin='0' twk:v-margin='25' xmlns:twk='x'><body><p>x</p></body></html>");
+	EXPECT_EQ(director->GetHMargin(), 0);
+	EXPECT_EQ(director->GetVMargin(), 25);
+	EXPECT_EQ(director->DisplayWidth(), view->Width());
+}
+
+TEST_F(WindowDirectorTest, ChangingTheHorizontalMarginLaysOutAgainAndIsStoredWithoutDirtying)
+{
+	Open(Paragraphs(10));
+	int height = director->GetDocumentHeight();
+	director->SetHMargin(140);
+	EXPECT_EQ(director->DisplayWidth(), view->Width() - 280);
+	EXPECT_GT(director->GetDocumentHeight(), height) << "narrower lines make more of them";
+	director->SetVMargin(10);
+	Element* root = source->GetDocument()->DocumentElement();
+	EXPECT_EQ(std::string(root->GetAttribute("twk:h-margin").data(), root->GetAttribute("twk:h-margin").length()), "140");
+	EXPECT_EQ(std::string(root->GetAttribute("twk:v-margin").data(), root->GetAttribute("twk:v-margin").length()), "10");
+	EXPECT_FALSE(director->IsDirty());
+}
+
+TEST_F(WindowDirectorTest, ACycleDrawsTheWholeViewOnceAndARequestOutsideDrawsJustItself)
+{
+	Open(Paragraphs(10));
+	director->draws.clear();
+	{
+		DisplayDirector::RefreshCycle outer(director.get());
+		director->RefreshDocAfter(20);
+		{
+			DisplayDirector::RefreshCycle inner(director.get());
+			director->RefreshViewRect(Rectangle(0, 0, 5, 5));
+		}
+		director->SetVMargin(40);
+	}
+	ASSERT_EQ(director->draws.size(), 1u);
+	EXPECT_EQ(director->draws[0], view->Bounds());
+
+	director->RefreshViewRect(Rectangle(10, 10, 20, 20));
+	ASSERT_EQ(director->draws.size(), 2u);
+	EXPECT_EQ(director->draws[1], Rectangle(10, 10, 20, 20));
+}
+
+TEST_F(WindowDirectorTest, EachScrollStepDrawsOneFrameAndTheScrollEndsOnItsTarget)
+{
+	Open(Paragraphs(40));
+	director->SetScrollTarget(200);
+	director->draws.clear();
+	int lastPos = director->GetScrollPos();
+	int steps = 0;
+	while (director->GetScrollPos() != 200 && steps < 100000) {
+		director->ScrollMessageReceived();
+		ASSERT_GE(director->GetScrollPos(), lastPos) << "a scroll down never moves up";
+		lastPos = director->GetScrollPos();
+		steps++;
+	}
+	EXPECT_EQ(director->GetScrollPos(), 200);
+	EXPECT_EQ((int) director->draws.size(), steps);
+	EXPECT_FALSE(director->DoScrollStep()) << "nothing more once the target is reached";
+}
+
+TEST_F(WindowDirectorTest, PageKeysAddUpWhileTheScrollRuns)
+{
+	Open(Paragraphs(60));
+	ASSERT_GT(director->LastScrollPos(), 2 * PageAmount());
+	Key(Keys::PageDownKey);
+	director->ScrollMessageReceived();
+	Key(Keys::PageDownKey);
+	EXPECT_EQ(director->GetScrollTarget(), 2 * PageAmount()) << "the target, not the position, moves a page";
+	director->ScrollDocumentTo(2 * PageAmount() - 10);
+	RunScroll();
+	EXPECT_EQ(director->GetScrollPos(), 2 * PageAmount());
+	Key(Keys::PageUpKey);
+	Key(Keys::DownArrowKey);
+	EXPECT_EQ(director->GetScrollTarget(), PageAmount() + WindowDirector::ArrowScrollAmount);
+	Key(Keys::UpArrowKey);
+	EXPECT_EQ(director->GetScrollTarget(), PageAmount());
+}
+
+TEST_F(WindowDirectorTest, HomeAndEndStopAtTheEndsOfTheDocument)
+{
+	Open(Paragraphs(40));
+	// Start near each end: the steps near the end are what matters.
+	director->ScrollDocumentTo(director->LastScrollPos() - 40);
+	Key(Keys::EndKey);
+	EXPECT_EQ(director->GetScrollTarget(), (int) (1.5f * (float) director->GetDocumentHeight()));
+	RunScroll();
+	EXPECT_EQ(director->GetScrollPos(), director->LastScrollPos());
+	EXPECT_EQ(director->GetScrollTarget(), director->LastScrollPos());
+	director->ScrollDocumentTo(40);
+	Key(Keys::HomeKey);
+	EXPECT_EQ(director->GetScrollTarget(), (int) (-0.5f * (float) director->GetDocumentHeight()));
+	RunScroll();
+	EXPECT_EQ(director->GetScrollPos(), 0);
+	EXPECT_EQ(director->GetScrollTarget(), 0);
+}
+
+TEST_F(WindowDirectorTest, AShortDocumentDoesNotScroll)
+{
+	Open("<html><body><p>Short.</p></body></html>");
+	EXPECT_EQ(director->LastScrollPos(), 0);
+	Key(Keys::PageDownKey);
+	RunScroll();
+	EXPECT_EQ(director->GetScrollPos(), 0);
+	EXPECT_EQ(director->GetScrollTarget(), 0);
+}
+
+TEST_F(WindowDirectorTest, SpaceScrollsAPageAndClosesAtTheEndWhereTheSourceAllows)
+{
+	Open(Paragraphs(40), true);
+	Key(" ");
+	EXPECT_EQ(director->GetScrollTarget(), PageAmount());
+	EXPECT_EQ(director->closeRequests, 0);
+	director->ScrollDocumentTo(director->LastScrollPos());
+	Key(" ");
+	EXPECT_EQ(director->closeRequests, 1);
+}
+
+TEST_F(WindowDirectorTest, SpaceAtTheEndOfADocumentThatStaysOpenScrollsOn)
+{
+	Open(Paragraphs(40), false);
+	director->ScrollDocumentTo(director->LastScrollPos());
+	Key(" ");
+	EXPECT_EQ(director->closeRequests, 0);
+}
+
+TEST_F(WindowDirectorTest, EditingKeysUndoRedoAndSave)
+{
+	Open(Paragraphs(1));
+	director->DoAction(new TypingAction(typed, "a"));
+	Key(Keys::EscKey);
+	EXPECT_EQ(typed, "");
+	Key(Keys::EscKey, Keys::shiftModifier);
+	EXPECT_EQ(typed, "a");
+	Key("z", Keys::commandModifier);
+	EXPECT_EQ(typed, "");
+	Key("Z", Keys::commandModifier | Keys::shiftModifier);
+	EXPECT_EQ(typed, "a");
+	Key("s", Keys::commandModifier);
+	EXPECT_EQ(source->saves, 1);
+	EXPECT_FALSE(director->IsDirty());
+	Key("z");
+	EXPECT_EQ(typed, "a") << "a plain letter is not a command";
+}
