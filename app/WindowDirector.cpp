@@ -9,10 +9,13 @@
 #include "display/DocumentDisplayNode.h"
 #include "dom/Document.h"
 #include "dom/Element.h"
+#include "foundation/Confirmer.h"
 #include "foundation/DisplayableException.h"
+#include "foundation/qstring.h"
 #include "sources/DocumentSource.h"
 #include "style/CompositeStylesheet.h"
-#include "app/Timing.h"
+#include "system/Preferences.h"
+#include "Timing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,13 +26,13 @@
 
 namespace {
 
-// A stored margin: any whole number, 0 included; nothing when unset.
-bool ReadMargin(Element* root, const char* name, int* margin)
+// A stored number: any whole number, 0 included; nothing when unset.
+bool ReadNumber(Element* root, const char* name, int* number)
 {
 	String value = root->GetAttribute(name);
 	if (value.empty())
 		return false;
-	*margin = std::atoi(std::string(value.data(), value.length()).c_str());
+	*number = std::atoi(std::string(value.data(), value.length()).c_str());
 	return true;
 }
 
@@ -39,13 +42,37 @@ WindowDirector::WindowDirector(DocumentSource* source, View* view, Window* windo
 	: DisplayDirector(source), ownedSource(source), view(view), window(window)
 {
 	ChooseStylesheet();
+	// A preference of 0 means none was set; the document's own values win.
+	if (int margin = Prefs()->GetInt32Pref("h-margin", 0); margin > 0)
+		hMargin = margin;
+	if (int margin = Prefs()->GetInt32Pref("v-margin", 0); margin > 0)
+		vMargin = margin;
+	ReadStoredFrameAndMargins();
+	// Made once the window has its frame, so that it fits the view.
 	bitmap = std::make_unique<Bitmap>(view->Width(), view->Height(), view->GetColorSpace());
-	if (Element* root = source->GetDocument()->DocumentElement()) {
-		ReadMargin(root, "twk:h-margin", &hMargin);
-		ReadMargin(root, "twk:v-margin", &vMargin);
-	}
 	layoutViewWidth = view->Width();
 	SetupDisplayNodes();
+}
+
+void WindowDirector::ReadStoredFrameAndMargins()
+{
+	Element* root = GetDocSource()->GetDocument()->DocumentElement();
+	if (!root)
+		return;
+	Rectangle frame = window->Frame();
+	int number = 0;
+	if (ReadNumber(root, "twk:wind-left", &number))
+		frame.left = (float) number;
+	if (ReadNumber(root, "twk:wind-top", &number))
+		frame.top = (float) number;
+	if (ReadNumber(root, "twk:wind-width", &number))
+		frame.right = (float) number + frame.left;
+	if (ReadNumber(root, "twk:wind-height", &number))
+		frame.bottom = (float) number + frame.top;
+	window->MoveTo(frame.left, frame.top);
+	window->ResizeTo(frame.Width(), frame.Height());
+	ReadNumber(root, "twk:h-margin", &hMargin);
+	ReadNumber(root, "twk:v-margin", &vMargin);
 }
 
 WindowDirector::~WindowDirector()
@@ -115,22 +142,96 @@ EditStylesheet* WindowDirector::GetStylesheet()
 	return stylesheet.get();
 }
 
+void WindowDirector::SetRootAttribute(const char* name, int value)
+{
+	if (Element* root = GetDocSource()->GetDocument()->DocumentElement())
+		root->SetAttribute(name, String((long) value));
+}
+
 void WindowDirector::SetHMargin(int margin)
 {
 	hMargin = margin;
 	if (DocumentDisplayNode* root = GetDocDisplayNode())
 		root->BlockLayout(true);
 	RefreshAll();
-	if (Element* element = GetDocSource()->GetDocument()->DocumentElement())
-		element->SetAttribute("twk:h-margin", String((long) margin));
+	SetRootAttribute("twk:h-margin", margin);
 }
 
 void WindowDirector::SetVMargin(int margin)
 {
 	vMargin = margin;
 	RefreshAll();
-	if (Element* element = GetDocSource()->GetDocument()->DocumentElement())
-		element->SetAttribute("twk:v-margin", String((long) margin));
+	SetRootAttribute("twk:v-margin", margin);
+}
+
+void WindowDirector::FrameChanged(Rectangle frame)
+{
+	if (Element* root = GetDocSource()->GetDocument()->DocumentElement()) {
+		root->SetAttribute("xmlns:twk", frameNamespace);
+		SetRootAttribute("twk:wind-left", (int) frame.left);
+		SetRootAttribute("twk:wind-top", (int) frame.top);
+		SetRootAttribute("twk:wind-width", (int) frame.Width());
+		SetRootAttribute("twk:wind-height", (int) frame.Height());
+		SetRootAttribute("twk:h-margin", hMargin);
+		SetRootAttribute("twk:v-margin", vMargin);
+	}
+	ScreenChanged();
+}
+
+// Commands
+
+String WindowDirector::FunctionCall(String function, String args, StyleScriptable* context)
+{
+	if (function == "actionAllowed") {
+		String action = (context ? context : this)->Eval(args).trim();
+		if (action == "SavePosition()")
+			return "true";
+		return DisplayDirector::FunctionCall(function, action, context);
+	}
+	if (function == "SavePosition") {
+		Preferences* prefs = Prefs();
+		prefs->SetRectPref("defaultWindFrame", window->Frame());
+		prefs->SetInt32Pref("h-margin", hMargin);
+		prefs->SetInt32Pref("v-margin", vMargin);
+		prefs->Save();
+		return String();
+	}
+	return DisplayDirector::FunctionCall(function, args, context);
+}
+
+void WindowDirector::DoDocAction(String action)
+{
+	Eval(action);
+}
+
+void WindowDirector::Save()
+{
+	RefreshCycle cycle(this);
+	DisplayDirector::Save();
+}
+
+bool WindowDirector::CloseRequested()
+{
+	if (!IsDirty())
+		return true;
+	qstring text("\"");
+	text += GetDocSource()->GetWindowTitle();
+	text += "\" has unsaved changes.  Close it anyway?";
+	int answer = Confirmer::Confirm(text.c_str(), "Cancel", "Don\u2019t Save", "Save");
+	if (answer == 1)
+		return true;
+	if (answer != 2)
+		return false;
+	try {
+		Save();
+	}
+	catch (const DisplayableException& error) {
+		error.Display();
+		return false;
+	}
+	// A refused save (a new document without a usable title) must not
+	// lose the document with its window.
+	return !IsDirty();
 }
 
 // Drawing
@@ -314,7 +415,25 @@ bool WindowDirector::Autoscroll(BPoint point)
 	return true;
 }
 
-// Keys
+// Input
+
+void WindowDirector::MouseDown(int x, int y)
+{
+	try {
+		DisplayDirector::MouseDown(x, y);
+	}
+	catch (const DisplayableException& error) {
+		error.Display();
+	}
+}
+
+void WindowDirector::MouseMoved()
+{
+	if (scrollPos == scrollTarget)
+		DrawLocked(ViewBounds());
+	else
+		DoScrollStep();
+}
 
 void WindowDirector::KeyDown(string_slice key)
 {

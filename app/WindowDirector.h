@@ -22,14 +22,23 @@ public:
 	// What a page scroll leaves of the page before.
 	static constexpr int PageScrollOverlap = 30;
 	static constexpr int ArrowScrollAmount = 13;
+	// Declared for the "twk:" attributes that keep the window's frame and
+	// margins in the document.
+	static constexpr const char* frameNamespace = "urn:x-tarnwick:window";
 
 	// Takes the source; the view is the window's document view, which
 	// passes its input and its 'Scr+' messages on to this director.
 	WindowDirector(DocumentSource* source, View* view, Window* window);
 	~WindowDirector() override;
 
+	// "SavePosition", and "actionAllowed" answering for it.
+	String FunctionCall(String function, String args, StyleScriptable* context) override;
 	void Draw(Rectangle updateRect) override;
 	void KeyDown(string_slice key) override;
+	void MouseDown(int x, int y) override;
+	void MouseMoved() override;
+	void DoDocAction(String action) override;
+	void Save() override;
 	void ScreenChanged() override;
 	void DocTypeChanged() override;
 	void RequestClose() override;
@@ -46,6 +55,13 @@ public:
 	Rectangle DocToView(Rectangle rect) override;
 	Rectangle DocRect() override;
 	Rectangle ViewBounds() override;
+
+	// Whether the window may close: a dirty document asks first. A save
+	// chosen there that does not happen keeps the window open.
+	bool CloseRequested();
+	// The window moved or was resized: its frame and the margins go into
+	// the document (not as an edit: the document stays clean).
+	void FrameChanged(Rectangle frame);
 
 	int GetHMargin() const { return hMargin; }
 	int GetVMargin() const { return vMargin; }
@@ -77,6 +93,8 @@ protected:
 
 private:
 	void ChooseStylesheet();
+	void ReadStoredFrameAndMargins();
+	void SetRootAttribute(const char* name, int value);
 	void DrawLocked(Rectangle area);
 
 	std::unique_ptr<DocumentSource> ownedSource;

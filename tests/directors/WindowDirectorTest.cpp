@@ -8,9 +8,12 @@
 #include "dom/Document.h"
 #include "dom/Element.h"
 #include "dom/XMLParser.h"
+#include "foundation/Error.h"
 #include "platform/HeadlessPlatform.h"
 #include "sources/DocumentSource.h"
 #include "tests/actions/FakeActions.h"
+#include "system/Preferences.h"
+#include "tests/support/RecordingAlerts.h"
 #include "tests/support/UserFolders.h"
 
 #include <cstdlib>
@@ -30,10 +33,17 @@ public:
 	}
 	Document* GetDocument() override { return document.get(); }
 	string_slice GetWindowTitle() override { return "memory"; }
-	void Save() override { saves++; }
+	void Save() override
+	{
+		saves++;
+		if (refuseSaves)
+			Error::ShowError("Refused.");
+	}
+	bool IsNewDocument() override { return refuseSaves; }
 	bool CanCloseOnSpacebar() override { return closesOnSpace; }
 
 	int saves = 0;
+	bool refuseSaves = false;
 
 private:
 	std::string text;
@@ -74,12 +84,13 @@ protected:
 		director.reset();
 		delete view;
 		delete window;
+		Preferences::DeletePreferences();
 		Platform::Install(previous);
 	}
 
 	void Open(const std::string& xml, bool closesOnSpace = false)
 	{
-		window = new Window(Rectangle(0, 0, 399, 299), "test");
+		window = new Window(Rectangle(100, 50, 499, 349), "test");
 		auto* native = new NativeView(window->Bounds(), "TarnwickView", NativeView::followAllSides,
 		                              NativeView::willDraw | NativeView::frameEvents);
 		window->AddChild(native);
@@ -108,6 +119,11 @@ protected:
 			steps++;
 		}
 		return steps;
+	}
+	std::string Attribute(const char* name)
+	{
+		String value = source->GetDocument()->DocumentElement()->GetAttribute(name);
+		return std::string(value.data(), value.length());
 	}
 	int PageAmount() const { return view->Height() - 2 * director->GetVMargin() - WindowDirector::PageScrollOverlap; }
 
@@ -291,4 +307,92 @@ TEST_F(WindowDirectorTest, EditingKeysUndoRedoAndSave)
 	EXPECT_FALSE(director->IsDirty());
 	Key("z");
 	EXPECT_EQ(typed, "a") << "a plain letter is not a command";
+}
+
+TEST_F(WindowDirectorTest, PreferredMarginsApplyOnlyWhenAboveZero)
+{
+	Prefs()->SetInt32Pref("h-margin", 0);
+	Prefs()->SetInt32Pref("v-margin", 30);
+	Open(Paragraphs(1));
+	EXPECT_EQ(director->GetHMargin(), WindowDirector::DefaultHMargin);
+	EXPECT_EQ(director->GetVMargin(), 30);
+}
+
+TEST_F(WindowDirectorTest, TheStoredFrameSetsTheWindowAndAWidthAloneKeepsTheLeft)
+{
+	Open("<html twk:wind-width='300' twk:wind-top='20' twk:wind-height='200' xmlns:twk='urn:x-tarnwick:window'><body/></html>");
+	EXPECT_EQ(window->Frame(), Rectangle(100, 20, 400, 220));
+	EXPECT_EQ(view->Width(), 300);
+	EXPECT_EQ(director->DisplayWidth(), 300 - 2 * WindowDirector::DefaultHMargin);
+}
+
+TEST_F(WindowDirectorTest, MovingTheWindowStoresItsFrameWithoutDirtyingTheDocument)
+{
+	Open(Paragraphs(1));
+	director->SetVMargin(20);
+	director->FrameChanged(Rectangle(10.7f, 20.0f, 410.0f, 320.0f));
+	EXPECT_EQ(Attribute("xmlns:twk"), WindowDirector::frameNamespace);
+	EXPECT_EQ(Attribute("twk:wind-left"), "10");
+	EXPECT_EQ(Attribute("twk:wind-top"), "20");
+	EXPECT_EQ(Attribute("twk:wind-width"), "399");
+	EXPECT_EQ(Attribute("twk:wind-height"), "300");
+	EXPECT_EQ(Attribute("twk:h-margin"), "60");
+	EXPECT_EQ(Attribute("twk:v-margin"), "20");
+	EXPECT_FALSE(director->IsDirty());
+}
+
+TEST_F(WindowDirectorTest, SavePositionKeepsTheFrameAndMarginsAsPreferences)
+{
+	Open(Paragraphs(1));
+	director->SetHMargin(44);
+	StyleScriptable caller;
+	EXPECT_EQ(std::string(director->FunctionCall("actionAllowed", "SavePosition()", &caller).data()), "true");
+	director->FunctionCall("SavePosition", "", &caller);
+	EXPECT_EQ(Prefs()->GetRectPref("defaultWindFrame"), window->Frame());
+	EXPECT_EQ(Prefs()->GetInt32Pref("h-margin"), 44);
+	EXPECT_EQ(Prefs()->GetInt32Pref("v-margin"), WindowDirector::DefaultVMargin);
+	// Other actions are still answered by the document's director.
+	EXPECT_TRUE(director->FunctionCall("actionAllowed", "Undo()", &caller).empty());
+}
+
+TEST_F(WindowDirectorTest, ADocActionRunsItsExpression)
+{
+	Open(Paragraphs(1));
+	director->DoAction(new TypingAction(typed, "a"));
+	director->DoDocAction("Undo()");
+	EXPECT_EQ(typed, "");
+}
+
+TEST_F(WindowDirectorTest, ClosingACleanDocumentAsksNothing)
+{
+	RecordingAlerts alerts;
+	Open(Paragraphs(1));
+	EXPECT_TRUE(director->CloseRequested());
+	EXPECT_TRUE(alerts.alerts.empty());
+}
+
+TEST_F(WindowDirectorTest, ClosingADirtyDocumentAsks)
+{
+	struct Case {
+		int answer;
+		bool refuseSave;
+		bool closes;
+		int saves;
+	};
+	for (const Case& c : {Case{0, false, false, 0}, Case{1, false, true, 0}, Case{2, false, true, 1}, Case{2, true, false, 1}}) {
+		RecordingAlerts alerts;
+		alerts.Answer(c.answer);
+		director.reset();
+		delete view;
+		delete window;
+		Open(Paragraphs(1));
+		source->refuseSaves = c.refuseSave;
+		director->DoAction(new TypingAction(typed, "a"));
+		EXPECT_EQ(director->CloseRequested(), c.closes) << "answer " << c.answer;
+		EXPECT_EQ(source->saves, c.saves) << "answer " << c.answer;
+		ASSERT_GE(alerts.alerts.size(), 1u);
+		EXPECT_EQ(alerts.alerts[0].text, "\"memory\" has unsaved changes.  Close it anyway?");
+		EXPECT_EQ(alerts.alerts[0].buttons, (std::vector<std::string>{"Cancel", "Don\u2019t Save", "Save"}));
+		EXPECT_EQ(director->IsDirty(), c.answer != 2 || c.refuseSave) << "answer " << c.answer;
+	}
 }
