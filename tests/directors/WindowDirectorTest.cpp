@@ -396,3 +396,53 @@ TEST_F(WindowDirectorTest, ClosingADirtyDocumentAsks)
 		EXPECT_EQ(director->IsDirty(), c.answer != 2 || c.refuseSave) << "answer " << c.answer;
 	}
 }
+
+TEST_F(WindowDirectorTest, AFrameReachesTheWindowWithTheDocumentInsideTheMargins)
+{
+	Open(Paragraphs(3));
+	director->RefreshAll();
+	Canvas& front = HeadlessPlatform::PeerOf(window).FrontBuffer();
+	rgb_color paper = front.PixelAt(5, 5);
+	auto inked = [&](int left, int top, int right, int bottom) {
+		for (int y = top; y <= bottom; y++) {
+			for (int x = left; x <= right; x++) {
+				rgb_color pixel = front.PixelAt(x, y);
+				if (pixel.red != paper.red || pixel.green != paper.green || pixel.blue != paper.blue)
+					return true;
+			}
+		}
+		return false;
+	};
+	EXPECT_TRUE(inked(60, 60, 200, 90)) << "the first lines of text";
+	EXPECT_FALSE(inked(0, 0, 399, 55)) << "the top margin";
+	EXPECT_FALSE(inked(0, 0, 55, 299)) << "the left margin";
+	EXPECT_GE(director->LastDrawTime(), 0);
+}
+
+TEST_F(WindowDirectorTest, AtMostOneScrollMessageIsOnItsWay)
+{
+	Open(Paragraphs(40));
+	Key(Keys::PageDownKey);
+	Key(Keys::PageDownKey);
+	Key(Keys::DownArrowKey);
+	EXPECT_EQ(window->CountQueued(), 1);
+	director->ScrollMessageReceived();
+	// The test plays the queue itself, so the first message is still there.
+	EXPECT_EQ(window->CountQueued(), 2) << "the step sent the next one";
+}
+
+TEST_F(WindowDirectorTest, AWiderWindowLaysOutAgainAndTheBitmapNeverShrinks)
+{
+	Open(Paragraphs(10));
+	int height = director->GetDocumentHeight();
+	window->ResizeTo(599, 299);
+	director->ScreenChanged();
+	EXPECT_EQ(director->DisplayWidth(), 599 - 2 * WindowDirector::DefaultHMargin);
+	EXPECT_LT(director->GetDocumentHeight(), height);
+	EXPECT_EQ(director->DrawingView()->Width(), 599);
+
+	window->ResizeTo(399, 299);
+	director->ScreenChanged();
+	EXPECT_EQ(director->GetDocumentHeight(), height);
+	EXPECT_EQ(director->DrawingView()->Width(), 599);
+}
