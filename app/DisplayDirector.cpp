@@ -105,7 +105,7 @@ String DisplayDirector::GetScriptProperty(String name)
 String DisplayDirector::FunctionCall(String function, String args, StyleScriptable* context)
 {
 	if (function == "actionAllowed")
-		return ActionAllowed((context ? context : this)->Eval(args).trim(), context);
+		return ActionAllowed(EvalInCaller(args, context), context);
 	if (function == "Undo")
 		Undo();
 	else if (function == "Redo")
@@ -119,6 +119,13 @@ String DisplayDirector::FunctionCall(String function, String args, StyleScriptab
 	else
 		return StyleScriptable::FunctionCall(function, args, context);
 	return String();
+}
+
+String DisplayDirector::EvalInCaller(String args, StyleScriptable* caller)
+{
+	// Without a caller the text is taken as it stands: evaluated here it
+	// would perform the very action it asks about ("Undo()").
+	return (caller ? caller->Eval(args) : args).trim();
 }
 
 String DisplayDirector::ActionAllowed(String action, StyleScriptable* caller)

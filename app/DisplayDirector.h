@@ -127,6 +127,8 @@ public:
 	Hotspot* GetHotspot() const { return hotspot; }
 
 protected:
+	// An "actionAllowed" argument evaluated as its caller sees it, trimmed.
+	static String EvalInCaller(String args, StyleScriptable* caller);
 	// Drops the tree, for a rebuild under another stylesheet.
 	void ClearDisplayNodes();
 	// Draws what the refresh requests asked for: one rectangle outside a

@@ -183,7 +183,7 @@ void WindowDirector::FrameChanged(Rectangle frame)
 String WindowDirector::FunctionCall(String function, String args, StyleScriptable* context)
 {
 	if (function == "actionAllowed") {
-		String action = (context ? context : this)->Eval(args).trim();
+		String action = EvalInCaller(args, context);
 		if (action == "SavePosition()")
 			return "true";
 		return DisplayDirector::FunctionCall(function, action, context);

@@ -261,6 +261,8 @@ TEST_F(DisplayDirectorTest, ActionAllowedEvaluatesItsArgumentInTheCallersContext
 	EXPECT_EQ(Allowed("  if(yes, Undo(), Redo())  "), "true");
 	EXPECT_EQ(Allowed("if(, Undo(), Redo())"), "");
 	EXPECT_EQ(typed, "a") << "asking must not perform the action";
+	EXPECT_EQ(Str(director->FunctionCall("actionAllowed", "Undo()", nullptr)), "true");
+	EXPECT_EQ(typed, "a") << "nor must asking without a caller";
 }
 
 TEST_F(DisplayDirectorTest, ActionAllowedPassesDocSourceActionsToTheSource)
