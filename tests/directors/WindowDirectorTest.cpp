@@ -9,6 +9,7 @@
 #include "dom/Element.h"
 #include "dom/XMLParser.h"
 #include "foundation/Error.h"
+#include "foundation/OSException.h"
 #include "platform/HeadlessPlatform.h"
 #include "sources/DocumentSource.h"
 #include "tests/actions/FakeActions.h"
@@ -16,6 +17,7 @@
 #include "tests/support/RecordingAlerts.h"
 #include "tests/support/UserFolders.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -36,6 +38,8 @@ public:
 	void Save() override
 	{
 		saves++;
+		if (failSaves)
+			throw OSException("Couldn't save the document.", EIO);
 		if (refuseSaves)
 			Error::ShowError("Refused.");
 	}
@@ -44,6 +48,7 @@ public:
 
 	int saves = 0;
 	bool refuseSaves = false;
+	bool failSaves = false;
 
 private:
 	std::string text;
@@ -445,4 +450,27 @@ TEST_F(WindowDirectorTest, AWiderWindowLaysOutAgainAndTheBitmapNeverShrinks)
 	director->ScreenChanged();
 	EXPECT_EQ(director->GetDocumentHeight(), height);
 	EXPECT_EQ(director->DrawingView()->Width(), 599);
+}
+
+TEST_F(WindowDirectorTest, AFailedSaveFromTheKeyboardIsShownAndTheDocumentStaysDirty)
+{
+	RecordingAlerts alerts;
+	Open(Paragraphs(1));
+	source->failSaves = true;
+	director->DoAction(new TypingAction(typed, "a"));
+	Key("s", Keys::commandModifier);
+	ASSERT_EQ(alerts.alerts.size(), 1u);
+	EXPECT_NE(alerts.alerts[0].text.find("Couldn't save the document."), std::string::npos) << alerts.alerts[0].text;
+	EXPECT_TRUE(director->IsDirty());
+	EXPECT_FALSE(director->InRefreshCycle());
+}
+
+TEST_F(WindowDirectorTest, FrameTimesAreMeasuredBetweenCompleteFramesWhileScrolling)
+{
+	Open(Paragraphs(40));
+	director->SetScrollTarget(300);
+	director->ScrollMessageReceived();
+	director->ScrollMessageReceived();
+	EXPECT_GT(director->LastScrollFrameTime(), 0);
+	EXPECT_GE(director->LastBlitTime(), 0);
 }
