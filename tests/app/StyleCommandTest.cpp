@@ -1,4 +1,4 @@
-#include "app/CommandLine.h"
+#include "tests/support/CommandLineRun.h"
 #include "style/CompositeStylesheet.h"
 #include "tests/support/UserFolders.h"
 
@@ -12,21 +12,9 @@ namespace {
 
 std::string RunCommand(std::vector<std::string> arguments, int& status)
 {
-	arguments.insert(arguments.begin(), "tarnwick");
-	std::vector<char*> argv;
-	for (std::string& argument : arguments)
-		argv.push_back(argument.data());
-	argv.push_back(nullptr);
-	char* text = nullptr;
-	size_t length = 0;
-	FILE* out = open_memstream(&text, &length);
-	FILE* err = fopen("/dev/null", "w");
-	status = CommandLine((int) arguments.size(), argv.data(), out, err).Run();
-	fclose(out);
-	fclose(err);
-	std::string result(text, length);
-	free(text);
-	return result;
+	CommandLineRun run = RunCommandLine(std::move(arguments));
+	status = run.status;
+	return run.out;
 }
 
 TEST(EvalCommand, PrintsWhatTheExpressionEvaluatesTo)

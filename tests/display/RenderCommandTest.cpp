@@ -1,4 +1,4 @@
-#include "app/CommandLine.h"
+#include "tests/support/CommandLineRun.h"
 #include "style/CompositeStylesheet.h"
 #include "tests/support/UserFolders.h"
 
@@ -17,21 +17,9 @@ struct Outcome {
 
 Outcome Render(std::vector<std::string> arguments)
 {
-	arguments.insert(arguments.begin(), {"tarnwick", "--render"});
-	std::vector<char*> argv;
-	for (std::string& argument : arguments)
-		argv.push_back(argument.data());
-	argv.push_back(nullptr);
-	char* text = nullptr;
-	size_t length = 0;
-	FILE* err = open_memstream(&text, &length);
-	FILE* out = fopen("/dev/null", "w");
-	int status = CommandLine((int) arguments.size(), argv.data(), out, err).Run();
-	fclose(out);
-	fclose(err);
-	Outcome outcome{status, std::string(text, length)};
-	free(text);
-	return outcome;
+	arguments.insert(arguments.begin(), "--render");
+	CommandLineRun run = RunCommandLine(std::move(arguments));
+	return Outcome{run.status, run.err};
 }
 
 // Width and height from a PNG file's header, or 0 and 0.
