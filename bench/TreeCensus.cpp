@@ -1,5 +1,6 @@
 #include "TreeCensus.h"
 
+#include "dom/DOMUtils.h"
 #include "dom/Element.h"
 #include "dom/NamedNodeMap.h"
 #include "dom/Text.h"
@@ -8,17 +9,8 @@
 
 void TreeCensus::Count(const Node* root)
 {
-	const Node* node = root;
-	while (node) {
+	for (const Node* node = root; node; node = DOMUtils::NextInTree(node, root))
 		CountOne(node);
-		if (Node* child = node->FirstChild()) {
-			node = child;
-			continue;
-		}
-		while (node && node != root && !node->NextSibling())
-			node = node->ParentNode();
-		node = node && node != root ? node->NextSibling() : nullptr;
-	}
 }
 
 void TreeCensus::CountOne(const Node* node)

@@ -60,3 +60,12 @@ String DOMUtils::NodeContents(Node* node)
 	gatherer.Walk(node);
 	return gatherer.Result();
 }
+
+Node* DOMUtils::NextInTree(const Node* node, const Node* root)
+{
+	if (Node* child = node->FirstChild())
+		return child;
+	while (node && node != root && !node->NextSibling())
+		node = node->ParentNode();
+	return node && node != root ? node->NextSibling() : nullptr;
+}

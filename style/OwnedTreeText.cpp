@@ -1,6 +1,7 @@
 #include "OwnedTreeText.h"
 
 #include "dom/CharacterData.h"
+#include "dom/DOMUtils.h"
 #include "dom/NamedNodeMap.h"
 #include "dom/Node.h"
 
@@ -11,7 +12,7 @@
 OwnedTreeText::OwnedTreeText(Node* root)
 {
 	// Walks without recursion: stylesheets may nest deeply.
-	for (Node* node = root; node;) {
+	for (Node* node = root; node; node = DOMUtils::NextInTree(node, root)) {
 		Own(node);
 		if (NamedNodeMap* attributes = node->Attributes()) {
 			for (unsigned long i = 0; i < attributes->Length(); ++i) {
@@ -19,13 +20,6 @@ OwnedTreeText::OwnedTreeText(Node* root)
 					Own(part);
 			}
 		}
-		if (Node* child = node->FirstChild()) {
-			node = child;
-			continue;
-		}
-		while (node && node != root && !node->NextSibling())
-			node = node->ParentNode();
-		node = node && node != root ? node->NextSibling() : nullptr;
 	}
 }
 

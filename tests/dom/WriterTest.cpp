@@ -173,3 +173,15 @@ TEST(DOMUtils, NodeContentsIsTheTextOfTextDescendants)
 	EXPECT_EQ(alone, "Alone");
 	EXPECT_EQ(alone.begin(), static_cast<Text*>(single.FirstChild())->Data().begin());
 }
+
+TEST(DOMUtils, NextInTreeWalksInDocumentOrderInsideTheRoot)
+{
+	std::unique_ptr<Document> document(XMLParser("<r><a><b/>t</a><c><d/></c></r><after/>").Parse());
+	Node* root = document->DocumentElement();
+	std::string order;
+	for (Node* node = root; node; node = DOMUtils::NextInTree(node, root))
+		order += Str(node->NodeName()) + " ";
+	EXPECT_EQ(order, "r a b #text c d ");
+	Node* leaf = root->FirstChild()->FirstChild();
+	EXPECT_EQ(DOMUtils::NextInTree(leaf, leaf), nullptr);  // a root without children ends the walk
+}
