@@ -1,0 +1,197 @@
+#include "TarnwickApp.h"
+
+#include "IntroDocWind.h"
+#include "TarnwickWind.h"
+#include "Window.h"
+#include "dom/InvalidXMLException.h"
+#include "foundation/Error.h"
+#include "foundation/InternalException.h"
+#include "sources/IntroDocSource.h"
+#include "sources/XMLFileSource.h"
+#include "system/Preferences.h"
+#include "system/System.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+[[maybe_unused]] static constexpr bool useAssertions = true;
+
+namespace {
+
+constexpr const char* refusedType = "Can't open file of that type.";
+
+bool StartsWith(const std::string& text, const char* prefix)
+{
+	return text.compare(0, strlen(prefix), prefix) == 0;
+}
+
+// The name's own file of "Prototype Documents/": a name that could reach
+// anything else (through "/", ".", "..") is refused.
+std::string PrototypePath(String name)
+{
+	std::string file(name.data(), name.length());
+	if (file.empty() || file == "." || file == ".." || file.find('/') != std::string::npos ||
+	    file.find('\0') != std::string::npos)
+		throw InternalException("A new document can only be made from a file of the \"Prototype Documents\" folder.");
+	String folder = System::AppDirectory();
+	return std::string(folder.data(), folder.length()) + "Prototype Documents/" + file;
+}
+
+// Why a file named to the program cannot be opened, or empty when it can.
+std::string CannotOpen(const std::string& path)
+{
+	struct stat info;
+	if (stat(path.c_str(), &info) != 0)
+		return "\"" + path + "\" can't be opened: " + strerror(errno) + ".";
+	if (!S_ISREG(info.st_mode))
+		return "\"" + path + "\" can't be opened: it is not a file.";
+	int file = open(path.c_str(), O_RDWR | O_CLOEXEC);
+	if (file < 0)
+		return "\"" + path + "\" can't be opened for editing: " + strerror(errno) + ".";
+	close(file);
+	return std::string();
+}
+
+}  // namespace
+
+TarnwickApp::TarnwickApp() : Application(appSignature)
+{
+	System::SetApplication(this);
+}
+
+TarnwickApp::~TarnwickApp()
+{
+	// The last window reports its closing before it has quite gone.
+	Window::WaitForNoWindows(std::chrono::seconds(10));
+	System::SetApplication(nullptr);
+	Preferences::DeletePreferences();
+}
+
+void TarnwickApp::RefsReceived(BMessage* message)
+{
+	std::vector<std::string> paths;
+	std::string path;
+	for (int i = 0; message->FindString("refs", &path, i); ++i)
+		paths.push_back(path);
+	for (auto ref = paths.rbegin(); ref != paths.rend(); ++ref) {
+		std::string problem = CannotOpen(*ref);
+		if (!problem.empty()) {
+			Error::ShowError(problem.c_str());
+			continue;
+		}
+		try {
+			OpenFile(*ref);
+		}
+		catch (const DisplayableException& error) {
+			error.Display();
+		}
+		catch (const InvalidXMLException& error) {
+			error.Display();
+		}
+	}
+}
+
+void TarnwickApp::OpenFile(const std::string& path)
+{
+	String type = System::GetFileMimeType(string_slice(path.c_str()));
+	std::string mime(type.data(), type.length());
+	// Messages need their own document source, which the program does not
+	// have yet.
+	if (mime == "text/x-email" || mime == "text/x-news" || mime == "message/news" || !StartsWith(mime, "text/"))
+		throw InternalException(refusedType);
+	new TarnwickWind(new XMLFileSource(string_slice(path.c_str()), false));
+}
+
+void TarnwickApp::ReadyToRun()
+{
+	if (HasWindows())
+		return;
+	try {
+		NewFile();
+	}
+	catch (const DisplayableException& error) {
+		error.Display();
+	}
+	catch (const InvalidXMLException& error) {
+		error.Display();
+	}
+	// With no window at all there would be nothing to quit from.
+	if (!HasWindows())
+		Quit();
+}
+
+void TarnwickApp::NewFile()
+{
+	Lock();
+	try {
+		if (introWindow)
+			introWindow->Activate();
+		else
+			introWindow = new IntroDocWind(new IntroDocSource());
+	}
+	catch (...) {
+		Unlock();
+		throw;
+	}
+	Unlock();
+}
+
+IntroDocWind* TarnwickApp::GetIntroWindow()
+{
+	Lock();
+	IntroDocWind* window = introWindow;
+	Unlock();
+	return window;
+}
+
+void TarnwickApp::CloseIntroWindow()
+{
+	Lock();
+	if (introWindow)
+		Window::PostIfOpen(introWindow, BMessage(SystemMessage::quitRequested));
+	Unlock();
+}
+
+bool TarnwickApp::HasWindows()
+{
+	Lock();
+	bool any = !windows.empty();
+	Unlock();
+	return any;
+}
+
+void TarnwickApp::WindowOpening(TarnwickWind* window)
+{
+	Lock();
+	windows.insert(window);
+	Unlock();
+}
+
+void TarnwickApp::WindowClosing(TarnwickWind* window)
+{
+	Lock();
+	if (window == introWindow)
+		introWindow = nullptr;
+	if (windows.erase(window) && windows.empty())
+		Quit();
+	Unlock();
+}
+
+String TarnwickApp::FunctionCall(String function, String args, StyleScriptable* context)
+{
+	if (function == "NewDocument") {
+		String name = (context ? context->Eval(args) : args).trim();
+		std::string path = PrototypePath(name);
+		new TarnwickWind(new XMLFileSource(string_slice(path.c_str()), true));
+		CloseIntroWindow();
+		return String();
+	}
+	if (function == "NewMessage") {
+		PrototypePath(args.trim());
+		throw InternalException(refusedType);
+	}
+	return StyleScriptable::FunctionCall(function, args, context);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Application.h"
+#include "style/StyleScriptable.h"
+
+#include <set>
+#include <string>
+
+class IntroDocWind;
+class TarnwickWind;
+
+// The editor: it opens each file it is given in a window of its own, shows
+// the intro window when nothing was opened at start-up, makes new documents
+// from the prototypes, and quits when its last window closes. Documents
+// reach it as "app".
+class TarnwickApp : public Application, public StyleScriptable {
+public:
+	static constexpr const char* appSignature = "application/x-vnd.Brannock.TarnwickII";
+
+	TarnwickApp();
+	// Waits for the windows to go, then writes the settings.
+	~TarnwickApp() override;
+
+	// Paths under "refs", opened from the last to the first; a file that
+	// fails is reported and the others still open.
+	void RefsReceived(BMessage* message) override;
+	void ReadyToRun() override;
+	// "NewDocument(NAME)" opens a new document made from the file NAME of
+	// "Prototype Documents/".
+	String FunctionCall(String function, String args, StyleScriptable* context) override;
+
+	// Opens a window on the file, by its type; raises when it cannot.
+	void OpenFile(const std::string& path);
+	// Shows the intro window, making it when it is not open.
+	void NewFile();
+	// Every document window reports here as it is made, and as it goes
+	// (on its own thread); the last one to go quits the application.
+	void WindowOpening(TarnwickWind* window);
+	void WindowClosing(TarnwickWind* window);
+	IntroDocWind* GetIntroWindow();
+
+private:
+	bool HasWindows();
+	// The intro window goes once a new document has its own window.
+	void CloseIntroWindow();
+
+	IntroDocWind* introWindow = nullptr;
+	// Windows that close at once all still exist while each reports, so
+	// the application counts its own.
+	std::set<TarnwickWind*> windows;
+};

@@ -1,0 +1,116 @@
+#include "TarnwickWind.h"
+
+#include "Keys.h"
+#include "Platform.h"
+#include "TarnwickApp.h"
+#include "TarnwickView.h"
+#include "WindowDirector.h"
+#include "sources/DocumentSource.h"
+#include "system/Preferences.h"
+
+#include <string>
+
+[[maybe_unused]] static constexpr bool useAssertions = true;
+
+const Rectangle TarnwickWind::frameRect(40, 60, 620, 660);
+
+TarnwickWind::TarnwickWind() : Window(frameRect, "")
+{
+	if (auto* app = dynamic_cast<TarnwickApp*>(Application::Current()))
+		app->WindowOpening(this);
+}
+
+TarnwickWind::TarnwickWind(DocumentSource* source) : TarnwickWind()
+{
+	Rectangle saved = Prefs()->GetRectPref("defaultWindFrame");
+	if (saved.IsValid())
+		SetFrame(saved);
+	// Narrowed or shortened to fit; the window stays where it is.
+	Rectangle screen = Platform::Current().ScreenFrame();
+	Rectangle frame = Frame();
+	if (!screen.Contains(frame)) {
+		float width = frame.Width();
+		float height = frame.Height();
+		if (frame.right > screen.right)
+			width = screen.right - screenMargin - frame.left;
+		if (frame.bottom > screen.bottom)
+			height = screen.bottom - screenMargin - frame.top;
+		ResizeTo(width, height);
+	}
+	Init(source);
+	Show();
+}
+
+TarnwickWind::~TarnwickWind()
+{
+	director.reset();
+	// Nothing reaches the view once it is gone.
+	if (NativeView* native = FindView("TarnwickView"))
+		native->SetView(nullptr);
+	view.reset();
+	if (auto* app = dynamic_cast<TarnwickApp*>(Application::Current()))
+		app->WindowClosing(this);
+}
+
+void TarnwickWind::Init(DocumentSource* source)
+{
+	string_slice title = source->GetWindowTitle();
+	SetTitle(std::string(title.begin(), title.length()));
+	auto* native = new NativeView(Bounds(), "TarnwickView", NativeView::followAllSides,
+	                              NativeView::willDraw | NativeView::frameEvents);
+	AddChild(native);
+	MakeFocus(native);
+	view = std::make_unique<TarnwickView>(native);
+	director = std::make_unique<WindowDirector>(source, view.get(), this);
+	view->SetDirector(director.get());
+}
+
+void TarnwickWind::SetFrame(Rectangle frame)
+{
+	MoveTo(frame.left, frame.top);
+	ResizeTo(frame.Width(), frame.Height());
+}
+
+void TarnwickWind::DispatchMessage(BMessage* message)
+{
+	// Command keys other than close and quit are the director's: it saves,
+	// undoes, copies and runs the menu's key bindings.
+	if (message->what == SystemMessage::keyDown &&
+	    (message->Int32Or("modifiers", 0) & Keys::commandModifier)) {
+		std::string bytes;
+		message->FindString("bytes", &bytes);
+		char first = bytes.empty() ? 0 : bytes[0];
+		if (!bytes.empty() && first != 'Q' && first != 'W' && first != 'q' && first != 'w') {
+			if (NativeView* target = FindView("TarnwickView"))
+				target->KeyDown(bytes.data(), (int) bytes.size());
+		}
+	}
+	Window::DispatchMessage(message);
+}
+
+bool TarnwickWind::QuitRequested()
+{
+	return !director || director->CloseRequested();
+}
+
+void TarnwickWind::FrameMoved(BPoint leftTop)
+{
+	FrameChanged();
+}
+
+void TarnwickWind::FrameResized(float width, float height)
+{
+	FrameChanged();
+}
+
+void TarnwickWind::FrameChanged()
+{
+	if (director)
+		director->FrameChanged(Frame());
+}
+
+void TarnwickWind::ScreenChanged(const Rectangle& screenFrame, long colorSpace)
+{
+	if (director)
+		director->ScreenChanged();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Window.h"
+
+#include <memory>
+
+class DocumentSource;
+class TarnwickView;
+class WindowDirector;
+
+// The window of one open document: its view and its director, for the
+// window's whole life. It closes through the director's close question and
+// tells the application when it goes.
+class TarnwickWind : public Window {
+public:
+	// Where a window opens when neither the settings nor the document say.
+	static const Rectangle frameRect;
+	// Kept free at the right and bottom edges of the screen.
+	static constexpr int screenMargin = 6;
+
+	// Takes the source; placed by the settings, fitted to the screen and
+	// shown.
+	explicit TarnwickWind(DocumentSource* source);
+	~TarnwickWind() override;
+
+	// Closes as the user would: a dirty document is asked about first.
+	void RequestClose() { PostQuitRequest(); }
+	void SetFrame(Rectangle frame);
+	WindowDirector* GetDirector() const { return director.get(); }
+	TarnwickView* GetView() const { return view.get(); }
+
+protected:
+	// Only the native window; the subclass calls Init itself.
+	TarnwickWind();
+	void Init(DocumentSource* source);
+
+	void DispatchMessage(BMessage* message) override;
+	bool QuitRequested() override;
+	void FrameMoved(BPoint leftTop) override;
+	void FrameResized(float width, float height) override;
+	void ScreenChanged(const Rectangle& screenFrame, long colorSpace) override;
+	// Every move or resize: the frame goes into the document.
+	virtual void FrameChanged();
+
+private:
+	// The view goes after the director that draws on it.
+	std::unique_ptr<TarnwickView> view;
+	std::unique_ptr<WindowDirector> director;
+};

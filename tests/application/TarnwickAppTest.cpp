@@ -1,0 +1,278 @@
+#include "app/TarnwickApp.h"
+
+#include "app/IntroDocWind.h"
+#include "app/Keys.h"
+#include "app/Platform.h"
+#include "app/TarnwickWind.h"
+#include "app/WindowDirector.h"
+#include "foundation/InternalException.h"
+#include "platform/HeadlessPlatform.h"
+#include "tests/support/UserFolders.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s)
+{
+	auto end = std::chrono::steady_clock::now() + limit;
+	while (!done()) {
+		if (std::chrono::steady_clock::now() > end)
+			return false;
+		std::this_thread::sleep_for(5ms);
+	}
+	return true;
+}
+
+std::vector<TarnwickWind*> DocumentWindows()
+{
+	std::vector<TarnwickWind*> windows;
+	for (Window* window : Window::AllWindows()) {
+		if (auto* document = dynamic_cast<TarnwickWind*>(window))
+			windows.push_back(document);
+	}
+	return windows;
+}
+
+std::string ReadWhole(const std::string& path)
+{
+	std::ifstream in(path);
+	std::stringstream text;
+	text << in.rdbuf();
+	return text.str();
+}
+
+// The program as the desktop starts it: the application's loop runs on a
+// thread of its own, the test plays the user.
+class TarnwickAppTest : public testing::Test {
+protected:
+	TarnwickAppTest() : previousPlatform(Platform::Install(&platform)), previousAlerts(AlertHandler::Install(&platform.Alerts()))
+	{
+		if (const char* sourceDir = getenv("TARNWICK_SOURCE_DIR"))
+			folders.Set("TARNWICK_APP_DIRECTORY", sourceDir);
+	}
+	~TarnwickAppTest() override
+	{
+		// Whatever a failed test left open goes without questions.
+		for (int i = 0; i < 10; i++)
+			platform.Alerts().Answer(1);
+		for (Window* window : Window::AllWindows())
+			Window::PostIfOpen(window, BMessage(SystemMessage::quitRequested));
+		if (running.valid())
+			running.wait_for(10s);
+		app.reset();
+		AlertHandler::Install(previousAlerts);
+		Platform::Install(previousPlatform);
+	}
+
+	void Start(std::vector<std::string> files)
+	{
+		arguments = {"tarnwick"};
+		for (const std::string& file : files)
+			arguments.push_back(file);
+		app = std::make_unique<TarnwickApp>();
+		running = std::async(std::launch::async, [this] {
+			std::vector<char*> argv;
+			for (std::string& argument : arguments)
+				argv.push_back(argument.data());
+			argv.push_back(nullptr);
+			return app->Run((int) arguments.size(), argv.data());
+		});
+	}
+	// So many windows are open, each built whole and shown.
+	bool Settled(size_t windows)
+	{
+		return WaitFor([&] {
+			std::vector<TarnwickWind*> open = DocumentWindows();
+			for (TarnwickWind* window : open) {
+				if (!HeadlessPlatform::PeerOf(window).IsShown())
+					return false;
+			}
+			return open.size() == windows;
+		});
+	}
+	bool Quits() { return running.wait_for(10s) == std::future_status::ready; }
+	std::vector<std::string> AlertTexts()
+	{
+		std::vector<std::string> texts;
+		for (const AlertRequest& alert : platform.Alerts().Alerts())
+			texts.push_back(alert.text);
+		return texts;
+	}
+	static std::vector<std::string> Titles()
+	{
+		std::vector<std::string> titles;
+		for (TarnwickWind* window : DocumentWindows())
+			titles.push_back(window->Title());
+		return titles;
+	}
+
+	HeadlessPlatform platform;
+	Platform* previousPlatform;
+	AlertHandler* previousAlerts;
+	UserFolders folders;
+	TempFolder files;
+	std::vector<std::string> arguments;
+	std::unique_ptr<TarnwickApp> app;
+	std::future<int> running;
+};
+
+}  // namespace
+
+TEST_F(TarnwickAppTest, EachFileOpensInItsOwnWindowFromTheLastToTheFirst)
+{
+	files.Write("a.xml", "<doc><p>a</p></doc>");
+	files.Write("b.xhtml", "<html xmlns='http://www.w3.org/1999/xhtml'><body><p>b</p></body></html>");
+	// Any text type opens as XML.
+	files.Write("c.txt", "<notes>c</notes>");
+	Start({files.File("a.xml"), files.File("b.xhtml"), files.File("c.txt")});
+	ASSERT_TRUE(Settled(3));
+	EXPECT_EQ(Titles(), (std::vector<std::string>{"c.txt", "b.xhtml", "a.xml"}));
+	EXPECT_EQ(app->GetIntroWindow(), nullptr);
+	EXPECT_TRUE(AlertTexts().empty());
+	// Ctrl+Q closes every window at once, and the last of them to go quits.
+	HeadlessPlatform::PeerOf(DocumentWindows()[1]).InjectKey("q", Keys::commandModifier);
+	EXPECT_TRUE(Quits());
+}
+
+TEST_F(TarnwickAppTest, FilesThatCannotBeOpenedAreReportedAndTheOthersStillOpen)
+{
+	files.Write("picture.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+	// Messages wait for their own kind of document.
+	files.Write("mail.eml", "From: a@example.org\nSubject: Hi\n\nHello\n");
+	files.Write("bad.xml", "<doc><p>one</p><</p> and a good deal more text after the point of failure</doc>");
+	files.Write("good.xml", "<doc><p>fine</p></doc>");
+	Start({files.File("good.xml"), files.File("picture.png"), files.File("mail.eml"), files.File("bad.xml"),
+	       files.File("missing.xml"), files.Path()});
+	ASSERT_TRUE(Settled(1));
+	platform.Alerts().WaitForAlerts(5, 5000);
+	std::vector<std::string> texts = AlertTexts();
+	ASSERT_EQ(texts.size(), 5u) << testing::PrintToString(texts);
+	EXPECT_NE(texts[0].find("it is not a file"), std::string::npos) << texts[0];
+	EXPECT_NE(texts[1].find("missing.xml\" can't be opened"), std::string::npos) << texts[1];
+	std::string invalid = "Invalid XML, somewhere near:\n\n";
+	EXPECT_EQ(texts[2].compare(0, invalid.size(), invalid), 0) << texts[2];
+	EXPECT_GT(texts[2].size(), invalid.size());
+	EXPECT_EQ(texts[2].size(), invalid.size() + 30) << "the excerpt stops after 30 bytes";
+	EXPECT_EQ(texts[3], "Can't open file of that type.");
+	EXPECT_EQ(texts[4], "Can't open file of that type.");
+	EXPECT_EQ(Titles(), (std::vector<std::string>{"good.xml"}));
+	EXPECT_EQ(app->GetIntroWindow(), nullptr) << "a document opened, so no intro window";
+}
+
+TEST_F(TarnwickAppTest, NothingOpenedShowsTheIntroWindowCentredWithoutATitleBar)
+{
+	files.Write("bad.xml", "<doc><</doc>");
+	Start({files.File("bad.xml")});
+	ASSERT_TRUE(WaitFor([&] { return app->GetIntroWindow() != nullptr; }));
+	IntroDocWind* intro = app->GetIntroWindow();
+	ASSERT_NE(intro, nullptr);
+	EXPECT_EQ(DocumentWindows()[0], intro);
+	EXPECT_EQ(intro->Title(), "Create New Document");
+	HeadlessWindowPeer& peer = HeadlessPlatform::PeerOf(intro);
+	EXPECT_TRUE(WaitFor([&] { return peer.IsShown(); }));
+	EXPECT_EQ(peer.GetLook(), WindowPeer::ModalLook);
+	Rectangle frame = intro->Frame();
+	Rectangle screen = platform.ScreenFrame();
+	EXPECT_NEAR(frame.left - screen.left, screen.right - frame.right, 1.0);
+	EXPECT_NEAR(frame.top - screen.top, screen.bottom - frame.bottom, 1.0);
+	EXPECT_NE(frame.Width(), TarnwickWind::frameRect.Width()) << "sized to its document";
+	EXPECT_EQ(AlertTexts().size(), 1u);
+}
+
+TEST_F(TarnwickAppTest, TheApplicationQuitsWithItsLastWindow)
+{
+	files.Write("a.xml", "<doc><p>a</p></doc>");
+	files.Write("b.xml", "<doc><p>b</p></doc>");
+	Start({files.File("a.xml"), files.File("b.xml")});
+	ASSERT_TRUE(Settled(2));
+	HeadlessPlatform::PeerOf(DocumentWindows()[0]).InjectCloseRequest();
+	ASSERT_TRUE(Settled(1));
+	EXPECT_EQ(running.wait_for(200ms), std::future_status::timeout) << "one window is still open";
+	// Ctrl+W closes as the window system defines.
+	HeadlessPlatform::PeerOf(DocumentWindows()[0]).InjectKey("w", Keys::commandModifier);
+	ASSERT_TRUE(Quits());
+	EXPECT_EQ(running.get(), 0);
+}
+
+TEST_F(TarnwickAppTest, CommandKeysAndWindowChangesReachTheDirector)
+{
+	files.Write("a.xml", "<doc><p>a</p></doc>");
+	Start({files.File("a.xml")});
+	ASSERT_TRUE(Settled(1));
+	TarnwickWind* window = DocumentWindows()[0];
+	HeadlessWindowPeer& peer = HeadlessPlatform::PeerOf(window);
+	peer.InjectResize(500, 400);
+	peer.InjectKey("s", Keys::commandModifier);
+	ASSERT_TRUE(WaitFor([&] { return ReadWhole(files.File("a.xml")).find("twk:wind-width") != std::string::npos; }));
+	std::string saved = ReadWhole(files.File("a.xml"));
+	EXPECT_NE(saved.find("twk:wind-width=\"500\""), std::string::npos) << saved;
+	EXPECT_NE(saved.find("twk:wind-height=\"400\""), std::string::npos) << saved;
+	EXPECT_NE(saved.find(std::string("xmlns:twk=\"") + WindowDirector::frameNamespace + "\""), std::string::npos)
+	    << saved;
+	// Closing a clean document asks nothing, and the last window quits.
+	peer.InjectKey("q", Keys::commandModifier);
+	ASSERT_TRUE(Quits());
+	EXPECT_TRUE(AlertTexts().empty());
+}
+
+TEST_F(TarnwickAppTest, PageDownScrollsThroughTheWindowsQueue)
+{
+	std::string body;
+	for (int i = 0; i < 80; i++)
+		body += "<p>A paragraph long enough to fill a line or two of the window, and then some.</p>";
+	files.Write("long.xml", "<doc>" + body + "</doc>");
+	Start({files.File("long.xml")});
+	ASSERT_TRUE(Settled(1));
+	TarnwickWind* window = DocumentWindows()[0];
+	HeadlessPlatform::PeerOf(window).InjectKey(std::string(Keys::PageDownKey.begin(), Keys::PageDownKey.length()), 0);
+	auto position = [window] {
+		window->Lock();
+		int scrolled = window->GetDirector()->GetScrollPos();
+		int target = window->GetDirector()->GetScrollTarget();
+		window->Unlock();
+		return scrolled > 0 && scrolled == target;
+	};
+	EXPECT_TRUE(WaitFor(position));
+}
+
+TEST_F(TarnwickAppTest, NewDocumentComesFromAPrototypeAndClosesTheIntroWindow)
+{
+	Start({});
+	ASSERT_TRUE(WaitFor([&] { return app->GetIntroWindow() != nullptr; }));
+	app->FunctionCall("NewDocument", "XHTML Document", nullptr);
+	ASSERT_TRUE(WaitFor([&] { return app->GetIntroWindow() == nullptr; }));
+	ASSERT_TRUE(Settled(1));
+	EXPECT_EQ(Titles(), (std::vector<std::string>{"New Document"}));
+	EXPECT_EQ(running.wait_for(200ms), std::future_status::timeout) << "closing the intro window does not quit";
+}
+
+TEST_F(TarnwickAppTest, NewDocumentTakesOnlyAFileOfThePrototypeFolder)
+{
+	Start({});
+	ASSERT_TRUE(WaitFor([&] { return app->GetIntroWindow() != nullptr; }));
+	for (const char* name : {"", ".", "..", "../Aux-Docs/intro-window", "/etc/hostname", "sub/XHTML Document"}) {
+		try {
+			app->FunctionCall("NewDocument", name, nullptr);
+			ADD_FAILURE() << "took \"" << name << "\"";
+		}
+		catch (const InternalException& refused) {
+			std::string text(refused.Description().begin(), refused.Description().length());
+			EXPECT_NE(text.find("Prototype Documents"), std::string::npos) << text;
+		}
+	}
+	EXPECT_EQ(DocumentWindows().size(), 1u);
+	EXPECT_NE(app->GetIntroWindow(), nullptr);
+}
