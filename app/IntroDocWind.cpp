@@ -27,7 +27,7 @@ IntroDocWind::IntroDocWind(DocumentSource* source)
 	Rectangle screen = Platform::Current().ScreenFrame();
 	MoveTo(screen.left + (screen.Width() - width) / 2, screen.top + (screen.Height() - height) / 2);
 	SetLook(WindowPeer::ModalLook);
-	Show();
+	ShowBuilt();
 }
 
 void IntroDocWind::FrameChanged()

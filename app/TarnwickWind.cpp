@@ -16,8 +16,15 @@ const Rectangle TarnwickWind::frameRect(40, 60, 620, 660);
 
 TarnwickWind::TarnwickWind() : Window(frameRect, "")
 {
+}
+
+void TarnwickWind::ShowBuilt()
+{
+	// Counted only once it is whole: a window that failed to build must
+	// not quit the application as it goes.
 	if (auto* app = dynamic_cast<TarnwickApp*>(Application::Current()))
 		app->WindowOpening(this);
+	Show();
 }
 
 TarnwickWind::TarnwickWind(DocumentSource* source) : TarnwickWind()
@@ -38,7 +45,7 @@ TarnwickWind::TarnwickWind(DocumentSource* source) : TarnwickWind()
 		ResizeTo(width, height);
 	}
 	Init(source);
-	Show();
+	ShowBuilt();
 }
 
 TarnwickWind::~TarnwickWind()

@@ -33,6 +33,8 @@ protected:
 	// Only the native window; the subclass calls Init itself.
 	TarnwickWind();
 	void Init(DocumentSource* source);
+	// Shows the finished window; from then on its closing counts.
+	void ShowBuilt();
 
 	void DispatchMessage(BMessage* message) override;
 	bool QuitRequested() override;

@@ -18,6 +18,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -130,6 +131,26 @@ protected:
 };
 
 }  // namespace
+TEST_F(TarnwickAppTest, AWindowThatFailsToBuildDoesNotQuitTheApplication)
+{
+	// Data without the default stylesheet: a document finds no font, while
+	// the intro document's own stylesheet names one. The default layer is
+	// read once a process, so this runs first (ctest gives each test a
+	// process of its own).
+	TempFolder data;
+	std::string source = getenv("TARNWICK_SOURCE_DIR") ? getenv("TARNWICK_SOURCE_DIR") : ".";
+	mkdir(data.File("Stylesheets").c_str(), 0700);
+	mkdir(data.File("Aux-Docs").c_str(), 0700);
+	data.Write("Stylesheets/intro", ReadWhole(source + "/Stylesheets/intro"));
+	data.Write("Aux-Docs/intro-window", ReadWhole(source + "/Aux-Docs/intro-window"));
+	folders.Set("TARNWICK_APP_DIRECTORY", data.Path());
+	files.Write("a.xml", "<doc>text</doc>");
+	Start({files.File("a.xml")});
+	ASSERT_TRUE(WaitFor([&] { return app->GetIntroWindow() != nullptr; }));
+	ASSERT_TRUE(Settled(1));
+	EXPECT_EQ(AlertTexts(), (std::vector<std::string>{"Couldn't find font-family."}));
+	EXPECT_EQ(running.wait_for(200ms), std::future_status::timeout) << "the intro window keeps the program running";
+}
 
 TEST_F(TarnwickAppTest, EachFileOpensInItsOwnWindowFromTheLastToTheFirst)
 {
@@ -276,3 +297,4 @@ TEST_F(TarnwickAppTest, NewDocumentTakesOnlyAFileOfThePrototypeFolder)
 	EXPECT_EQ(DocumentWindows().size(), 1u);
 	EXPECT_NE(app->GetIntroWindow(), nullptr);
 }
+
