@@ -3,6 +3,7 @@
 #include "CompositeDisplayNode.h"
 #include "FontPrototypes.h"
 #include "PixelLength.h"
+#include "app/DisplayDirector.h"
 #include "app/Font.h"
 #include "foundation/InternalException.h"
 
@@ -74,6 +75,17 @@ DisplayDirector* DisplayNode::GetDisplayDirector()
 	while (node->parent)
 		node = node->parent;
 	return node->OwnDirector();
+}
+
+EditStylesheet* DisplayNode::DirectorStylesheet()
+{
+	DisplayDirector* director = GetDisplayDirector();
+	if (!director)
+		throw InternalException("An ElementDisplayNode couldn't find its Director");
+	EditStylesheet* stylesheet = director->GetStylesheet();
+	if (!stylesheet)
+		throw InternalException("DisplayDirector has no stylesheet.");
+	return stylesheet;
 }
 
 String DisplayNode::GetInheritedProperty(string_slice name)

@@ -5,6 +5,7 @@
 
 class BlockableDisplayNode;
 class DisplayDirector;
+class EditStylesheet;
 class Font;
 class InlineableDisplayNode;
 
@@ -49,6 +50,9 @@ public:
 	DisplayNode* NextNodeInDoc() const;
 	// The director of the tree's root, or null when the node is not attached.
 	DisplayDirector* GetDisplayDirector();
+	// The stylesheet of the tree's director; an internal error when the node
+	// has no director or the director no stylesheet.
+	EditStylesheet* DirectorStylesheet();
 	String GetInheritedProperty(string_slice name);
 	// A new font from the inherited font properties; the caller owns it.
 	Font* GetFont();

@@ -48,12 +48,7 @@ void ElementDisplayNode::UpdateProperties()
 
 String ElementDisplayNode::GetProperty(string_slice name)
 {
-	DisplayDirector* director = GetDisplayDirector();
-	if (!director)
-		throw InternalException("An ElementDisplayNode couldn't find its Director");
-	EditStylesheet* stylesheet = director->GetStylesheet();
-	if (!stylesheet)
-		throw InternalException("DisplayDirector has no stylesheet.");
+	EditStylesheet* stylesheet = DirectorStylesheet();
 	String value = stylesheet->PropertyForElement(name, element->NodeName());
 	if (value.empty())
 		return value;

@@ -32,12 +32,7 @@ PlaceholderTextDisplayNode::~PlaceholderTextDisplayNode()
 
 String PlaceholderTextDisplayNode::GetProperty(string_slice name)
 {
-	DisplayDirector* director = GetDisplayDirector();
-	if (!director)
-		throw InternalException("An ElementDisplayNode couldn't find its Director");
-	EditStylesheet* stylesheet = director->GetStylesheet();
-	if (!stylesheet)
-		throw InternalException("DisplayDirector has no stylesheet.");
+	EditStylesheet* stylesheet = DirectorStylesheet();
 	return stylesheet->PropertyForElement(name, "#placeholder-text");
 }
 
