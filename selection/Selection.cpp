@@ -1,0 +1,54 @@
+#include "Selection.h"
+
+#include "display/BlockableDisplayNode.h"
+#include "display/DisplayNode.h"
+
+[[maybe_unused]] static constexpr bool useAssertions = true;
+
+void Selection::Promote(DisplayDirector* director) {}
+
+bool Selection::HandleSpecialKey(string_slice key, DisplayDirector* director)
+{
+	return false;
+}
+
+bool Selection::CanCopy()
+{
+	return false;
+}
+
+String Selection::GetXMLCopy()
+{
+	return String();
+}
+
+bool Selection::CanPaste()
+{
+	return false;
+}
+
+void Selection::Paste(String text, DisplayDirector* director) {}
+
+bool Selection::ContainsPoint(BPoint point)
+{
+	return Bounds().Contains(point);
+}
+
+BPoint Selection::DragStartPoint(BPoint toward)
+{
+	Rectangle bounds = Bounds();
+	return BPoint((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+}
+
+BPoint Selection::BlockOrigin(DisplayNode* node)
+{
+	for (; node; node = node->Parent()) {
+		if (node->GetDisplayType() != DisplayType::Block)
+			continue;
+		BlockableDisplayNode* block = node->AsBlockableDisplayNode();
+		if (!block)
+			break;
+		return BPoint(block->LeftSpace(), block->Top());
+	}
+	return BPoint(0, 0);
+}
