@@ -26,3 +26,10 @@ bool DocumentSource::CanCloseOnSpacebar()
 {
 	return false;
 }
+
+String DocumentSource::FunctionCall(String function, String args, StyleScriptable* context)
+{
+	if (function == "actionAllowed")
+		return String();
+	return StyleScriptable::FunctionCall(function, args, context);
+}

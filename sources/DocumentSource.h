@@ -19,4 +19,9 @@ public:
 	// one that is taken), so only a file shows that the document was saved.
 	virtual bool IsNewDocument();
 	virtual bool CanCloseOnSpacebar();
+
+	// "actionAllowed" is answered by the sources that have actions of
+	// their own; any other allows none (the plain call text would count as
+	// allowed).
+	String FunctionCall(String function, String args, StyleScriptable* context) override;
 };

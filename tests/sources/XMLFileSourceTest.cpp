@@ -245,4 +245,15 @@ TEST(DocumentSource, TheMenuComesFromTheDataFolder)
 	EXPECT_FALSE(source.CanCloseOnSpacebar());
 }
 
+// A document file has no actions of its own: asking whether one of them is
+// allowed must not answer the call text back, which reads as allowed.
+TEST(DocumentSource, AllowsNoActionsOfItsOwn)
+{
+	UserFolders folders;
+	folders.Folder().Write("doc.xml", "<doc/>");
+	XMLFileSource source(folders.Folder().File("doc.xml").c_str(), false);
+	EXPECT_EQ(Str(source.FunctionCall("actionAllowed", "Send()", nullptr)), "");
+	EXPECT_EQ(Str(source.FunctionCall("quote", "a,b", nullptr)), "a,b");
+}
+
 }  // namespace
