@@ -4,11 +4,15 @@
 #include "display/DefaultValidator.h"
 #include "display/DocumentDisplayNode.h"
 #include "display/ElementDisplayNode.h"
+#include "display/FindHotspotContext.h"
 #include "display/TextDisplayNode.h"
 #include "dom/Document.h"
 #include "dom/Element.h"
 #include "dom/Text.h"
 #include "foundation/InternalException.h"
+#include "selection/Destination.h"
+#include "selection/Hotspot.h"
+#include "selection/Selection.h"
 #include "sources/DocumentSource.h"
 #include "system/System.h"
 
@@ -21,7 +25,21 @@ DisplayDirector::DisplayDirector(DocumentSource* source)
 {
 }
 
-DisplayDirector::~DisplayDirector() = default;
+DisplayDirector::~DisplayDirector()
+{
+	// What points into the tree goes before the tree.
+	DropSelectionsAndHotspots();
+}
+
+void DisplayDirector::DropSelectionsAndHotspots()
+{
+	if (selection)
+		deletedSelections.push_back(std::move(selection));
+	ClearDeletedSelections();
+	destination.reset();
+	hotspot.reset();
+	retiredHotspots.clear();
+}
 
 DisplayDirector::RefreshCycle::RefreshCycle(DisplayDirector* director)
 	: director(director), exceptionsAtStart(std::uncaught_exceptions())
@@ -86,7 +104,87 @@ int DisplayDirector::GetDocumentHeight() const
 
 void DisplayDirector::ClearDisplayNodes()
 {
+	// A rebuild can start inside the selection's own key handling: the
+	// selection is parked, not destroyed.
+	if (selection)
+		deletedSelections.push_back(std::move(selection));
+	destination.reset();
+	RetireHotspot(false);
 	docDisplayNode.reset();
+}
+
+// Selection, destination, hotspot
+
+void DisplayDirector::SetSelection(Selection* newSelection)
+{
+	std::unique_ptr<Selection> taken(newSelection);
+	RefreshCycle cycle(this);
+	if (selection) {
+		RefreshDocRect(selection->Bounds());
+		DeleteSelection(selection.release());
+	}
+	selection = std::move(taken);
+	if (selection)
+		RefreshDocRect(selection->Bounds());
+}
+
+void DisplayDirector::DeleteSelection(Selection* deleted)
+{
+	if (useAssertions && deleted && deleted == selection.get())
+		throw InternalException("DisplayDirector::DeleteSelection: The selection is still current.");
+	if (deleted)
+		deletedSelections.emplace_back(deleted);
+}
+
+void DisplayDirector::ClearDeletedSelections()
+{
+	// A destructor that parks yet another selection adds to the list while
+	// it is emptied.
+	while (!deletedSelections.empty()) {
+		SelectionList clearing;
+		clearing.swap(deletedSelections);
+	}
+}
+
+void DisplayDirector::RefreshSelection()
+{
+	if (selection)
+		RefreshDocRect(selection->Bounds());
+}
+
+void DisplayDirector::SetDestination(Destination* newDestination)
+{
+	std::unique_ptr<Destination> taken(newDestination);
+	if (destination) {
+		RefreshDocRect(destination->ArrowBounds());
+		destination.reset();
+	}
+	destination = std::move(taken);
+	if (destination)
+		RefreshDocRect(destination->ArrowBounds());
+}
+
+bool DisplayDirector::UpdateHotspot(BPoint point)
+{
+	retiredHotspots.clear();
+	BPoint docPoint = ViewToDoc(point);
+	if (hotspot && hotspot->ContainsPoint(docPoint))
+		return true;
+	hotspot.reset();
+	if (docDisplayNode) {
+		FindHotspotContext context(this, (int) docPoint.x, (int) docPoint.y);
+		hotspot.reset(docDisplayNode->BlockFindHotspot(&context));
+	}
+	return hotspot != nullptr;
+}
+
+void DisplayDirector::RetireHotspot(bool refresh)
+{
+	if (!hotspot)
+		return;
+	if (refresh)
+		RefreshDocRect(hotspot->Bounds());
+	retiredHotspots.push_back(std::move(hotspot));
 }
 
 // Script properties and functions

@@ -6,6 +6,7 @@
 #include "style/StyleScriptable.h"
 
 #include <memory>
+#include <vector>
 
 class Action;
 class BRegion;
@@ -122,14 +123,35 @@ public:
 	int GetDocumentHeight() const;
 	// Null while nothing is selected, dragged or under the pointer; each
 	// belongs to this director.
-	Selection* GetSelection() const { return selection; }
-	Destination* GetDestination() const { return destination; }
-	Hotspot* GetHotspot() const { return hotspot; }
+	Selection* GetSelection() const { return selection.get(); }
+	Destination* GetDestination() const { return destination.get(); }
+	Hotspot* GetHotspot() const { return hotspot.get(); }
+
+	// Takes the new selection (may be null) and redraws the old and the new
+	// one. The old one is parked, not destroyed: code further up the stack,
+	// often the old selection itself, may still be running in it.
+	void SetSelection(Selection* newSelection);
+	// Parks a selection until ClearDeletedSelections; takes ownership.
+	void DeleteSelection(Selection* deleted);
+	// Destroys the parked selections. Called where nothing of them can be
+	// running: after a key, after a tracking pass, after undo and redo.
+	void ClearDeletedSelections();
+	void RefreshSelection();
+	// Takes the new destination (may be null); the old one goes at once.
+	void SetDestination(Destination* newDestination);
+	// The pointer moved to the view point: keeps the hotspot it is still
+	// over, or looks for the one under it. Answers whether there is one.
+	bool UpdateHotspot(BPoint point);
 
 protected:
 	// An "actionAllowed" argument evaluated as its caller sees it, trimmed.
 	static String EvalInCaller(String args, StyleScriptable* caller);
-	// Drops the tree, for a rebuild under another stylesheet.
+	// Destroys the selections, the destination and the hotspot: everything
+	// that points into the tree. Subclasses call it before their part of
+	// the tree goes.
+	void DropSelectionsAndHotspots();
+	// Drops the tree, for a rebuild under another stylesheet, and with it
+	// what points into it: the selection, destination and hotspot.
 	void ClearDisplayNodes();
 	// Draws what the refresh requests asked for: one rectangle outside a
 	// cycle, or, when the outermost cycle closes, the frame of all that it
@@ -137,18 +159,25 @@ protected:
 	virtual void RedrawRefreshed(Rectangle area, bool cycleClosed);
 
 private:
+	using SelectionList = std::vector<std::unique_ptr<Selection>>;
+
 	String ActionAllowed(String action, StyleScriptable* caller);
+	// Forgets the hotspot without destroying it yet: the tree it points
+	// into is about to change, and its own Clicked may be what changes it.
+	void RetireHotspot(bool refresh);
 
 	DocumentSource* source;
 	std::unique_ptr<DocumentDisplayNode> docDisplayNode;
 	ActionHistory history;
 	std::unique_ptr<DefaultValidator> validator;
-	// The selection, drop destination and hotspot kinds fill these; until
-	// they set them they stay null, and everything that needs one does
-	// nothing without it.
-	Selection* selection = nullptr;
-	Destination* destination = nullptr;
-	Hotspot* hotspot = nullptr;
+	std::unique_ptr<Selection> selection;
+	// Replaced selections that may still be in use higher up the stack.
+	SelectionList deletedSelections;
+	std::unique_ptr<Destination> destination;
+	std::unique_ptr<Hotspot> hotspot;
+	// Hotspots forgotten while they may still be running; destroyed at the
+	// next pointer event.
+	std::vector<std::unique_ptr<Hotspot>> retiredHotspots;
 	int refreshDepth = 0;
 	// What a running cycle has collected; null outside a cycle.
 	std::unique_ptr<BRegion> pendingRegion;

@@ -78,7 +78,9 @@ void WindowDirector::ReadStoredFrameAndMargins()
 WindowDirector::~WindowDirector()
 {
 	// The tree asks for the stylesheet while it goes, and shows the
-	// source's document: both must outlive it.
+	// source's document: both must outlive it. What points into the tree
+	// goes first.
+	DropSelectionsAndHotspots();
 	ClearDisplayNodes();
 }
 

@@ -2,8 +2,14 @@
 
 #include "DisplayNode.h"
 
+class Destination;
+class Hotspot;
 class Node;
+class Selection;
 struct BlockDrawContext;
+struct FindDestinationContext;
+struct FindHotspotContext;
+struct FindSelectionContext;
 
 // A node that can stand as a block: it has a height, derives its width and
 // left edge from its parent, and is laid out and drawn as a block. Tops
@@ -26,6 +32,13 @@ public:
 	virtual Node* LastNode() = 0;
 	// A child's height or margins changed: positions after it moved.
 	virtual void ChildGeometryChanged() {}
+
+	// The searches a click, a drag and the pointer make, walking the blocks
+	// as drawing does. Each answers a new object that the caller owns, or
+	// null where the block has none to give.
+	virtual Selection* BlockFindSelection(FindSelectionContext* context) { return nullptr; }
+	virtual Destination* BlockFindDestination(FindDestinationContext* context) { return nullptr; }
+	virtual Hotspot* BlockFindHotspot(FindHotspotContext* context) { return nullptr; }
 
 	int Height() const { return height; }
 	int Top();
