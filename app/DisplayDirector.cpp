@@ -1,10 +1,14 @@
 #include "DisplayDirector.h"
 
 #include "BRegion.h"
+#include "Keys.h"
+#include "View.h"
 #include "display/DefaultValidator.h"
 #include "display/DocumentDisplayNode.h"
 #include "display/ElementDisplayNode.h"
+#include "display/FindDestinationContext.h"
 #include "display/FindHotspotContext.h"
+#include "display/FindSelectionContext.h"
 #include "display/TextDisplayNode.h"
 #include "dom/Document.h"
 #include "dom/Element.h"
@@ -212,6 +216,8 @@ String DisplayDirector::FunctionCall(String function, String args, StyleScriptab
 		Save();
 	else if (function == "Copy")
 		CopyToClipboard();
+	else if (function == "Cut")
+		Cut();
 	else if (function == "Paste")
 		Paste();
 	else
@@ -236,13 +242,15 @@ String DisplayDirector::ActionAllowed(String action, StyleScriptable* caller)
 		allowed = CanUndo();
 	else if (action == "Redo()")
 		allowed = CanRedo();
+	else if (action == "Copy()" || action == "Cut()")
+		allowed = selection && selection->CanCopy();
+	else if (action == "Paste()")
+		allowed = selection && selection->CanPaste() && !System::GetClipboardText().empty();
 	else if (action.startsWith(sourcePrefix)) {
 		unsigned int prefixLength = string_slice(sourcePrefix).length();
 		String rest = action.substr(prefixLength, action.length() - prefixLength);
 		return source->FunctionCall("actionAllowed", rest, caller);
 	}
-	// "Copy()", "Cut()" and "Paste()" need a selection, and there is none
-	// until one is made.
 	return allowed ? String("true") : String();
 }
 
@@ -250,6 +258,8 @@ String DisplayDirector::ActionAllowed(String action, StyleScriptable* caller)
 
 void DisplayDirector::DoAction(Action* action)
 {
+	// The hotspot points into the tree that the action is about to change.
+	RetireHotspot(true);
 	history.DoAction(action, this);
 	ScrollToSelection();
 }
@@ -258,8 +268,10 @@ void DisplayDirector::Undo()
 {
 	{
 		RefreshCycle cycle(this);
+		RetireHotspot(true);
 		history.Undo(this);
 	}
+	ClearDeletedSelections();
 	ScrollToSelection();
 }
 
@@ -267,8 +279,10 @@ void DisplayDirector::Redo()
 {
 	{
 		RefreshCycle cycle(this);
+		RetireHotspot(true);
 		history.Redo(this);
 	}
+	ClearDeletedSelections();
 	ScrollToSelection();
 }
 
@@ -281,15 +295,190 @@ void DisplayDirector::Save()
 		history.MarkSaved();
 }
 
-// Copying and pasting go through the selection: until the selection kinds
-// set one, there is nothing to copy from or paste into.
+// Clipboard
 
 void DisplayDirector::CopyToClipboard()
 {
+	// A selection with nothing to copy (a caret) leaves the clipboard as
+	// it was rather than emptying it.
+	if (!selection || !selection->CanCopy())
+		return;
+	String xml = selection->GetXMLCopy();
+	System::CopyToClipboard(xml, xml);
+}
+
+void DisplayDirector::Cut()
+{
+	if (!selection || !selection->CanCopy())
+		return;
+	CopyToClipboard();
+	{
+		RefreshCycle cycle(this);
+		static constexpr char backspace[] = {Keys::backspaceByte, 0};
+		selection->AcceptKey(string_slice(backspace, 1), this);
+	}
+	ClearDeletedSelections();
 }
 
 void DisplayDirector::Paste()
 {
+	if (!selection || !selection->CanPaste())
+		return;
+	RefreshCycle cycle(this);
+	String text = System::GetClipboardText();
+	if (!text.empty())
+		selection->Paste(text, this);
+}
+
+// Mouse
+
+void DisplayDirector::MouseDown(int x, int y)
+{
+	// Nothing of a forgotten hotspot can be running now.
+	retiredHotspots.clear();
+	BPoint point((float) x, (float) y);
+	BPoint docPoint = ViewToDoc(point);
+	if (hotspot && hotspot->ContainsPoint(docPoint)) {
+		hotspot->Clicked(this);
+		return;
+	}
+	View* view = WindowView();
+	if (!view)
+		return;
+	if (view->CurModifiers() & Keys::shiftModifier) {
+		ExtendSelection();
+		return;
+	}
+	if (selection && selection->ContainsPoint(docPoint)) {
+		if (view->CurClicks() < 2)
+			DragSelection(point);
+		else {
+			{
+				RefreshCycle cycle(this);
+				selection->Promote(this);
+			}
+			ExtendSelection();
+		}
+		return;
+	}
+	if (DocRect().Contains(point))
+		FindSelection();
+	else
+		SetSelection(nullptr);
+}
+
+namespace {
+
+// Where no pointer can be: the first pass of a loop always differs.
+constexpr BPoint nowhere(-1000000, -1000000);
+
+}  // namespace
+
+void DisplayDirector::FindSelection()
+{
+	View* view = WindowView();
+	if (!view)
+		return;
+	BPoint lastPoint = nowhere;
+	bool scrollContinues = false;
+	do {
+		BPoint point = view->GetMousePoint();
+		bool autoscrolling = Autoscroll(point);
+		if (point == lastPoint && !autoscrolling && !scrollContinues) {
+			view->MouseTrackingPause();
+			continue;
+		}
+		{
+			RefreshCycle cycle(this);
+			BPoint docPoint = ViewToDoc(point);
+			FindSelectionContext context((int) docPoint.x, (int) docPoint.y);
+			SetSelection(docDisplayNode ? docDisplayNode->BlockFindSelection(&context) : nullptr);
+			scrollContinues = DoScrollStep();
+		}
+		ClearDeletedSelections();
+		lastPoint = point;
+	} while (view->GetMouseButtons() != 0);
+}
+
+void DisplayDirector::ExtendSelection()
+{
+	View* view = WindowView();
+	if (!view || !selection)
+		return;
+	Selection* anchor = selection.get();
+	// Holds the anchor while another selection is current.
+	std::unique_ptr<Selection> heldAnchor;
+	BPoint lastPoint = nowhere;
+	bool scrollContinues = false;
+	do {
+		BPoint point = view->GetMousePoint();
+		Autoscroll(point);
+		BPoint docPoint = ViewToDoc(point);
+		if (docPoint == lastPoint && !scrollContinues) {
+			view->MouseTrackingPause();
+			continue;
+		}
+		Selection* extended = anchor->ExtendTo(docPoint);
+		if (extended != selection.get()) {
+			RefreshCycle cycle(this);
+			RefreshSelection();
+			if (selection.get() == anchor)
+				heldAnchor = std::move(selection);
+			else
+				selection.reset();
+			if (extended == anchor)
+				selection = std::move(heldAnchor);
+			else
+				selection.reset(extended);
+			scrollContinues = DoScrollStep();
+			RefreshSelection();
+		}
+		lastPoint = docPoint;
+	} while (view->GetMouseButtons() != 0);
+	// heldAnchor, when set, is the anchor that is no longer current.
+}
+
+void DisplayDirector::DragSelection(BPoint start)
+{
+	View* view = WindowView();
+	if (!view || !selection)
+		return;
+	BPoint lastPoint = ViewToDoc(start);
+	bool scrolling = false;
+	bool copy = false;
+	do {
+		BPoint point = view->GetMousePoint();
+		copy = (view->CurModifiers() & Keys::optionModifier) != 0;
+		if (Autoscroll(point))
+			scrolling = true;
+		BPoint docPoint = ViewToDoc(point);
+		if (docPoint == lastPoint && !scrolling) {
+			view->MouseTrackingPause();
+			continue;
+		}
+		Destination* candidate = nullptr;
+		if (!selection->ContainsPoint(docPoint) && docDisplayNode) {
+			FindDestinationContext context(selection.get(), (int) docPoint.x, (int) docPoint.y);
+			candidate = docDisplayNode->BlockFindDestination(&context);
+		}
+		if (candidate != destination.get()) {
+			RefreshCycle cycle(this);
+			SetDestination(candidate);
+			scrolling = DoScrollStep();
+		}
+		else
+			scrolling = DoScrollStep();
+		lastPoint = docPoint;
+	} while (view->GetMouseButtons() != 0);
+
+	if (!destination)
+		return;
+	RefreshCycle cycle(this);
+	Action* action = copy ? destination->GetCopyAction() : destination->GetMoveAction();
+	// The arrow goes before the action changes the tree it points into.
+	SetDestination(nullptr);
+	if (action)
+		DoAction(action);
 }
 
 // Refreshing
@@ -350,10 +539,6 @@ void DisplayDirector::Draw(Rectangle updateRect)
 }
 
 void DisplayDirector::KeyDown(string_slice key)
-{
-}
-
-void DisplayDirector::MouseDown(int x, int y)
 {
 }
 

@@ -35,7 +35,7 @@ public:
 
 	// "doc-source" and "app" as object handles.
 	String GetScriptProperty(String name) override;
-	// "actionAllowed", "Undo", "Redo", "Save", "Copy" and "Paste".
+	// "actionAllowed", "Undo", "Redo", "Save", "Copy", "Cut" and "Paste".
 	String FunctionCall(String function, String args, StyleScriptable* context) override;
 
 	// Input and painting, in view coordinates.
@@ -114,6 +114,8 @@ public:
 	void Undo();
 	void Redo();
 	void CopyToClipboard();
+	// Copies the selection, then deletes it as Backspace would there.
+	void Cut();
 	bool IsDirty() const { return history.IsDirty(); }
 	bool CanUndo() const { return history.CanUndo(); }
 	bool CanRedo() const { return history.CanRedo(); }
@@ -146,6 +148,15 @@ public:
 protected:
 	// An "actionAllowed" argument evaluated as its caller sees it, trimmed.
 	static String EvalInCaller(String args, StyleScriptable* caller);
+	// The mouse-tracking loops. Each polls the window view's pointer until
+	// the buttons are up, pausing while nothing changes, and drives
+	// scrolling itself: the window handles no other message meanwhile.
+	// Each makes its first pass even when the button is already up, so a
+	// click whose release was read with it still counts.
+	void FindSelection();
+	void ExtendSelection();
+	void DragSelection(BPoint start);
+
 	// Destroys the selections, the destination and the hotspot: everything
 	// that points into the tree. Subclasses call it before their part of
 	// the tree goes.

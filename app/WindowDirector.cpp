@@ -12,6 +12,9 @@
 #include "foundation/Confirmer.h"
 #include "foundation/DisplayableException.h"
 #include "foundation/qstring.h"
+#include "selection/Destination.h"
+#include "selection/Hotspot.h"
+#include "selection/Selection.h"
 #include "sources/DocumentSource.h"
 #include "style/CompositeStylesheet.h"
 #include "system/Preferences.h"
@@ -252,6 +255,7 @@ void WindowDirector::Draw(Rectangle update)
 	BlockDrawContext context(this, drawing, (int) origin.x, (int) origin.y, (int) visible.top, (int) visible.bottom);
 	if (DocumentDisplayNode* root = GetDocDisplayNode())
 		root->BlockDraw(&context);
+	DrawSelectionAndHotspot(drawing, origin, visible);
 	drawing->Sync();
 	int64_t drawn = Timing::SystemTime();
 	lastDrawTime = drawn - start;
@@ -265,6 +269,42 @@ void WindowDirector::Draw(Rectangle update)
 	if (lastCompleteFrameStamp != 0 && completeFrame)
 		lastScrollFrameTime = now - lastCompleteFrameStamp;
 	lastCompleteFrameStamp = stepScheduled ? now : 0;
+}
+
+void WindowDirector::DrawSelectionAndHotspot(View* drawing, BPoint origin, Rectangle visible)
+{
+	if (Selection* selection = GetSelection(); selection && selection->IsVisible(visible)) {
+		bool clip = selection->NeedsClip();
+		if (clip) {
+			// The margins beside the text may show the selection, and so
+			// may the margin above or below it at an end of the document.
+			Rectangle area = DocRect();
+			Rectangle bounds = ViewBounds();
+			area.left = bounds.left;
+			area.right = bounds.right;
+			if (scrollPos == 0)
+				area.top = bounds.top;
+			if (scrollPos == LastScrollPos())
+				area.bottom = bounds.bottom;
+			BRegion region(area);
+			drawing->PushState();
+			drawing->ConstrainClippingRegion(&region);
+		}
+		try {
+			selection->Draw(drawing, origin);
+		}
+		catch (...) {
+			if (clip)
+				drawing->PopState();
+			throw;
+		}
+		if (clip)
+			drawing->PopState();
+	}
+	if (Destination* destination = GetDestination())
+		destination->DrawArrow(drawing, origin);
+	if (Hotspot* hotspot = GetHotspot())
+		hotspot->Draw(drawing, origin);
 }
 
 void WindowDirector::DrawLocked(Rectangle area)
@@ -417,11 +457,30 @@ bool WindowDirector::Autoscroll(BPoint point)
 	return true;
 }
 
+void WindowDirector::ScrollToSelection()
+{
+	Selection* selection = GetSelection();
+	if (!selection)
+		return;
+	Rectangle visible = ViewToDoc(DocRect());
+	if (selection->IsVisible(visible))
+		return;
+	Rectangle bounds = selection->Bounds();
+	if (visible.Height() >= bounds.Height())
+		SetScrollTarget((bounds.top + bounds.bottom - visible.Height()) / 2);
+	else
+		SetScrollTarget(bounds.top);
+}
+
 // Input
 
 void WindowDirector::MouseDown(int x, int y)
 {
 	try {
+		// The pop-up menu and the controls come first and, when one takes
+		// the click, end it here.
+
+		// Otherwise the click is the document's.
 		DisplayDirector::MouseDown(x, y);
 	}
 	catch (const DisplayableException& error) {
@@ -431,6 +490,7 @@ void WindowDirector::MouseDown(int x, int y)
 
 void WindowDirector::MouseMoved()
 {
+	UpdateHotspot(view->GetMousePoint());
 	if (scrollPos == scrollTarget)
 		DrawLocked(ViewBounds());
 	else
@@ -440,6 +500,8 @@ void WindowDirector::MouseMoved()
 void WindowDirector::KeyDown(string_slice key)
 {
 	try {
+		if (Selection* selection = GetSelection(); selection && selection->HandleSpecialKey(key, this))
+			return;
 		int modifiers = view->CurModifiers();
 		int pageAmount = view->Height() - 2 * vMargin - PageScrollOverlap;
 		bool shift = (modifiers & Keys::shiftModifier) != 0;
@@ -467,7 +529,16 @@ void WindowDirector::KeyDown(string_slice key)
 			else
 				Undo();
 		}
-		else if ((modifiers & Keys::commandModifier) && !key.empty()) {
+		else if (!(modifiers & Keys::commandModifier)) {
+			if (Selection* selection = GetSelection()) {
+				{
+					RefreshCycle cycle(this);
+					selection->AcceptKey(key, this);
+				}
+				ClearDeletedSelections();
+			}
+		}
+		else if (!key.empty()) {
 			char first = key.begin()[0];
 			if (first == 'C' || first == 'c')
 				CopyToClipboard();

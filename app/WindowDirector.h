@@ -43,6 +43,8 @@ public:
 	void DocTypeChanged() override;
 	void RequestClose() override;
 	bool Autoscroll(BPoint point) override;
+	// Brings a selection that is out of sight into the middle of the view.
+	void ScrollToSelection() override;
 	bool DoScrollStep() override;
 
 	EditStylesheet* GetStylesheet() override;
@@ -96,6 +98,8 @@ private:
 	void ReadStoredFrameAndMargins();
 	void SetRootAttribute(const char* name, int value);
 	void DrawLocked(Rectangle area);
+	// The selection, the drop arrow and the hotspot, over the document.
+	void DrawSelectionAndHotspot(View* drawing, BPoint origin, Rectangle visible);
 
 	std::unique_ptr<DocumentSource> ownedSource;
 	View* view;
