@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Action.h"
+
+class Element;
+class Node;
+
+// Merges a block into the element before it: the block (node, or the
+// nearest ancestor of node that has an element before it) gives up its
+// children to the deepest last element of the preceding block, and is
+// removed. The emptied block is owned by the action while done.
+class MergeElementsAction : public Action {
+public:
+	explicit MergeElementsAction(Node* node);
+	~MergeElementsAction() override;
+
+	// Whether there is something to merge; an invalid action does nothing.
+	bool IsValid() const { return target != nullptr; }
+
+	void Do(DisplayDirector* director) override;
+	void Undo(DisplayDirector* director) override;
+
+	Node* NodeToMerge() const { return toMerge; }
+	Element* Target() const { return target; }
+
+private:
+	Node* toMerge = nullptr;
+	Element* target = nullptr;
+	Node* oldParent = nullptr;
+	Node* oldNextSibling = nullptr;
+	Node* firstMoved = nullptr;
+};
