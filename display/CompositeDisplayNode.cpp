@@ -1,6 +1,7 @@
 #include "CompositeDisplayNode.h"
 
 #include "BlockDrawContext.h"
+#include "FindHotspotContext.h"
 #include "GeneratedLeafBlock.h"
 #include "DisplayElementNode.h"
 #include "DisplayTextNode.h"
@@ -13,6 +14,7 @@
 #include "dom/Element.h"
 #include "dom/Text.h"
 #include "foundation/InternalException.h"
+#include "selection/GlyphLoc.h"
 #include "style/EditStylesheet.h"
 
 #include <algorithm>
@@ -216,6 +218,112 @@ void CompositeDisplayNode::InlineDraw(InlineDrawContext* context)
 			throw InternalException("Attempt to draw non-InlineableDisplayNode.");
 		inlineChild->InlineDraw(context);
 	}
+}
+
+// Glyphs at the ends
+
+static InlineableDisplayNode* InlineChild(DisplayNode* child)
+{
+	InlineableDisplayNode* inlineChild = child->AsInlineableDisplayNode();
+	if (!inlineChild)
+		throw InternalException("CompositeDisplayNode::FirstGlyph: Child is not inline.");
+	return inlineChild;
+}
+
+GlyphRef CompositeDisplayNode::FirstSelectableGlyph()
+{
+	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
+		GlyphRef glyph = InlineChild(child)->FirstSelectableGlyph();
+		if (glyph.IsValid())
+			return glyph;
+	}
+	return GlyphRef();
+}
+
+GlyphRef CompositeDisplayNode::LastSelectableGlyph()
+{
+	for (DisplayNode* child = lastChild; child; child = child->PreviousSibling()) {
+		GlyphRef glyph = InlineChild(child)->LastSelectableGlyph();
+		if (glyph.IsValid())
+			return glyph;
+	}
+	return GlyphRef();
+}
+
+GlyphRef CompositeDisplayNode::LastGlyph()
+{
+	for (DisplayNode* child = lastChild; child; child = child->PreviousSibling()) {
+		GlyphRef glyph = InlineChild(child)->LastGlyph();
+		if (glyph.IsValid())
+			return glyph;
+	}
+	return GlyphRef();
+}
+
+// Hotspots under a point
+
+Hotspot* CompositeDisplayNode::BlockFindHotspot(FindHotspotContext* context)
+{
+	if (Hotspot* own = GetHotspot(context->director))
+		return own;
+	return isLeafBlock ? FindHotspotInInlineChildren(context) : FindHotspotInChildBlocks(context);
+}
+
+Hotspot* CompositeDisplayNode::FindHotspotInChildBlocks(FindHotspotContext* context)
+{
+	int gap = 0;
+	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
+		BlockableDisplayNode* block = ChildBlock(child, "Non-leaf block has inline child.");
+		if (child != firstChild) {
+			gap = std::max(gap, block->TopMargin());
+			context->curY += gap;
+		}
+		// Between blocks nothing is clickable.
+		if (context->y < context->curY)
+			return nullptr;
+		int top = context->curY;
+		if (top + block->Height() < context->y)
+			context->curY += block->Height();
+		else {
+			if (Hotspot* hotspot = block->BlockFindHotspot(context))
+				return hotspot;
+			// The child may have stopped early; the next one starts below it.
+			context->curY = top + block->Height();
+		}
+		gap = block->BottomMargin();
+	}
+	return nullptr;
+}
+
+Hotspot* CompositeDisplayNode::FindHotspotInInlineChildren(FindHotspotContext* context)
+{
+	context->leftSpace = LeftSpace();
+	Hotspot* hotspot = InlineFindHotspot(context);
+	context->curY += Height();
+	return hotspot;
+}
+
+Hotspot* CompositeDisplayNode::InlineFindHotspot(FindHotspotContext* context)
+{
+	GlyphRef first = FirstSelectableGlyph();
+	GlyphRef last = LastSelectableGlyph();
+	if (!first.IsValid() || !last.IsValid())
+		return nullptr;
+	BPoint point((float) (context->x - context->leftSpace), (float) (context->y - context->curY));
+	if (GlyphLoc(first) > point)
+		return nullptr;
+	if (GlyphLoc(last) >= point) {
+		if (Hotspot* own = GetHotspot(context->director))
+			return own;
+	}
+	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
+		InlineableDisplayNode* inlineChild = child->AsInlineableDisplayNode();
+		if (!inlineChild)
+			throw InternalException("Attempt to find hotspot in non-InlineableDisplayNode.");
+		if (Hotspot* hotspot = inlineChild->InlineFindHotspot(context))
+			return hotspot;
+	}
+	return nullptr;
 }
 
 // Building the child list

@@ -32,6 +32,7 @@ public:
 	int GetChildTop(DisplayNode* child) override;
 	void BlockLayout(bool force) override;
 	void BlockDraw(BlockDrawContext* context) override;
+	Hotspot* BlockFindHotspot(FindHotspotContext* context) override;
 	int MaxLineWidth() override;
 	Node* FirstNode() override { return nullptr; }
 	Node* LastNode() override { return nullptr; }
@@ -40,6 +41,10 @@ public:
 	void InlineLayout(InlineLayoutContext* context) override;
 	void InlineDraw(InlineDrawContext* context) override;
 	bool CanSelectAcross() override { return false; }
+	Hotspot* InlineFindHotspot(FindHotspotContext* context) override;
+	GlyphRef FirstSelectableGlyph() override;
+	GlyphRef LastSelectableGlyph() override;
+	GlyphRef LastGlyph() override;
 
 	void ChildInsertedBefore(Node* newChild, Node* refChild) override;
 	void ChildReplaced(Node* newChild, Node* oldChild) override;
@@ -60,6 +65,8 @@ public:
 	void LayoutInlineChildren();
 	void DrawChildBlocks(BlockDrawContext* context);
 	void DrawInlineChildren(BlockDrawContext* context);
+	Hotspot* FindHotspotInChildBlocks(FindHotspotContext* context);
+	Hotspot* FindHotspotInInlineChildren(FindHotspotContext* context);
 
 protected:
 	bool FindInherited(string_slice name, String& value) override;

@@ -7,6 +7,7 @@ class BlockableDisplayNode;
 class DisplayDirector;
 class EditStylesheet;
 class Font;
+class Hotspot;
 class InlineableDisplayNode;
 
 // Base of every node of the display tree: the parent and sibling links,
@@ -35,6 +36,8 @@ public:
 	virtual DisplayNode* FirstChild() = 0;
 	virtual DisplayNode* LastChild() = 0;
 	virtual Font* CurFont() = 0;
+	// A new hotspot when this node reacts to clicks; null for most nodes.
+	virtual Hotspot* GetHotspot(DisplayDirector* director) { return nullptr; }
 	// The class name shown in tree dumps.
 	virtual const char* ClassName() const = 0;
 

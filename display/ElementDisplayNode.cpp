@@ -5,6 +5,8 @@
 #include "dom/DOMUtils.h"
 #include "dom/Element.h"
 #include "foundation/InternalException.h"
+#include "selection/BlockElementHotspot.h"
+#include "selection/InlineElementHotspot.h"
 #include "style/EditStylesheet.h"
 #include "style/StyleParser.h"
 
@@ -70,6 +72,30 @@ Node* ElementDisplayNode::FirstNode()
 Node* ElementDisplayNode::LastNode()
 {
 	return element;
+}
+
+Hotspot* ElementDisplayNode::GetHotspot(DisplayDirector* director)
+{
+	EditStylesheet* stylesheet = director ? director->GetStylesheet() : nullptr;
+	if (!stylesheet)
+		return nullptr;
+	String attribute;
+	// The link is not evaluated; only its "attr(name)" form reads the element.
+	String link = stylesheet->PropertyForElement("link", element->TagName());
+	if (link.empty()) {
+		String action = stylesheet->PropertyForElement("action", element->TagName());
+		if (action.empty())
+			return nullptr;
+		if (ElementHotspot::NamesAttribute(action, &attribute) && element->GetAttribute(attribute).empty())
+			return nullptr;
+		if (Eval(action).empty())
+			return nullptr;
+	}
+	else if (ElementHotspot::NamesAttribute(link, &attribute) && element->GetAttribute(attribute).empty())
+		return nullptr;
+	if (GetDisplayType() == DisplayType::Inline)
+		return new InlineElementHotspot(this);
+	return new BlockElementHotspot(this);
 }
 
 void ElementDisplayNode::NodeDying()

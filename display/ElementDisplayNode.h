@@ -21,6 +21,8 @@ public:
 	Node* FirstNode() override;
 	Node* LastNode() override;
 	bool CanSelectAcross() override { return true; }
+	// A link or action element: a block or inline hotspot of this node.
+	Hotspot* GetHotspot(DisplayDirector* director) override;
 	const char* ClassName() const override { return "ElementDisplayNode"; }
 
 	void NodeDying() override;

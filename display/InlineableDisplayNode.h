@@ -1,8 +1,11 @@
 #pragma once
 
 #include "DisplayNode.h"
+#include "selection/GlyphRef.h"
 
+class Hotspot;
 class InlineLayoutContext;
+struct FindHotspotContext;
 struct InlineDrawContext;
 
 // A node that can run inline: it feeds its glyphs to a leaf block's line
@@ -15,6 +18,13 @@ public:
 	virtual void InlineDraw(InlineDrawContext* context) = 0;
 	// Whether a glyph selection may run across this node's boundary.
 	virtual bool CanSelectAcross() = 0;
+	// The hotspot under the context's point among this node's glyphs, or null.
+	virtual Hotspot* InlineFindHotspot(FindHotspotContext* context) = 0;
+	// The first and last glyphs that are not whitespace, and the last glyph;
+	// invalid references when there are none.
+	virtual GlyphRef FirstSelectableGlyph() = 0;
+	virtual GlyphRef LastSelectableGlyph() = 0;
+	virtual GlyphRef LastGlyph() = 0;
 
 	// The nearest proper ancestor that is a block, or null.
 	BlockableDisplayNode* EnclosingLeafBlock();

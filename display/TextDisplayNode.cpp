@@ -144,6 +144,34 @@ void TextDisplayNode::TextChanged()
 
 // Glyphs
 
+GlyphRef TextDisplayNode::FirstGlyph()
+{
+	return glyphs.empty() ? GlyphRef() : GlyphRef(this, glyphs.front());
+}
+
+GlyphRef TextDisplayNode::LastGlyph()
+{
+	return glyphs.empty() ? GlyphRef() : GlyphRef(this, glyphs.back());
+}
+
+GlyphRef TextDisplayNode::FirstSelectableGlyph()
+{
+	for (Glyph* glyph : glyphs) {
+		if (!glyph->IsWhitespace())
+			return GlyphRef(this, glyph);
+	}
+	return GlyphRef();
+}
+
+GlyphRef TextDisplayNode::LastSelectableGlyph()
+{
+	for (auto glyph = glyphs.rbegin(); glyph != glyphs.rend(); ++glyph) {
+		if (!(*glyph)->IsWhitespace())
+			return GlyphRef(this, *glyph);
+	}
+	return GlyphRef();
+}
+
 int TextDisplayNode::OffsetOfGlyph(Glyph* glyph) const
 {
 	int offset = 0;

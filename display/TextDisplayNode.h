@@ -34,6 +34,11 @@ public:
 	void InlineLayout(InlineLayoutContext* context) override;
 	void InlineDraw(InlineDrawContext* context) override;
 	bool CanSelectAcross() override { return true; }
+	// Texts hold no hotspots: their elements do.
+	Hotspot* InlineFindHotspot(FindHotspotContext* context) override { return nullptr; }
+	GlyphRef FirstSelectableGlyph() override;
+	GlyphRef LastSelectableGlyph() override;
+	GlyphRef LastGlyph() override;
 
 	void DataInserted(unsigned long offset, String data) override { TextChanged(); }
 	void DataDeleted(unsigned long offset, unsigned long count) override { TextChanged(); }
@@ -53,8 +58,7 @@ public:
 	CaretSpot CaretAtOffset(int offset) const;
 	// The glyph under a point in glyph coordinates (see the layout rules).
 	Glyph* GlyphAtPoint(BPoint point);
-	Glyph* FirstGlyph() const { return glyphs.empty() ? nullptr : glyphs.front(); }
-	Glyph* LastGlyph() const { return glyphs.empty() ? nullptr : glyphs.back(); }
+	GlyphRef FirstGlyph();
 	void ClearGlyphs();
 	void CreateGlyphs();
 	void UpdatePreSpace();
