@@ -1,9 +1,11 @@
 // The layout benchmark: load, properties and layout of a large XHTML
 // document, the relayout after a one-character change at its end, and the
 // draw of one window of text, all on the headless window system with the
-// shipped "html" stylesheet.
+// shipped "html" stylesheet; then the editor's own window on the same
+// document (WindowBenchmark).
 
 #include "CorpusGenerator.h"
+#include "WindowBenchmark.h"
 #include "app/Bitmap.h"
 #include "app/Platform.h"
 #include "app/RenderDirector.h"
@@ -12,6 +14,7 @@
 #include "dom/Element.h"
 #include "dom/Text.h"
 #include "dom/XMLParser.h"
+#include "foundation/AlertHandler.h"
 #include "foundation/String.h"
 #include "platform/HeadlessPlatform.h"
 #include "sources/DocumentSource.h"
@@ -22,8 +25,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
@@ -71,8 +77,39 @@ Text* LastText(Node* node)
 
 int Usage()
 {
-	fprintf(stderr, "usage: tarnwick_layout_bench [--mb N] [--runs N] [FILE]\n");
+	fprintf(stderr, "usage: tarnwick_layout_bench [--mb N] [--runs N] [--frames N] [--no-window] [FILE]\n");
 	return 2;
+}
+
+// A folder of its own for the document the editor opens and for the
+// settings it writes when it quits: the user's own stay untouched.
+class ScratchFolder {
+public:
+	ScratchFolder()
+	{
+		std::string pattern = std::filesystem::temp_directory_path().string() + "/tarnwick-bench-XXXXXX";
+		if (!mkdtemp(pattern.data()))
+			throw std::runtime_error("cannot make a temporary folder in " + std::filesystem::temp_directory_path().string());
+		path = pattern;
+	}
+	~ScratchFolder()
+	{
+		std::error_code ignored;
+		std::filesystem::remove_all(path, ignored);
+	}
+	std::string File(const char* name) const { return path + "/" + name; }
+
+private:
+	std::string path;
+};
+
+bool WriteWhole(const std::string& path, const std::string& bytes)
+{
+	FILE* out = fopen(path.c_str(), "wb");
+	if (!out)
+		return false;
+	bool written = fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+	return fclose(out) == 0 && written;
 }
 
 }  // namespace
@@ -81,12 +118,18 @@ int main(int argc, char** argv)
 {
 	double megabytes = 5;
 	int runs = 5;
+	int frames = 30;
+	bool window = true;
 	const char* file = nullptr;
 	for (int i = 1; i < argc; ++i) {
 		if (strcmp(argv[i], "--mb") == 0 && i + 1 < argc)
 			megabytes = atof(argv[++i]);
 		else if (strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
 			runs = std::max(1, atoi(argv[++i]));
+		else if (strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
+			frames = std::max(1, atoi(argv[++i]));
+		else if (strcmp(argv[i], "--no-window") == 0)
+			window = false;
 		else if (argv[i][0] != '-' && !file)
 			file = argv[i];
 		else
@@ -94,8 +137,12 @@ int main(int argc, char** argv)
 	}
 	// The shipped stylesheets, unless the caller points elsewhere.
 	setenv("TARNWICK_APP_DIRECTORY", TARNWICK_SOURCE_DIR, 0);
+	ScratchFolder scratch;
+	setenv("XDG_CONFIG_HOME", scratch.File("config").c_str(), 1);
+	setenv("XDG_DATA_HOME", scratch.File("data").c_str(), 1);
 	HeadlessPlatform platform;
 	Platform::Install(&platform);
+	AlertHandler::Install(&platform.Alerts());
 
 	std::string bytes;
 	if (file) {
@@ -148,5 +195,25 @@ int main(int argc, char** argv)
 		printf("  one character / full layout  %10.6f\n", Median(ratio));
 	}
 	printf("  draw one window (%dx%d)    %10.1f ms\n", width, windowHeight, Median(draw));
+	fflush(stdout);
+
+	if (!window)
+		return 0;
+	std::string document = scratch.File("bench.xhtml");
+	if (!WriteWhole(document, bytes)) {
+		fprintf(stderr, "tarnwick_layout_bench: cannot write %s\n", document.c_str());
+		return 1;
+	}
+	WindowBenchmark bench(platform, document, frames);
+	std::vector<WindowBenchmark::Run> measured;
+	try {
+		for (int run = 0; run < runs; ++run)
+			measured.push_back(bench.Measure());
+	}
+	catch (const std::exception& error) {
+		fprintf(stderr, "tarnwick_layout_bench: the window benchmark failed: %s\n", error.what());
+		return 1;
+	}
+	WindowBenchmark::Print(measured, frames);
 	return 0;
 }
