@@ -2,6 +2,7 @@
 
 #include "BlockDrawContext.h"
 #include "FindHotspotContext.h"
+#include "FindSelectionContext.h"
 #include "GeneratedLeafBlock.h"
 #include "DisplayElementNode.h"
 #include "DisplayTextNode.h"
@@ -322,6 +323,86 @@ Hotspot* CompositeDisplayNode::InlineFindHotspot(FindHotspotContext* context)
 			throw InternalException("Attempt to find hotspot in non-InlineableDisplayNode.");
 		if (Hotspot* hotspot = inlineChild->InlineFindHotspot(context))
 			return hotspot;
+	}
+	return nullptr;
+}
+
+// Finding selections
+
+Selection* CompositeDisplayNode::StartSelection()
+{
+	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
+		if (!child->AsInlineableDisplayNode())
+			throw InternalException("CompositeDisplayNode::StartSelection: Child is not inline.");
+		if (Selection* selection = child->StartSelection())
+			return selection;
+	}
+	return nullptr;
+}
+
+Selection* CompositeDisplayNode::EndSelection()
+{
+	for (DisplayNode* child = lastChild; child; child = child->PreviousSibling()) {
+		if (!child->AsInlineableDisplayNode())
+			throw InternalException("CompositeDisplayNode::EndSelection: Child is not inline.");
+		if (Selection* selection = child->EndSelection())
+			return selection;
+	}
+	return nullptr;
+}
+
+Selection* CompositeDisplayNode::BlockFindSelection(FindSelectionContext* context)
+{
+	if (isLeafBlock)
+		return FindSelectionInInlineChildren(context);
+	return FindSelectionInChildBlocks(context);
+}
+
+Selection* CompositeDisplayNode::FindSelectionInChildBlocks(FindSelectionContext* context)
+{
+	int gap = 0;
+	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
+		BlockableDisplayNode* block = ChildBlock(child, "Non-leaf block has inline child.");
+		if (child != firstChild) {
+			gap = std::max(gap, block->TopMargin());
+			context->curY += gap;
+		}
+		// Above this block, in the gap before it, the caret stands between
+		// the blocks. That caret is not built yet: such a click selects
+		// nothing until it is.
+		if (context->y < context->curY)
+			return nullptr;
+		int top = context->curY;
+		if (top + block->Height() < context->y)
+			context->curY += block->Height();
+		else {
+			if (Selection* selection = block->BlockFindSelection(context))
+				return selection;
+			// The child may have stopped early; the next one starts below it.
+			context->curY = top + block->Height();
+		}
+		gap = block->BottomMargin();
+	}
+	return nullptr;
+}
+
+Selection* CompositeDisplayNode::FindSelectionInInlineChildren(FindSelectionContext* context)
+{
+	context->leftSpace = LeftSpace();
+	Selection* selection = InlineFindSelection(context);
+	context->curY += Height();
+	// Beside or below the last line: the end of the block.
+	return selection ? selection : EndSelection();
+}
+
+Selection* CompositeDisplayNode::InlineFindSelection(FindSelectionContext* context)
+{
+	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
+		InlineableDisplayNode* inlineChild = child->AsInlineableDisplayNode();
+		if (!inlineChild)
+			throw InternalException("Attempt to find selection in non-InlineableDisplayNode.");
+		if (Selection* selection = inlineChild->InlineFindSelection(context))
+			return selection;
 	}
 	return nullptr;
 }

@@ -45,6 +45,14 @@ public:
 	GlyphRef FirstSelectableGlyph() override;
 	GlyphRef LastSelectableGlyph() override;
 	GlyphRef LastGlyph() override;
+	// The first caret among the children from the start (the end); every
+	// child must be inline.
+	Selection* StartSelection() override;
+	Selection* EndSelection() override;
+	Selection* BlockFindSelection(FindSelectionContext* context) override;
+	Selection* InlineFindSelection(FindSelectionContext* context) override;
+	Selection* FindSelectionInChildBlocks(FindSelectionContext* context);
+	Selection* FindSelectionInInlineChildren(FindSelectionContext* context);
 
 	void ChildInsertedBefore(Node* newChild, Node* refChild) override;
 	void ChildReplaced(Node* newChild, Node* oldChild) override;

@@ -9,6 +9,7 @@ class EditStylesheet;
 class Font;
 class Hotspot;
 class InlineableDisplayNode;
+class Selection;
 
 // Base of every node of the display tree: the parent and sibling links,
 // the load and layout flags, and the style properties as the node sees
@@ -38,6 +39,12 @@ public:
 	virtual Font* CurFont() = 0;
 	// A new hotspot when this node reacts to clicks; null for most nodes.
 	virtual Hotspot* GetHotspot(DisplayDirector* director) { return nullptr; }
+	// The carets where the caret enters the node from its start and from
+	// its end, and the selection of the node as a whole: each new, owned by
+	// the caller, or null where the node has none.
+	virtual Selection* StartSelection() = 0;
+	virtual Selection* EndSelection() = 0;
+	virtual Selection* GetSelection() { return nullptr; }
 	// The class name shown in tree dumps.
 	virtual const char* ClassName() const = 0;
 

@@ -11,5 +11,9 @@ public:
 
 	bool IsDisposable() override { return true; }
 	bool CanSelectAcross() override { return false; }
+	// Generated text takes no caret: a click on it goes on to what follows.
+	Selection* StartSelection() override { return nullptr; }
+	Selection* EndSelection() override { return nullptr; }
+	Selection* InlineFindSelection(FindSelectionContext* context) override { return nullptr; }
 	const char* ClassName() const override { return "DisplayTextNode"; }
 };

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "CaretSpot.h"
-#include "GlyphDeletion.h"
 #include "foundation/string_slice.h"
 
+class Action;
 class Font;
+class Selection;
 class TextDisplayNode;
 struct GlyphDrawContext;
 
@@ -28,14 +28,14 @@ public:
 	virtual bool IsPreSpace() { return false; }
 	virtual bool IsTab() { return false; }
 	virtual int NumCharsInText() = 0;
-	// What deleting forward from just before the glyph removes, and
-	// deleting backward from just after it.
-	virtual GlyphDeletion DeleteFrontRange(TextDisplayNode* node) = 0;
-	virtual GlyphDeletion DeleteBackRange(TextDisplayNode* node) = 0;
-	// Where the caret lands moving forward into the glyph from before it,
-	// and backward from after it.
-	virtual CaretSpot CaretIntoFront(TextDisplayNode* node) = 0;
-	virtual CaretSpot CaretIntoBack(TextDisplayNode* node) = 0;
+	// The action that deletes forward from just before the glyph, and
+	// backward from just after it: new, owned by the caller.
+	virtual Action* DeleteFrontAction(TextDisplayNode* node) = 0;
+	virtual Action* DeleteBackAction(TextDisplayNode* node) = 0;
+	// The caret that moving forward into the glyph from before it makes,
+	// and moving backward into it from after it: new, owned by the caller.
+	virtual Selection* SelectionIntoFront(TextDisplayNode* node) = 0;
+	virtual Selection* SelectionIntoBack(TextDisplayNode* node) = 0;
 	// Whether the glyph clings to its neighbour (no space wanted between).
 	virtual bool ShouldBindBefore() = 0;
 	virtual bool ShouldBindAfter() = 0;

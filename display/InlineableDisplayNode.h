@@ -6,6 +6,8 @@
 class Hotspot;
 class InlineLayoutContext;
 struct FindHotspotContext;
+class Selection;
+struct FindSelectionContext;
 struct InlineDrawContext;
 
 // A node that can run inline: it feeds its glyphs to a leaf block's line
@@ -16,6 +18,9 @@ public:
 
 	virtual void InlineLayout(InlineLayoutContext* context) = 0;
 	virtual void InlineDraw(InlineDrawContext* context) = 0;
+	// The selection a click at the context's point makes in this inline
+	// run; new, owned by the caller, or null when the point is not in it.
+	virtual Selection* InlineFindSelection(FindSelectionContext* context) = 0;
 	// Whether a glyph selection may run across this node's boundary.
 	virtual bool CanSelectAcross() = 0;
 	// The hotspot under the context's point among this node's glyphs, or null.

@@ -1,20 +1,22 @@
 #include "LineBreak.h"
 
 #include "TextDisplayNode.h"
+#include "actions/BackCharsAction.h"
+#include "selection/BetweenGlyphsSelection.h"
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
-GlyphDeletion LineBreak::DeleteFrontRange(TextDisplayNode* node)
+Action* LineBreak::DeleteFrontAction(TextDisplayNode* node)
 {
-	return {node->OffsetOfGlyph(this), length};
+	return new BackCharsAction(node->GetText(), node->OffsetOfGlyph(this), length);
 }
 
-CaretSpot LineBreak::CaretIntoFront(TextDisplayNode* node)
+Selection* LineBreak::SelectionIntoFront(TextDisplayNode* node)
 {
-	return CaretSpot::Between(this, node->GlyphAfter(this), false);
+	return new BetweenGlyphsSelection(node, this, node->GlyphAfter(this), false);
 }
 
-CaretSpot LineBreak::CaretIntoBack(TextDisplayNode* node)
+Selection* LineBreak::SelectionIntoBack(TextDisplayNode* node)
 {
-	return CaretSpot::Between(node->GlyphBefore(this), this, true);
+	return new BetweenGlyphsSelection(node, node->GlyphBefore(this), this, true);
 }

@@ -13,10 +13,10 @@ public:
 	bool IsWhitespace() override { return true; }
 	bool IsLineBreak() override { return true; }
 	int NumCharsInText() override { return length; }
-	GlyphDeletion DeleteFrontRange(TextDisplayNode* node) override;
-	GlyphDeletion DeleteBackRange(TextDisplayNode* node) override { return DeleteFrontRange(node); }
-	CaretSpot CaretIntoFront(TextDisplayNode* node) override;
-	CaretSpot CaretIntoBack(TextDisplayNode* node) override;
+	Action* DeleteFrontAction(TextDisplayNode* node) override;
+	Action* DeleteBackAction(TextDisplayNode* node) override { return DeleteFrontAction(node); }
+	Selection* SelectionIntoFront(TextDisplayNode* node) override;
+	Selection* SelectionIntoBack(TextDisplayNode* node) override;
 	bool ShouldBindBefore() override { return false; }
 	bool ShouldBindAfter() override { return false; }
 	const char* ClassName() const override { return "LineBreak"; }

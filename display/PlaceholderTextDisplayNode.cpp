@@ -1,6 +1,10 @@
 #include "PlaceholderTextDisplayNode.h"
 
+#include "ElementDisplayNode.h"
+#include "FindSelectionContext.h"
+#include "Glyph.h"
 #include "app/DisplayDirector.h"
+#include "app/Font.h"
 #include "dom/Document.h"
 #include "dom/Text.h"
 #include "foundation/InternalException.h"
@@ -39,4 +43,46 @@ String PlaceholderTextDisplayNode::GetProperty(string_slice name)
 bool PlaceholderTextDisplayNode::IsEmpty() const
 {
 	return GetText()->Length() == 0;
+}
+
+ElementDisplayNode* PlaceholderTextDisplayNode::ParentElementNode()
+{
+	for (DisplayNode* node = Parent(); node; node = node->Parent()) {
+		if (ElementDisplayNode* element = dynamic_cast<ElementDisplayNode*>(node))
+			return element;
+	}
+	throw InternalException("PlaceholderTextDisplayNode::ParentElementNode: no parent Element.");
+}
+
+Selection* PlaceholderTextDisplayNode::StartSelection()
+{
+	// The caret of an element with an empty placeholder comes with the
+	// block selections; until then an empty placeholder takes no caret.
+	if (IsEmpty())
+		return nullptr;
+	return ParentElementNode()->GetSelection();
+}
+
+Selection* PlaceholderTextDisplayNode::EndSelection()
+{
+	return StartSelection();
+}
+
+Selection* PlaceholderTextDisplayNode::InlineFindSelection(FindSelectionContext* context)
+{
+	const GlyphList& glyphs = Glyphs();
+	if (glyphs.empty())
+		return nullptr;
+	BPoint point(context->x - context->leftSpace, context->y - context->curY);
+	int lineHeight = CurFont() ? CurFont()->LineHeight() : 0;
+	Glyph* first = glyphs.front();
+	Glyph* last = glyphs.back();
+	// The point lies before the first glyph or after the last one.
+	bool beforeFirst = first->GetY() > point.y ||
+	                   (first->GetY() + lineHeight >= point.y && first->GetX() > point.x);
+	bool afterLast = !(last->GetY() > point.y) &&
+	                 (last->GetY() + lineHeight < point.y || last->GetX() + last->Width(CurFont()) < point.x);
+	if (beforeFirst || afterLast)
+		return nullptr;
+	return ParentElementNode()->GetSelection();
 }

@@ -3,6 +3,8 @@
 #include "TextDisplayNode.h"
 #include "foundation/String.h"
 
+class ElementDisplayNode;
+
 // The stylesheet's placeholder text, shown in an element that has nothing
 // to display. It shows a private text node that dies with it.
 class PlaceholderTextDisplayNode : public TextDisplayNode {
@@ -13,6 +15,13 @@ public:
 	String GetProperty(string_slice name) override;
 	const char* ClassName() const override { return "PlaceholderTextDisplayNode"; }
 	bool IsEmpty() const;
+	// A placeholder with text stands for its element: entering it or
+	// clicking on its text selects the element as a whole.
+	Selection* StartSelection() override;
+	Selection* EndSelection() override;
+	Selection* InlineFindSelection(FindSelectionContext* context) override;
+	// The nearest element display above; an internal error when none.
+	ElementDisplayNode* ParentElementNode();
 
 protected:
 	Font* MakeFont() override { return GetFont(); }

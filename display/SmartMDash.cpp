@@ -1,6 +1,7 @@
 #include "SmartMDash.h"
 
 #include "TextDisplayNode.h"
+#include "actions/BackCharsAction.h"
 #include "WordWidths.h"
 #include "app/Font.h"
 
@@ -20,17 +21,17 @@ int SmartMDash::Width(Font* font)
 	return width;
 }
 
-GlyphDeletion SmartMDash::DeleteFrontRange(TextDisplayNode* node)
+Action* SmartMDash::DeleteFrontAction(TextDisplayNode* node)
 {
-	return {node->OffsetOfGlyph(this), 2};
+	return new BackCharsAction(node->GetText(), node->OffsetOfGlyph(this), 2);
 }
 
-CaretSpot SmartMDash::CaretIntoFront(TextDisplayNode* node)
+Selection* SmartMDash::SelectionIntoFront(TextDisplayNode* node)
 {
-	return node->CaretAtOffset(node->OffsetOfGlyph(this) + NumCharsInText());
+	return node->GetSelectionAtOffset(node->OffsetOfGlyph(this) + NumCharsInText());
 }
 
-CaretSpot SmartMDash::CaretIntoBack(TextDisplayNode* node)
+Selection* SmartMDash::SelectionIntoBack(TextDisplayNode* node)
 {
-	return node->CaretAtOffset(node->OffsetOfGlyph(this));
+	return node->GetSelectionAtOffset(node->OffsetOfGlyph(this));
 }

@@ -14,10 +14,10 @@ public:
 	void Draw(GlyphDrawContext* context) override { DrawText(context, mDash); }
 	bool IsPunctuation() override { return true; }
 	int NumCharsInText() override { return 2; }
-	GlyphDeletion DeleteFrontRange(TextDisplayNode* node) override;
-	GlyphDeletion DeleteBackRange(TextDisplayNode* node) override { return DeleteFrontRange(node); }
-	CaretSpot CaretIntoFront(TextDisplayNode* node) override;
-	CaretSpot CaretIntoBack(TextDisplayNode* node) override;
+	Action* DeleteFrontAction(TextDisplayNode* node) override;
+	Action* DeleteBackAction(TextDisplayNode* node) override { return DeleteFrontAction(node); }
+	Selection* SelectionIntoFront(TextDisplayNode* node) override;
+	Selection* SelectionIntoBack(TextDisplayNode* node) override;
 	bool ShouldBindBefore() override { return true; }
 	bool ShouldBindAfter() override { return true; }
 	const char* ClassName() const override { return "SmartMDash"; }

@@ -1,6 +1,7 @@
 #include "SmartQuote.h"
 
 #include "TextDisplayNode.h"
+#include "actions/BackCharsAction.h"
 #include "WordWidths.h"
 #include "app/Font.h"
 
@@ -18,17 +19,17 @@ int SmartQuote::Width(Font* font)
 	return width;
 }
 
-GlyphDeletion SmartQuote::DeleteFrontRange(TextDisplayNode* node)
+Action* SmartQuote::DeleteFrontAction(TextDisplayNode* node)
 {
-	return {node->OffsetOfGlyph(this), 1};
+	return new BackCharsAction(node->GetText(), node->OffsetOfGlyph(this), 1);
 }
 
-CaretSpot SmartQuote::CaretIntoFront(TextDisplayNode* node)
+Selection* SmartQuote::SelectionIntoFront(TextDisplayNode* node)
 {
-	return node->CaretAtOffset(node->OffsetOfGlyph(this) + NumCharsInText());
+	return node->GetSelectionAtOffset(node->OffsetOfGlyph(this) + NumCharsInText());
 }
 
-CaretSpot SmartQuote::CaretIntoBack(TextDisplayNode* node)
+Selection* SmartQuote::SelectionIntoBack(TextDisplayNode* node)
 {
-	return node->CaretAtOffset(node->OffsetOfGlyph(this));
+	return node->GetSelectionAtOffset(node->OffsetOfGlyph(this));
 }

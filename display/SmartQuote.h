@@ -15,10 +15,10 @@ public:
 	void Draw(GlyphDrawContext* context) override { DrawText(context, DisplayString()); }
 	bool IsPunctuation() override { return true; }
 	int NumCharsInText() override { return 1; }
-	GlyphDeletion DeleteFrontRange(TextDisplayNode* node) override;
-	GlyphDeletion DeleteBackRange(TextDisplayNode* node) override { return DeleteFrontRange(node); }
-	CaretSpot CaretIntoFront(TextDisplayNode* node) override;
-	CaretSpot CaretIntoBack(TextDisplayNode* node) override;
+	Action* DeleteFrontAction(TextDisplayNode* node) override;
+	Action* DeleteBackAction(TextDisplayNode* node) override { return DeleteFrontAction(node); }
+	Selection* SelectionIntoFront(TextDisplayNode* node) override;
+	Selection* SelectionIntoBack(TextDisplayNode* node) override;
 	bool ShouldBindBefore() override { return !open; }
 	bool ShouldBindAfter() override { return open; }
 	string_slice ShownText() const override { return const_cast<SmartQuote*>(this)->DisplayString(); }

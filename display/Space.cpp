@@ -1,7 +1,9 @@
 #include "Space.h"
 
 #include "TextDisplayNode.h"
+#include "actions/BackCharsAction.h"
 #include "app/Font.h"
+#include "selection/BetweenWordsSelection.h"
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
@@ -10,7 +12,12 @@ int Space::Width(Font* font)
 	return font->SpaceWidth();
 }
 
-GlyphDeletion Space::DeleteFrontRange(TextDisplayNode* node)
+Selection* Space::SelectionIntoFront(TextDisplayNode* node)
 {
-	return {node->OffsetOfGlyph(this), length};
+	return new BetweenWordsSelection(node, this);
+}
+
+Action* Space::DeleteFrontAction(TextDisplayNode* node)
+{
+	return new BackCharsAction(node->GetText(), node->OffsetOfGlyph(this), length);
 }

@@ -11,10 +11,11 @@ public:
 	void Draw(GlyphDrawContext* context) override {}
 	bool IsWhitespace() override { return true; }
 	int NumCharsInText() override { return length; }
-	GlyphDeletion DeleteFrontRange(TextDisplayNode* node) override;
-	GlyphDeletion DeleteBackRange(TextDisplayNode* node) override { return DeleteFrontRange(node); }
-	CaretSpot CaretIntoFront(TextDisplayNode* node) override { return CaretSpot::OnSpace(this); }
-	CaretSpot CaretIntoBack(TextDisplayNode* node) override { return CaretSpot::OnSpace(this); }
+	Action* DeleteFrontAction(TextDisplayNode* node) override;
+	Action* DeleteBackAction(TextDisplayNode* node) override { return DeleteFrontAction(node); }
+	// The caret on the space, whichever way it comes.
+	Selection* SelectionIntoFront(TextDisplayNode* node) override;
+	Selection* SelectionIntoBack(TextDisplayNode* node) override { return SelectionIntoFront(node); }
 	bool ShouldBindBefore() override { return false; }
 	bool ShouldBindAfter() override { return false; }
 	const char* ClassName() const override { return "Space"; }

@@ -1,20 +1,21 @@
 #include "Tab.h"
 
 #include "TextDisplayNode.h"
+#include "actions/BackCharsAction.h"
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
-GlyphDeletion Tab::DeleteFrontRange(TextDisplayNode* node)
+Action* Tab::DeleteFrontAction(TextDisplayNode* node)
 {
-	return {node->OffsetOfGlyph(this), 1};
+	return new BackCharsAction(node->GetText(), node->OffsetOfGlyph(this), 1);
 }
 
-CaretSpot Tab::CaretIntoFront(TextDisplayNode* node)
+Selection* Tab::SelectionIntoFront(TextDisplayNode* node)
 {
-	return node->CaretAtOffset(node->OffsetOfGlyph(this) + NumCharsInText());
+	return node->GetSelectionAtOffset(node->OffsetOfGlyph(this) + NumCharsInText());
 }
 
-CaretSpot Tab::CaretIntoBack(TextDisplayNode* node)
+Selection* Tab::SelectionIntoBack(TextDisplayNode* node)
 {
-	return node->CaretAtOffset(node->OffsetOfGlyph(this));
+	return node->GetSelectionAtOffset(node->OffsetOfGlyph(this));
 }

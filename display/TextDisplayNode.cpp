@@ -1,6 +1,7 @@
 #include "TextDisplayNode.h"
 
 #include "BlockableDisplayNode.h"
+#include "FindSelectionContext.h"
 #include "GlyphDrawContext.h"
 #include "InlineDrawContext.h"
 #include "InlineLayoutContext.h"
@@ -17,6 +18,9 @@
 #include "app/View.h"
 #include "dom/Text.h"
 #include "foundation/InternalException.h"
+#include "selection/BetweenGlyphsSelection.h"
+#include "selection/BetweenWordsSelection.h"
+#include "selection/CharacterSelection.h"
 #include "style/StyleParser.h"
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
@@ -213,25 +217,79 @@ Glyph* TextDisplayNode::GlyphAtOffset(unsigned long offset) const
 	return nullptr;
 }
 
-CaretSpot TextDisplayNode::CaretAtOffset(int offset) const
+Selection* TextDisplayNode::GetSelectionAtOffset(int offset)
 {
 	int remaining = offset;
 	Glyph* before = nullptr;
 	for (Glyph* glyph : glyphs) {
 		if (remaining == 0)
-			return CaretSpot::Between(before, glyph, true);
+			return new BetweenGlyphsSelection(this, before, glyph, true);
 		int chars = glyph->NumCharsInText();
 		if (remaining < chars) {
-			if (dynamic_cast<Word*>(glyph))
-				return CaretSpot::InWord(glyph, remaining);
-			if (dynamic_cast<Space*>(glyph))
-				return CaretSpot::OnSpace(glyph);
-			return CaretSpot();
+			if (Word* word = dynamic_cast<Word*>(glyph))
+				return new CharacterSelection(this, word, remaining);
+			if (Space* space = dynamic_cast<Space*>(glyph))
+				return new BetweenWordsSelection(this, space);
+			return nullptr;
 		}
 		remaining -= chars;
 		before = glyph;
 	}
-	return CaretSpot::Between(before, nullptr, true);
+	return new BetweenGlyphsSelection(this, before, nullptr, true);
+}
+
+// Carets
+
+Selection* TextDisplayNode::StartSelection()
+{
+	return new BetweenGlyphsSelection(this, nullptr, FirstGlyph().GetGlyph(), false);
+}
+
+Selection* TextDisplayNode::EndSelection()
+{
+	return new BetweenGlyphsSelection(this, LastGlyph().GetGlyph(), nullptr, true);
+}
+
+Selection* TextDisplayNode::InlineFindSelection(FindSelectionContext* context)
+{
+	int x = context->x - context->leftSpace;
+	int y = context->y - context->curY;
+	int lineHeight = font ? font->LineHeight() : 0;
+	int lineBottom = 0;
+	Glyph* previous = nullptr;
+	for (size_t i = 0; i < glyphs.size(); ++i) {
+		Glyph* glyph = glyphs[i];
+		if (glyph->GetY() >= lineBottom) {
+			lineBottom = glyph->GetY() + lineHeight;
+			// Above this line (beside the one before): the end of that line.
+			if (y < glyph->GetY()) {
+				if (Space* space = dynamic_cast<Space*>(previous))
+					return new BetweenWordsSelection(this, space);
+				return new BetweenGlyphsSelection(this, previous, glyph, false);
+			}
+		}
+		if (y < lineBottom && x >= glyph->GetX() && x < glyph->GetX() + glyph->Width(font.get()))
+			return SelectionInGlyph(glyph, previous, i + 1 < glyphs.size() ? glyphs[i + 1] : nullptr,
+			                        x - glyph->GetX());
+		previous = glyph;
+	}
+	return nullptr;
+}
+
+Selection* TextDisplayNode::SelectionInGlyph(Glyph* glyph, Glyph* previous, Glyph* next, int x)
+{
+	if (Word* word = dynamic_cast<Word*>(glyph)) {
+		int offset = word->DisplayToDocOffset((int) font->CharIndexAtX(x, word->GetDisplayWord()));
+		if (offset <= 0)
+			return new BetweenGlyphsSelection(this, previous, word, false);
+		if (offset >= word->NumCharsInText())
+			return new BetweenGlyphsSelection(this, word, next, false);
+		return new CharacterSelection(this, word, offset);
+	}
+	if (Space* space = dynamic_cast<Space*>(glyph))
+		return new BetweenWordsSelection(this, space);
+	// Smart punctuation, tabs and line breaks take no caret of their own.
+	return nullptr;
 }
 
 Glyph* TextDisplayNode::GlyphAtPoint(BPoint point)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "CaretSpot.h"
 #include "GlyphList.h"
 #include "InlineableDisplayNode.h"
 #include "app/BPoint.h"
@@ -39,6 +38,13 @@ public:
 	GlyphRef FirstSelectableGlyph() override;
 	GlyphRef LastSelectableGlyph() override;
 	GlyphRef LastGlyph() override;
+	// The caret before the first glyph, and after the last.
+	Selection* StartSelection() override;
+	Selection* EndSelection() override;
+	// The caret at the point, relative to the leaf block, on this text's
+	// lines: in or beside the word hit, on the space hit, or at the end of
+	// the line above the point; null when the point misses the text.
+	Selection* InlineFindSelection(FindSelectionContext* context) override;
 
 	void DataInserted(unsigned long offset, String data) override { TextChanged(); }
 	void DataDeleted(unsigned long offset, unsigned long count) override { TextChanged(); }
@@ -54,8 +60,9 @@ public:
 	Glyph* GlyphBefore(Glyph* glyph) const;
 	Glyph* GlyphAfter(Glyph* glyph) const;
 	Glyph* GlyphAtOffset(unsigned long offset) const;
-	// Where a caret at the byte offset stands.
-	CaretSpot CaretAtOffset(int offset) const;
+	// A new caret at the byte offset; null inside a glyph that cannot
+	// hold one (a dash, a quote, a tab or a line break).
+	Selection* GetSelectionAtOffset(int offset);
 	// The glyph under a point in glyph coordinates (see the layout rules).
 	Glyph* GlyphAtPoint(BPoint point);
 	GlyphRef FirstGlyph();
@@ -73,6 +80,8 @@ protected:
 
 private:
 	void AddGlyph(string_slice run, int runClass, int previousClass);
+	// The caret a click x pixels into the glyph makes.
+	Selection* SelectionInGlyph(Glyph* glyph, Glyph* previous, Glyph* next, int x);
 	void TextChanged();
 
 	Text* text;

@@ -1,6 +1,7 @@
 #include "Word.h"
 
 #include "TextDisplayNode.h"
+#include "actions/BackCharsAction.h"
 #include "WordWidths.h"
 #include "app/Font.h"
 #include "foundation/UTF8Utils.h"
@@ -40,24 +41,24 @@ int Word::FirstCharLength() const
 	return (int) UTF8Utils::BytesForNChars(text, 1);
 }
 
-GlyphDeletion Word::DeleteFrontRange(TextDisplayNode* node)
+Action* Word::DeleteFrontAction(TextDisplayNode* node)
 {
-	return {node->OffsetOfGlyph(this), 1};
+	return new BackCharsAction(node->GetText(), node->OffsetOfGlyph(this), 1);
 }
 
-GlyphDeletion Word::DeleteBackRange(TextDisplayNode* node)
+Action* Word::DeleteBackAction(TextDisplayNode* node)
 {
-	return {node->OffsetOfGlyph(this) + LastCharStart(), 1};
+	return new BackCharsAction(node->GetText(), node->OffsetOfGlyph(this) + LastCharStart(), 1);
 }
 
-CaretSpot Word::CaretIntoFront(TextDisplayNode* node)
+Selection* Word::SelectionIntoFront(TextDisplayNode* node)
 {
-	return node->CaretAtOffset(node->OffsetOfGlyph(this) + FirstCharLength());
+	return node->GetSelectionAtOffset(node->OffsetOfGlyph(this) + FirstCharLength());
 }
 
-CaretSpot Word::CaretIntoBack(TextDisplayNode* node)
+Selection* Word::SelectionIntoBack(TextDisplayNode* node)
 {
-	return node->CaretAtOffset(node->OffsetOfGlyph(this) + LastCharStart());
+	return node->GetSelectionAtOffset(node->OffsetOfGlyph(this) + LastCharStart());
 }
 
 bool Word::ShouldBindBefore()

@@ -15,10 +15,10 @@ public:
 	void Draw(GlyphDrawContext* context) override;
 	bool IsPunctuation() override { return punctuation; }
 	int NumCharsInText() override { return (int) text.length(); }
-	GlyphDeletion DeleteFrontRange(TextDisplayNode* node) override;
-	GlyphDeletion DeleteBackRange(TextDisplayNode* node) override;
-	CaretSpot CaretIntoFront(TextDisplayNode* node) override;
-	CaretSpot CaretIntoBack(TextDisplayNode* node) override;
+	Action* DeleteFrontAction(TextDisplayNode* node) override;
+	Action* DeleteBackAction(TextDisplayNode* node) override;
+	Selection* SelectionIntoFront(TextDisplayNode* node) override;
+	Selection* SelectionIntoBack(TextDisplayNode* node) override;
 	bool ShouldBindBefore() override;
 	bool ShouldBindAfter() override;
 	const char* ClassName() const override { return "Word"; }

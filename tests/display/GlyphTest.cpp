@@ -1,4 +1,6 @@
 #include "DisplayFixture.h"
+#include "actions/BackCharsAction.h"
+#include "tests/support/CaretText.h"
 #include "display/Glyph.h"
 #include "display/SmartenedWord.h"
 #include "display/TextDisplayNode.h"
@@ -74,18 +76,26 @@ TEST_F(GlyphTest, DeletionsNextToGlyphs)
 	ASSERT_NE(node, nullptr);
 	const GlyphList& glyphs = node->Glyphs();
 	ASSERT_EQ(Describe(node), "Word[ab]2 Word[,]1 Space1 Word[café]5 SmartMDash[—]2 SmartDoubleQuote[”]1");
+	// The offset and the bytes that each deletion takes.
 	struct Case {
 		int glyph;
-		GlyphDeletion front;
-		GlyphDeletion back;
+		const char* front;
+		const char* back;
 	} cases[] = {
-		{0, {0, 1}, {1, 1}}, {1, {2, 1}, {2, 1}}, {2, {3, 1}, {3, 1}},
-		{3, {4, 1}, {7, 1}}, {4, {9, 2}, {9, 2}}, {5, {11, 1}, {11, 1}},
+		{0, "0 a", "1 b"}, {1, "2 ,", "2 ,"}, {2, "3  ", "3  "},
+		{3, "4 c", "7 \xC3\xA9"}, {4, "9 --", "9 --"}, {5, "11 \"", "11 \""},
+	};
+	auto describe = [](Action* action) {
+		std::unique_ptr<BackCharsAction> deletion(dynamic_cast<BackCharsAction*>(action));
+		if (!deletion)
+			return std::string("not a deletion");
+		string_slice chars = deletion->DeletedChars();
+		return std::to_string(deletion->WhichChar()) + " " + std::string(chars.begin(), chars.end());
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.glyph);
-		EXPECT_EQ(glyphs[c.glyph]->DeleteFrontRange(node), c.front);
-		EXPECT_EQ(glyphs[c.glyph]->DeleteBackRange(node), c.back);
+		EXPECT_EQ(describe(glyphs[c.glyph]->DeleteFrontAction(node)), c.front);
+		EXPECT_EQ(describe(glyphs[c.glyph]->DeleteBackAction(node)), c.back);
 	}
 }
 
@@ -96,33 +106,18 @@ TEST_F(GlyphTest, CaretMovesIntoGlyphs)
 	const GlyphList& g = node->Glyphs();
 	ASSERT_EQ(Describe(node), "Word[ab]2 Space1 Word[cé]3 Space1 Word[x]1 SmartMDash[—]2");
 
-	CaretSpot intoWord = g[2]->CaretIntoFront(node);
-	EXPECT_EQ(intoWord.kind, CaretSpot::AtCharacter);
-	EXPECT_EQ(intoWord.glyph, g[2]);
-	EXPECT_EQ(intoWord.offsetInGlyph, 1);
-	CaretSpot backIntoWord = g[2]->CaretIntoBack(node);
-	EXPECT_EQ(backIntoWord.kind, CaretSpot::AtCharacter);
-	EXPECT_EQ(backIntoWord.offsetInGlyph, 1);
-
+	// One character into a word from either side.
+	EXPECT_EQ(CaretTextOf(g[2]->SelectionIntoFront(node)), "character 4 [c|é]");
+	EXPECT_EQ(CaretTextOf(g[2]->SelectionIntoBack(node)), "character 4 [c|é]");
 	// A one-character word: after it going forward, before it going back.
-	CaretSpot afterX = g[4]->CaretIntoFront(node);
-	EXPECT_EQ(afterX.kind, CaretSpot::BetweenGlyphs);
-	EXPECT_EQ(afterX.before, g[4]);
-	EXPECT_EQ(afterX.after, g[5]);
-	CaretSpot beforeX = g[4]->CaretIntoBack(node);
-	EXPECT_EQ(beforeX.before, g[3]);
-	EXPECT_EQ(beforeX.after, g[4]);
-
-	CaretSpot onSpace = g[1]->CaretIntoFront(node);
-	EXPECT_EQ(onSpace.kind, CaretSpot::BetweenWords);
-	EXPECT_EQ(onSpace.glyph, g[1]);
-
-	CaretSpot afterDash = g[5]->CaretIntoFront(node);
-	EXPECT_EQ(afterDash.kind, CaretSpot::BetweenGlyphs);
-	EXPECT_EQ(afterDash.before, g[5]);
-	EXPECT_EQ(afterDash.after, nullptr);
+	EXPECT_EQ(CaretTextOf(g[4]->SelectionIntoFront(node)), "glyphs 8 [x|—]");
+	EXPECT_EQ(CaretTextOf(g[4]->SelectionIntoBack(node)), "glyphs 7 [ |x]");
+	EXPECT_EQ(CaretTextOf(g[1]->SelectionIntoFront(node)), "words 2 [ ]");
+	EXPECT_EQ(CaretTextOf(g[1]->SelectionIntoBack(node)), "words 2 [ ]");
+	EXPECT_EQ(CaretTextOf(g[5]->SelectionIntoFront(node)), "glyphs 10 [—|]");
+	EXPECT_EQ(CaretTextOf(g[5]->SelectionIntoBack(node)), "glyphs 8 [x|—]");
 	// Inside the dash there is no caret.
-	EXPECT_EQ(node->CaretAtOffset(9).kind, CaretSpot::None);
+	EXPECT_EQ(CaretTextOf(node->GetSelectionAtOffset(9)), "none");
 }
 
 TEST_F(GlyphTest, LineBreakCaretsLeanToTheirSides)
@@ -130,14 +125,18 @@ TEST_F(GlyphTest, LineBreakCaretsLeanToTheirSides)
 	TextDisplayNode* node = Cut("pre", "a\nb");
 	ASSERT_NE(node, nullptr);
 	const GlyphList& g = node->Glyphs();
-	CaretSpot front = g[1]->CaretIntoFront(node);
-	EXPECT_EQ(front.before, g[1]);
-	EXPECT_EQ(front.after, g[2]);
-	EXPECT_FALSE(front.flag);
-	CaretSpot back = g[1]->CaretIntoBack(node);
-	EXPECT_EQ(back.before, g[0]);
-	EXPECT_EQ(back.after, g[1]);
-	EXPECT_TRUE(back.flag);
+	std::unique_ptr<Selection> front(g[1]->SelectionIntoFront(node));
+	auto* frontCaret = dynamic_cast<BetweenGlyphsSelection*>(front.get());
+	ASSERT_NE(frontCaret, nullptr);
+	EXPECT_EQ(frontCaret->GlyphBefore(), g[1]);
+	EXPECT_EQ(frontCaret->GlyphAfter(), g[2]);
+	EXPECT_FALSE(frontCaret->AttachBefore());
+	std::unique_ptr<Selection> back(g[1]->SelectionIntoBack(node));
+	auto* backCaret = dynamic_cast<BetweenGlyphsSelection*>(back.get());
+	ASSERT_NE(backCaret, nullptr);
+	EXPECT_EQ(backCaret->GlyphBefore(), g[0]);
+	EXPECT_EQ(backCaret->GlyphAfter(), g[1]);
+	EXPECT_TRUE(backCaret->AttachBefore());
 }
 
 TEST_F(GlyphTest, BindingToNeighbours)

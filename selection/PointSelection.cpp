@@ -1,0 +1,247 @@
+#include "PointSelection.h"
+
+#include "BetweenGlyphsSelection.h"
+#include "BetweenWordsSelection.h"
+#include "actions/AddCharsAction.h"
+#include "actions/CompositeAction.h"
+#include "actions/NewLeafBlockAction.h"
+#include "actions/RestoreSelectionAction.h"
+#include "actions/SplitElementAction.h"
+#include "actions/SplitTextAction.h"
+#include "app/DisplayDirector.h"
+#include "app/Font.h"
+#include "app/Keys.h"
+#include "app/View.h"
+#include "display/CompositeDisplayNode.h"
+#include "display/ElementDisplayNode.h"
+#include "display/Glyph.h"
+#include "display/InlineableDisplayNode.h"
+#include "display/Space.h"
+#include "display/TextDisplayNode.h"
+#include "dom/Element.h"
+#include "dom/Text.h"
+#include "foundation/InternalException.h"
+#include "style/EditStylesheet.h"
+
+[[maybe_unused]] static constexpr bool useAssertions = true;
+
+PointSelection::PointSelection(TextDisplayNode* textNode)
+	: textNode(textNode), ascent(textNode->CurFont() ? textNode->CurFont()->Ascent() : 0)
+{
+}
+
+void PointSelection::Draw(View* view, BPoint origin)
+{
+	BPoint p = Point() + origin;
+	view->PushState();
+	view->SetPenSize(2);
+	view->SetHighColor(selectionColor);
+	float left = (float) ((int) p.x - (CaretOutLeft() ? caretWidth : 0));
+	view->StrokeLine(p, BPoint(left, p.y + caretHeight + 1));
+	float right = (float) ((int) p.x + (CaretOutRight() ? caretWidth : 0));
+	view->StrokeLine(p, BPoint(right, p.y + caretHeight));
+	// A shown tag editor is joined to the caret by a line and drawn here.
+	view->PopState();
+}
+
+void PointSelection::AcceptKey(string_slice key, DisplayDirector* director)
+{
+	TagSelection::AcceptKey(key, director);
+}
+
+Rectangle PointSelection::Bounds()
+{
+	BPoint p = Point();
+	return Rectangle((int) (p.x - caretWidth - 1), (int) (p.y - ascent), (int) (p.x + caretWidth + 1),
+	                 (int) (p.y + caretHeight + 1));
+}
+
+bool PointSelection::IsVisible(Rectangle visible)
+{
+	// The caret's line must show whole at the top.
+	visible.top += (float) ascent;
+	return visible.Contains(Point());
+}
+
+Rectangle PointSelection::TagSpecRect()
+{
+	BPoint p = Point();
+	int x = (int) p.x + tagXOffset;
+	return Rectangle(x, 0, x, (int) (p.y - ascent + tagYOffset));
+}
+
+void PointSelection::TagNameChanged(String newName, DisplayDirector* director)
+{
+	InsertTag(newName, director);
+}
+
+void PointSelection::TagEditDone(DisplayDirector* director)
+{
+	HideTag(director);
+}
+
+bool PointSelection::IsTagEntryKey(string_slice key)
+{
+	return HasTagEditor() || (key == "\t" && !textNode->IsPreSpace());
+}
+
+bool PointSelection::OptionKeyDown(DisplayDirector* director)
+{
+	View* view = director->WindowView();
+	return view && (view->CurModifiers() & Keys::optionModifier) != 0;
+}
+
+void PointSelection::Select(Selection* selection, DisplayDirector* director)
+{
+	if (selection)
+		director->SetSelection(selection);
+}
+
+BPoint PointSelection::EmptyTextPoint()
+{
+	BPoint origin = BlockOrigin(textNode);
+	DisplayNode* node = textNode;
+	while (true) {
+		DisplayNode* next = node->PreviousSibling();
+		bool wentUp = !next;
+		if (wentUp)
+			next = node->Parent();
+		if (!next || !next->AsInlineableDisplayNode() || next->GetDisplayType() == DisplayType::Block)
+			break;
+		GlyphRef last = next->AsInlineableDisplayNode()->LastGlyph();
+		if (!wentUp && last.IsValid()) {
+			Glyph* glyph = last.GetGlyph();
+			return BPoint(origin.x + glyph->GetX() + glyph->Width(last.GetTextNode()->CurFont()),
+			              origin.y + ascent + glyph->GetY());
+		}
+		node = next;
+	}
+	return BPoint(origin.x, origin.y + ascent);
+}
+
+// Moving
+
+void PointSelection::SelectPastText(DisplayDirector* director)
+{
+	for (DisplayNode* node = textNode->NextNodeInDoc(); node; node = node->NextNodeInDoc()) {
+		// The caret between this block and the one before comes with the
+		// block selections; until then the caret goes on into the block.
+		if (Selection* selection = node->StartSelection()) {
+			Select(selection, director);
+			return;
+		}
+	}
+}
+
+void PointSelection::SelectBeforeText(DisplayDirector* director)
+{
+	for (DisplayNode* node = textNode->PrevNodeInDoc(); node; node = node->PrevNodeInDoc()) {
+		// As above: into the block, for want of a caret after it.
+		if (Selection* selection = node->EndSelection()) {
+			Select(selection, director);
+			return;
+		}
+	}
+}
+
+void PointSelection::SelectPastWord(Glyph* glyph, DisplayDirector* director)
+{
+	Glyph* after = textNode->GlyphAfter(glyph);
+	if (Space* space = dynamic_cast<Space*>(after))
+		Select(new BetweenWordsSelection(textNode, space), director);
+	else
+		Select(new BetweenGlyphsSelection(textNode, glyph, after, true), director);
+}
+
+void PointSelection::SelectBeforeWord(Glyph* glyph, DisplayDirector* director)
+{
+	Glyph* before = textNode->GlyphBefore(glyph);
+	if (Space* space = dynamic_cast<Space*>(before))
+		Select(new BetweenWordsSelection(textNode, space), director);
+	else
+		Select(new BetweenGlyphsSelection(textNode, before, glyph, false), director);
+}
+
+// Return
+
+void PointSelection::HandleReturn(unsigned long offset, DisplayDirector* director)
+{
+	Text* text = textNode->GetText();
+	if (textNode->IsPreSpace()) {
+		director->DoAction(new AddCharsAction("\n", text, (int) offset));
+		return;
+	}
+	Element* leaf = EnclosingLeafBlockElement();
+	auto* composite = new CompositeAction();
+	try {
+		composite->AddAction(new RestoreSelectionAction(nullptr));
+		Node* splitAt = text;
+		if (offset < text->Length())
+			composite->AddAction(new SplitTextAction(text, offset));
+		else {
+			// At the end of the text: split after the outermost node that
+			// ends here, the leaf block itself at its very end.
+			while (splitAt != leaf && !splitAt->NextSibling() && splitAt->ParentNode())
+				splitAt = splitAt->ParentNode();
+		}
+		// The stylesheet may name a tag for the new block of the paragraph
+		// or of an ancestor: then that element is the one cut.
+		String specialTag;
+		EditStylesheet* stylesheet = director->GetStylesheet();
+		for (Node* node = leaf; node && stylesheet; node = node->ParentNode()) {
+			Element* element = dynamic_cast<Element*>(node);
+			if (!element)
+				continue;
+			String tag = stylesheet->PropertyForElement("special-split", element->TagName());
+			if (!tag.empty()) {
+				leaf = element;
+				specialTag = tag;
+				break;
+			}
+		}
+		if (splitAt != leaf)
+			composite->AddAction(new SplitElementAction(leaf, splitAt));
+		if (splitAt == leaf || !specialTag.empty())
+			composite->AddAction(new NewLeafBlockAction(leaf, specialTag));
+	}
+	catch (...) {
+		delete composite;
+		throw;
+	}
+	director->DoAction(composite);
+}
+
+// Where the caret is
+
+bool PointSelection::IsInFirstTextOfBlock()
+{
+	for (DisplayNode* node = textNode; node; node = node->Parent()) {
+		if (node->GetDisplayType() == DisplayType::Block)
+			return true;
+		DisplayNode* parent = node->Parent();
+		if (dynamic_cast<CompositeDisplayNode*>(parent) && parent->FirstChild() != node)
+			return false;
+	}
+	return true;
+}
+
+bool PointSelection::IsInLastTextOfBlock()
+{
+	for (DisplayNode* node = textNode; node; node = node->Parent()) {
+		if (node->GetDisplayType() == DisplayType::Block)
+			return true;
+		DisplayNode* parent = node->Parent();
+		if (dynamic_cast<CompositeDisplayNode*>(parent) && parent->LastChild() != node)
+			return false;
+	}
+	return true;
+}
+
+Element* PointSelection::EnclosingLeafBlockElement()
+{
+	for (DisplayNode* node = textNode->EnclosingLeafBlock(); node; node = node->Parent()) {
+		if (ElementDisplayNode* element = dynamic_cast<ElementDisplayNode*>(node))
+			return element->GetElement();
+	}
+	throw InternalException("CharacterSelection::EnclosingLeafBlockElement: there wasn't one.");
+}
