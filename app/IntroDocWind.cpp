@@ -12,6 +12,7 @@ IntroDocWind::IntroDocWind(DocumentSource* source)
 {
 	Init(source);
 	WindowDirector* director = GetDirector();
+	director->KillControls();
 	Rectangle bounds = Bounds();
 	float width = bounds.Width();
 	float height = bounds.Height();

@@ -1,9 +1,14 @@
 #include "WindowDirector.h"
 
 #include "Bitmap.h"
+#include "FrameRateControl.h"
+#include "HMarginControl.h"
 #include "Keys.h"
 #include "MessageCode.h"
 #include "Platform.h"
+#include "ScrollerControl.h"
+#include "StatusControl.h"
+#include "VMarginControl.h"
 #include "Window.h"
 #include "display/BlockDrawContext.h"
 #include "display/DocumentDisplayNode.h"
@@ -54,6 +59,11 @@ WindowDirector::WindowDirector(DocumentSource* source, View* view, Window* windo
 	// Made once the window has its frame, so that it fits the view.
 	bitmap = std::make_unique<Bitmap>(view->Width(), view->Height(), view->GetColorSpace());
 	layoutViewWidth = view->Width();
+	scrollerControl = std::make_unique<ScrollerControl>(this);
+	statusControl = std::make_unique<StatusControl>(this);
+	hMarginControl = std::make_unique<HMarginControl>(this);
+	vMarginControl = std::make_unique<VMarginControl>(this);
+	frameRateControl = std::make_unique<FrameRateControl>(this);
 	SetupDisplayNodes();
 }
 
@@ -85,6 +95,15 @@ WindowDirector::~WindowDirector()
 	// goes first.
 	DropSelectionsAndHotspots();
 	ClearDisplayNodes();
+}
+
+void WindowDirector::KillControls()
+{
+	scrollerControl.reset();
+	statusControl.reset();
+	hMarginControl.reset();
+	vMarginControl.reset();
+	frameRateControl.reset();
 }
 
 void WindowDirector::ChooseStylesheet()
@@ -213,6 +232,8 @@ void WindowDirector::Save()
 {
 	RefreshCycle cycle(this);
 	DisplayDirector::Save();
+	if (statusControl)
+		RefreshViewRect(statusControl->GetRect());
 }
 
 bool WindowDirector::CloseRequested()
@@ -256,6 +277,7 @@ void WindowDirector::Draw(Rectangle update)
 	if (DocumentDisplayNode* root = GetDocDisplayNode())
 		root->BlockDraw(&context);
 	DrawSelectionAndHotspot(drawing, origin, visible);
+	DrawControls();
 	drawing->Sync();
 	int64_t drawn = Timing::SystemTime();
 	lastDrawTime = drawn - start;
@@ -305,6 +327,16 @@ void WindowDirector::DrawSelectionAndHotspot(View* drawing, BPoint origin, Recta
 		destination->DrawArrow(drawing, origin);
 	if (Hotspot* hotspot = GetHotspot())
 		hotspot->Draw(drawing, origin);
+}
+
+void WindowDirector::DrawControls()
+{
+	for (Control* control : {(Control*) scrollerControl.get(), (Control*) frameRateControl.get(),
+	                         (Control*) hMarginControl.get(),
+	                         (Control*) vMarginControl.get(), (Control*) statusControl.get()}) {
+		if (control)
+			control->Draw(this);
+	}
 }
 
 void WindowDirector::DrawLocked(Rectangle area)
@@ -479,13 +511,28 @@ void WindowDirector::MouseDown(int x, int y)
 	try {
 		// The pop-up menu and the controls come first and, when one takes
 		// the click, end it here.
-
+		if (ControlMouseDown(x, y))
+			return;
 		// Otherwise the click is the document's.
 		DisplayDirector::MouseDown(x, y);
 	}
 	catch (const DisplayableException& error) {
 		error.Display();
 	}
+}
+
+bool WindowDirector::ControlMouseDown(int x, int y)
+{
+	// The status label takes no clicks.
+	for (Control* control : {(Control*) scrollerControl.get(), (Control*) hMarginControl.get(),
+	                         (Control*) vMarginControl.get(),
+	                         (Control*) frameRateControl.get()}) {
+		if (control && control->GetRect().Contains(BPoint((float) x, (float) y))) {
+			control->MouseDown(x, y, this);
+			return true;
+		}
+	}
+	return false;
 }
 
 void WindowDirector::MouseMoved()

@@ -8,6 +8,12 @@
 
 class Bitmap;
 class CompositeStylesheet;
+class Control;
+class FrameRateControl;
+class HMarginControl;
+class ScrollerControl;
+class StatusControl;
+class VMarginControl;
 class Window;
 
 // The director of a document window: margins around the text, a vertical
@@ -64,6 +70,8 @@ public:
 	// The window moved or was resized: its frame and the margins go into
 	// the document (not as an edit: the document stays clean).
 	void FrameChanged(Rectangle frame);
+	// Removes the on-page controls, for a window that shows none.
+	void KillControls();
 
 	int GetHMargin() const { return hMargin; }
 	int GetVMargin() const { return vMargin; }
@@ -100,6 +108,9 @@ private:
 	void DrawLocked(Rectangle area);
 	// The selection, the drop arrow and the hotspot, over the document.
 	void DrawSelectionAndHotspot(View* drawing, BPoint origin, Rectangle visible);
+	void DrawControls();
+	// Gives the click to the control under it; answers whether one took it.
+	bool ControlMouseDown(int x, int y);
 
 	std::unique_ptr<DocumentSource> ownedSource;
 	View* view;
@@ -126,4 +137,11 @@ private:
 	int64_t lastBlitTime = 0;
 	// When the last complete frame was drawn while scrolling; 0 otherwise.
 	int64_t lastCompleteFrameStamp = 0;
+
+	// The on-page controls; null once killed.
+	std::unique_ptr<ScrollerControl> scrollerControl;
+	std::unique_ptr<StatusControl> statusControl;
+	std::unique_ptr<HMarginControl> hMarginControl;
+	std::unique_ptr<VMarginControl> vMarginControl;
+	std::unique_ptr<FrameRateControl> frameRateControl;
 };

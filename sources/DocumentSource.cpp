@@ -33,3 +33,13 @@ String DocumentSource::FunctionCall(String function, String args, StyleScriptabl
 		return String();
 	return StyleScriptable::FunctionCall(function, args, context);
 }
+
+bool DocumentSource::IsNewMessage()
+{
+	return false;
+}
+
+bool DocumentSource::IsSent()
+{
+	return false;
+}

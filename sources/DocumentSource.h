@@ -24,4 +24,9 @@ public:
 	// their own; any other allows none (the plain call text would count as
 	// allowed).
 	String FunctionCall(String function, String args, StyleScriptable* context) override;
+	// A message composed here rather than received, and whether it has been
+	// sent: the window's status label shows which. Only message sources
+	// answer true.
+	virtual bool IsNewMessage();
+	virtual bool IsSent();
 };

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Control.h"
+
+#include <memory>
+
+class Font;
+
+// The label at the top right of the page: "Changed" while the document has
+// unsaved edits, and for a new message whether it was sent. It never fades
+// and takes no clicks.
+class StatusControl : public Control {
+public:
+	static constexpr int xPos = 10;
+	static constexpr int yPos = 10;
+	static constexpr const char* changedStr = "Changed";
+	static constexpr const char* unsentStr = "Unsent";
+	static constexpr const char* sentStr = "Sent";
+	static constexpr const char* fontFamily = "Swis721 BT";
+	static constexpr int fontSize = 10;
+
+	explicit StatusControl(WindowDirector* director);
+	~StatusControl() override;
+
+	Rectangle GetRect() override;
+	void Draw(DisplayDirector* director) override;
+	// Clicks pass to the document: the window never offers one.
+	void MouseDown(int x, int y, DisplayDirector* director) override {}
+
+private:
+	std::unique_ptr<Font> font;
+};
