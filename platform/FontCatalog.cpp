@@ -1,6 +1,7 @@
 #include "FontCatalog.h"
 
 #include "FixedTestFace.h"
+#include "FontAliases.h"
 #include "PangoFace.h"
 
 #include <cstring>
@@ -23,8 +24,11 @@ std::shared_ptr<const FontFace> FontCatalog::Resolve(const char* family, int siz
 	std::shared_ptr<const FontFace> face;
 	if (strcmp(family, FixedTestFace::familyName) == 0)
 		face = std::make_shared<FixedTestFace>(size, style & 3);
-	else
+	else {
+		// The program's own names must resolve from the first match on.
+		FontAliases::LoadOnce();
 		face = std::make_shared<PangoFace>(family, size, style & 3);
+	}
 	faces[key] = face;
 	return face;
 }

@@ -1,5 +1,6 @@
 #include "PlatformChoice.h"
 
+#include "FontAliases.h"
 #include "GtkPlatform.h"
 #include "HeadlessPlatform.h"
 
@@ -35,6 +36,8 @@ bool PlatformChoice::Install(bool headless, int* argc, char*** argv)
 	if (Platform::IsInstalled())
 		return true;
 	headlessChosen = headless;
+	// Before the toolkit or any window matches a font.
+	FontAliases::LoadOnce();
 	if (headless) {
 		// Both live as long as the program.
 		static HeadlessPlatform* platform = new HeadlessPlatform();

@@ -8,7 +8,7 @@ packages=(
 	clang libclang-rt-dev
 	libgtest-dev libgmock-dev libbenchmark-dev
 	libxml2-dev libexpat1-dev libpugixml-dev
-	libgtk-3-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core
+	libgtk-3-dev libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-dejavu-core
 	xvfb xdotool xclip attr
 	desktop-file-utils shared-mime-info
 )
