@@ -218,6 +218,10 @@ void WindowBenchmark::Print(const std::vector<Run>& runs, int framesPerPlace)
 	frameLine("top", &Run::drawAtTop, &Run::copyAtTop, &Run::eventAtTop);
 	frameLine("end", &Run::drawAtEnd, &Run::copyAtEnd, &Run::eventAtEnd);
 
+	if (first.scrollDistance == 0) {
+		printf("  animated scroll              nothing to scroll: the document fits in the view\n");
+		return;
+	}
 	int frames = MedianOf<int>(runs, &Run::scrollFrames);
 	double seconds = MedianOf<double>(runs, &Run::scrollSeconds);
 	std::vector<double> fps;
