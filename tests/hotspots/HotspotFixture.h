@@ -1,0 +1,106 @@
+#pragma once
+
+#include "RecordingCanvas.h"
+#include "app/Bitmap.h"
+#include "app/RenderDirector.h"
+#include "display/DocumentDisplayNode.h"
+#include "display/ElementDisplayNode.h"
+#include "display/TextDisplayNode.h"
+#include "dom/Document.h"
+#include "dom/Element.h"
+#include "style/DOMEditStylesheet.h"
+#include "tests/display/DisplayFixture.h"
+#include "tests/support/RecordingAlerts.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// A director without a window that keeps the actions it is asked to run.
+class ActionRecordingDirector : public RenderDirector {
+public:
+	using RenderDirector::RenderDirector;
+	void DoDocAction(String action) override { actions.push_back(std::string(action.data(), action.length())); }
+
+	std::vector<std::string> actions;
+};
+
+inline std::string RectText(const Rectangle& r)
+{
+	std::ostringstream out;
+	out << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+	return out.str();
+}
+
+// Documents laid out with the fixed-metric test font (16 px: 8 px per
+// character and space, ascent 11, descent 3, lines 13 apart), drawn into
+// recording canvases.
+class HotspotFixture : public ::testing::Test {
+protected:
+	static constexpr const char* baseStyles =
+		"<element name='#default' font-family='Tarnwick Test Fixed' font-size='16px' color='black'/>";
+
+	HotspotFixture() : previous(Platform::Install(&platform)) {}
+	~HotspotFixture() override
+	{
+		director.reset();
+		source.reset();
+		stylesheet.reset();
+		styleSource.reset();
+		Platform::Install(previous);
+	}
+
+	void Show(const std::string& xml, const std::string& styles, int width)
+	{
+		director.reset();
+		styleSource = std::make_unique<StringSource>(std::string("<stylesheet>") + baseStyles + styles + "</stylesheet>");
+		stylesheet = std::make_unique<DOMEditStylesheet>(styleSource->GetDocument());
+		source = std::make_unique<StringSource>(xml);
+		director = std::make_unique<ActionRecordingDirector>(source.get(), width + 2 * RenderDirector::pageHMargin,
+		                                                     stylesheet.get());
+	}
+
+	Document* Doc() { return source->GetDocument(); }
+	DocumentDisplayNode* Root() { return director->GetDocDisplayNode(); }
+
+	// The display of the first element of that name.
+	ElementDisplayNode* Node(const char* tagName)
+	{
+		Element* element = Find(Doc()->DocumentElement(), tagName);
+		return element ? dynamic_cast<ElementDisplayNode*>(director->DisplayNodeFor(element, false)) : nullptr;
+	}
+
+	static Element* Find(Element* element, const char* tagName)
+	{
+		if (element->TagName() == tagName)
+			return element;
+		for (::Node* child = element->FirstChild(); child; child = child->NextSibling()) {
+			if (child->NodeType() != NodeType::Element)
+				continue;
+			if (Element* found = Find(static_cast<Element*>(child), tagName))
+				return found;
+		}
+		return nullptr;
+	}
+
+	// The strokes of drawing into a fresh bitmap.
+	template <typename DrawIt>
+	std::vector<std::string> Strokes(DrawIt draw)
+	{
+		Bitmap bitmap(300, 200, 0);
+		bitmap.Lock();
+		draw(bitmap.GetView());
+		bitmap.Unlock();
+		return static_cast<RecordingCanvas*>(bitmap.NativeBitmap())->strokes;
+	}
+
+	RecordingPlatform platform;
+	Platform* previous;
+	RecordingAlerts alerts;
+	std::unique_ptr<StringSource> styleSource;
+	std::unique_ptr<DOMEditStylesheet> stylesheet;
+	std::unique_ptr<StringSource> source;
+	std::unique_ptr<ActionRecordingDirector> director;
+};
