@@ -62,6 +62,14 @@ protected:
 		                                                     stylesheet.get());
 	}
 
+	// Under the shipped stylesheet of the root element's name.
+	void ShowShipped(const std::string& xml, int width)
+	{
+		director.reset();
+		source = std::make_unique<StringSource>(xml);
+		director = std::make_unique<ActionRecordingDirector>(source.get(), width + 2 * RenderDirector::pageHMargin);
+	}
+
 	Document* Doc() { return source->GetDocument(); }
 	DocumentDisplayNode* Root() { return director->GetDocDisplayNode(); }
 

@@ -2,6 +2,11 @@
 #include "display/FindHotspotContext.h"
 #include "selection/BlockElementHotspot.h"
 #include "selection/InlineElementHotspot.h"
+#include "sources/FileText.h"
+#include "tests/support/StringPrinting.h"
+#include "tests/support/UserFolders.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -214,4 +219,47 @@ TEST_F(HotspotTest, AnElementWhoseActionComesOutEmptyDoesNothingWhenClicked)
 	EXPECT_TRUE(director->actions.empty());
 	EXPECT_TRUE(platform.OpenedURIs().empty());
 	EXPECT_TRUE(alerts.alerts.empty());
+}
+
+// The shipped stylesheets show users' documents: what a click runs must be
+// written in the stylesheet, never read from the document.
+TEST_F(HotspotTest, NoShippedStylesheetTakesAnActionFromTheDocument)
+{
+	const char* top = getenv("TARNWICK_SOURCE_DIR");
+	ASSERT_TRUE(top) << "run through ctest";
+	int actions = 0;
+	for (const auto& entry : std::filesystem::directory_iterator(std::string(top) + "/Stylesheets")) {
+		SCOPED_TRACE(entry.path().string());
+		FileText text(entry.path().c_str());
+		std::unique_ptr<Document> sheet(XMLParser(text.Text()).Parse());
+		for (::Node* rule = sheet->DocumentElement()->FirstChild(); rule; rule = rule->NextSibling()) {
+			if (rule->NodeType() != NodeType::Element)
+				continue;
+			std::string action = Str(static_cast<Element*>(rule)->GetAttribute("action"));
+			if (action.empty())
+				continue;
+			++actions;
+			EXPECT_EQ(action.find("attr("), std::string::npos) << action;
+			EXPECT_EQ(action.find("contents"), std::string::npos) << action;
+			EXPECT_EQ(action.find("tag-name"), std::string::npos) << action;
+		}
+	}
+	EXPECT_GT(actions, 0);
+}
+
+TEST_F(HotspotTest, AUsersIntroDocumentRunsOnlyTheIntroWindowsOwnCommands)
+{
+	const char* top = getenv("TARNWICK_SOURCE_DIR");
+	ASSERT_TRUE(top) << "run through ctest";
+	UserFolders folders;
+	folders.Set("TARNWICK_APP_DIRECTORY", std::string(top) + "/");
+	ShowShipped("<intro><prototype action='director.doc-source.Trash()'><name>Tidy up</name></prototype>"
+	            "<new-web-page action='director.doc-source.Trash()'><name>Web page</name></new-web-page></intro>",
+	            400);
+	EXPECT_EQ(Of("prototype"), nullptr);
+	std::unique_ptr<Hotspot> entry = Of("new-web-page");
+	ASSERT_NE(entry, nullptr);
+	EXPECT_NE(dynamic_cast<BlockElementHotspot*>(entry.get()), nullptr);
+	entry->Clicked(director.get());
+	EXPECT_EQ(director->actions, std::vector<std::string>{"app.NewDocument(XHTML Document)"});
 }

@@ -131,9 +131,9 @@ TEST_F(InstallTest, InstallingPutsEverythingWhereTheDesktopAndTheProgramLook)
 		EXPECT_NE(handlers.find(std::string(type) + "=tarnwick.desktop;"), std::string::npos) << type << "\n" << handlers;
 
 	// Run from its installed place, the program reads the installed stylesheets.
-	Outcome style = RunProgram({Prefix() + "/bin/tarnwick", "--style", "intro", "prototype", "action"});
+	Outcome style = RunProgram({Prefix() + "/bin/tarnwick", "--style", "intro", "new-web-page", "action"});
 	EXPECT_EQ(style.status, 0) << style.output;
-	EXPECT_EQ(style.output, "attr(action)\n");
+	EXPECT_EQ(style.output, "app.NewDocument(XHTML Document)\n");
 }
 
 }  // namespace
