@@ -93,9 +93,12 @@ Hotspot* ElementDisplayNode::GetHotspot(DisplayDirector* director)
 	}
 	else if (ElementHotspot::NamesAttribute(link, &attribute) && element->GetAttribute(attribute).empty())
 		return nullptr;
-	if (GetDisplayType() == DisplayType::Inline)
-		return new InlineElementHotspot(this);
-	return new BlockElementHotspot(this);
+	if (GetDisplayType() == DisplayType::Block)
+		return new BlockElementHotspot(this);
+	// An inline element without visible glyphs has nothing to outline or click.
+	if (!FirstSelectableGlyph().IsValid())
+		return nullptr;
+	return new InlineElementHotspot(this);
 }
 
 void ElementDisplayNode::NodeDying()

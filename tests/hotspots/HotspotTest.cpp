@@ -61,6 +61,9 @@ TEST_F(HotspotTest, LinkAndActionElementsAreHotspotsOnlyWithSomethingToDo)
 		{"<doc><p><a href='http://example.org/'>x</a></p></doc>", "a", "inline"},
 		{"<doc><p><a>x</a></p></doc>", "a", "none"},
 		{"<doc><p><a href=''>x</a></p></doc>", "a", "none"},
+		// Nothing shown to click: an empty link, or one of blanks.
+		{"<doc><p>x<a href='http://example.org/'></a></p></doc>", "a", "none"},
+		{"<doc><p>x<a href='http://example.org/'> </a>y</p></doc>", "a", "none"},
 		{"<doc><box href='http://example.org/'>x</box></doc>", "box", "block"},
 		{"<doc><box>x</box></doc>", "box", "none"},
 		// The action's expression decides.
