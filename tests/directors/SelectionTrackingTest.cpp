@@ -1,3 +1,4 @@
+#include "ScriptedPointer.h"
 #include "SelectionFakes.h"
 
 #include "app/Keys.h"
@@ -44,69 +45,6 @@ public:
 private:
 	std::string text;
 	std::unique_ptr<Document> document;
-};
-
-// A window's pointer that plays a script: each look at the buttons moves on
-// to the next step, and the pointer stands where that step puts it. The
-// last step repeats for ever.
-class ScriptedPeer : public HeadlessWindowPeer {
-public:
-	struct Step {
-		BPoint point;
-		int buttons;
-	};
-
-	using HeadlessWindowPeer::HeadlessWindowPeer;
-
-	void Play(std::vector<Step> steps)
-	{
-		std::lock_guard<std::mutex> guard(mutex);
-		script = std::move(steps);
-		next = 0;
-	}
-	void Stop()
-	{
-		std::lock_guard<std::mutex> guard(mutex);
-		script.clear();
-	}
-	BPoint MousePoint() const override
-	{
-		std::lock_guard<std::mutex> guard(mutex);
-		return script.empty() ? HeadlessWindowPeer::MousePoint() : script[next].point;
-	}
-	int MouseButtons() const override
-	{
-		std::lock_guard<std::mutex> guard(mutex);
-		if (script.empty())
-			return HeadlessWindowPeer::MouseButtons();
-		if (next + 1 < script.size())
-			next++;
-		return script[next].buttons;
-	}
-	// Whether the loop read the script to its end.
-	bool PlayedOut() const
-	{
-		std::lock_guard<std::mutex> guard(mutex);
-		return script.empty() || next + 1 == script.size();
-	}
-
-private:
-	mutable std::mutex mutex;
-	std::vector<Step> script;
-	mutable size_t next = 0;
-};
-
-class ScriptedPlatform : public HeadlessPlatform {
-public:
-	std::unique_ptr<WindowPeer> CreateWindowPeer(Window* window, const Rectangle& frame, const std::string& title,
-	                                              WindowPeer::Look look) override
-	{
-		auto made = std::make_unique<ScriptedPeer>(window, frame, title, look);
-		peer = made.get();
-		return made;
-	}
-
-	ScriptedPeer* peer = nullptr;
 };
 
 class DocumentView final : public View {
