@@ -266,3 +266,26 @@ TEST_F(HotspotTest, AUsersIntroDocumentRunsOnlyTheIntroWindowsOwnCommands)
 	entry->Clicked(director.get());
 	EXPECT_EQ(director->actions, std::vector<std::string>{"app.NewDocument(XHTML Document)"});
 }
+
+TEST_F(HotspotTest, TheDirectorKeepsTheHotspotUnderThePointerAndAClickOnItRunsIt)
+{
+	Show("<doc><p>plain <a href='http://example.org/'>the link</a></p>"
+	     "<card run='Save()'>run it</card></doc>",
+	     styles, 200);
+	EXPECT_FALSE(director->UpdateHotspot(BPoint(20, 5)));
+	EXPECT_TRUE(director->UpdateHotspot(BPoint(84, 5)));
+	Hotspot* link = director->GetHotspot();
+	ASSERT_NE(dynamic_cast<InlineElementHotspot*>(link), nullptr);
+	// Still over the same link: the same hotspot.
+	EXPECT_TRUE(director->UpdateHotspot(BPoint(50, 8)));
+	EXPECT_EQ(director->GetHotspot(), link);
+	director->MouseDown(60, 8);
+	EXPECT_EQ(platform.OpenedURIs(), std::vector<std::string>{"http://example.org/"});
+
+	// The card is the next block, 10 px below the paragraph.
+	EXPECT_TRUE(director->UpdateHotspot(BPoint(150, 25)));
+	ASSERT_NE(dynamic_cast<BlockElementHotspot*>(director->GetHotspot()), nullptr);
+	director->MouseDown(150, 25);
+	EXPECT_EQ(director->actions, std::vector<std::string>{"Save()"});
+	EXPECT_EQ(platform.OpenedURIs().size(), 1u);
+}
