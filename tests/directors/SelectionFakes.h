@@ -68,7 +68,12 @@ public:
 			node->Height();
 	}
 
-	void Draw(View* view, BPoint origin) override { log.Add("draw " + name + " at " + PointText(origin)); }
+	void Draw(View* view, BPoint origin) override
+	{
+		log.Add("draw " + name + " at " + PointText(origin));
+		if (onDraw)
+			onDraw(view, origin);
+	}
 	void AcceptKey(string_slice key, DisplayDirector* director) override
 	{
 		log.Add("key " + std::string(key.begin(), key.length()) + " in " + name + InCycle(director));
@@ -111,6 +116,7 @@ public:
 	bool needsClip = false;
 	std::string specialKey;
 	BlockableDisplayNode* node = nullptr;
+	std::function<void(View*, BPoint)> onDraw;
 	std::function<void(string_slice, DisplayDirector*)> onKey;
 	std::function<Selection*()> promoted;
 	std::function<Selection*(BPoint)> extended;

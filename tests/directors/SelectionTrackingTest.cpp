@@ -476,6 +476,37 @@ TEST_F(SelectionTrackingTest, AFrameDrawsTheSelectionInSightThenTheArrowThenTheH
 	EXPECT_FALSE(log.Has("draw far at " + PointText(director->DocToView(BPoint(0, 0)))));
 }
 
+TEST_F(SelectionTrackingTest, ASelectionThatNeedsClippingShowsInTheSideMarginsAndInTheEndMarginsOnlyAtAnEnd)
+{
+	Open(Paragraphs(40));
+	const rgb_color red = {255, 0, 0, 255};
+	struct Case {
+		const char* where;
+		bool clipped;
+		bool top;
+		bool bottom;
+	};
+	for (const Case& c : {Case{"start", true, true, false}, Case{"middle", true, false, false}, Case{"end", true, false, true},
+	                      Case{"middle", false, true, true}}) {
+		FakeSelection* selection = Select("everywhere", Rectangle(0, 0, 100, 100000));
+		selection->needsClip = c.clipped;
+		selection->onDraw = [&](::View* drawing, BPoint) {
+			drawing->SetHighColor(red);
+			drawing->FillRect(Rectangle(-10000, -10000, 10000, 10000));
+		};
+		std::string where = c.where;
+		director->ScrollDocumentTo(where == "start" ? 0 : where == "end" ? director->LastScrollPos() : 300);
+		director->Draw(director->ViewBounds());
+		Canvas& shown = platform.peer->FrontBuffer();
+		auto isRed = [&](int x, int y) { return shown.PixelAt(x, y) == red; };
+		std::string row = std::string(c.where) + (c.clipped ? " clipped" : " unclipped");
+		EXPECT_TRUE(isRed(200, 150)) << row;
+		EXPECT_TRUE(isRed(10, 150)) << row << ": the side margins show it";
+		EXPECT_EQ(isRed(200, 10), c.top) << row << ": the top margin";
+		EXPECT_EQ(isRed(200, 290), c.bottom) << row << ": the bottom margin";
+	}
+}
+
 TEST_F(SelectionTrackingTest, TheHotspotIsForgottenWhenTheTreeChangesButOutlivesItsOwnClick)
 {
 	root->hotspotAt = [&](int, int) { return new FakeHotspot(log, "undo button", Rectangle(0, 0, 49, 20)); };
