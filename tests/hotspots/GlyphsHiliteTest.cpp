@@ -49,8 +49,21 @@ protected:
 TEST_F(GlyphsHiliteTest, OutlinesOneLineTwoOpenPiecesOrOneShapeOverSeveralLines)
 {
 	ASSERT_NE(text, nullptr);
-	ASSERT_EQ(Word(5).GetGlyph()->GetX(), 40);
-	ASSERT_EQ(Word(5).GetGlyph()->GetY(), 26);
+	// The layout the outlines below are drawn on.
+	ASSERT_EQ(DisplayTreeDump::Dump(Root()->FirstChild()->FirstChild()->NextSibling(), true),
+	          "ElementDisplayNode <p> leaf top=23 height=39 left=10 width=100 margins=0/10\n"
+	          "  TextDisplayNode \"aaaa bbbb cccc dddd eeee f\" font=\"Tarnwick Test Fixed\" 16\n"
+	          "    Word \"aaaa\" x=0 y=0 line=0 w=32\n"
+	          "    Space x=32 y=0 line=0 w=8\n"
+	          "    Word \"bbbb\" x=40 y=0 line=0 w=32\n"
+	          "    Space x=72 y=0 line=0 w=8\n"
+	          "    Word \"cccc\" x=0 y=13 line=1 w=32\n"
+	          "    Space x=32 y=13 line=1 w=8\n"
+	          "    Word \"dddd\" x=40 y=13 line=1 w=32\n"
+	          "    Space x=72 y=13 line=1 w=8\n"
+	          "    Word \"eeee\" x=0 y=26 line=2 w=32\n"
+	          "    Space x=32 y=26 line=2 w=8\n"
+	          "    Word \"f\" x=40 y=26 line=2 w=8\n");
 	struct Case {
 		int first, last;
 		const char* path;
