@@ -157,6 +157,8 @@ protected:
 	void ExtendSelection();
 	void DragSelection(BPoint start);
 
+	// "true" when the action named by the text, taken as it stands, may run.
+	String ActionAllowed(String action, StyleScriptable* caller);
 	// Destroys the selections, the destination and the hotspot: everything
 	// that points into the tree. Subclasses call it before their part of
 	// the tree goes.
@@ -172,7 +174,6 @@ protected:
 private:
 	using SelectionList = std::vector<std::unique_ptr<Selection>>;
 
-	String ActionAllowed(String action, StyleScriptable* caller);
 	// Forgets the hotspot without destroying it yet: the tree it points
 	// into is about to change, and its own Clicked may be what changes it.
 	void RetireHotspot(bool refresh);

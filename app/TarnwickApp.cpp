@@ -182,6 +182,9 @@ void TarnwickApp::WindowClosing(TarnwickWind* window)
 
 String TarnwickApp::FunctionCall(String function, String args, StyleScriptable* context)
 {
+	// Asked with the command's text as it stands, by a window's menu.
+	if (function == "actionAllowed")
+		return args.trim().startsWith("NewDocument(") ? String("true") : String();
 	if (function == "NewDocument") {
 		String name = (context ? context->Eval(args) : args).trim();
 		std::string path = PrototypePath(name);

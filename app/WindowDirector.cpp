@@ -4,6 +4,7 @@
 #include "FrameRateControl.h"
 #include "HMarginControl.h"
 #include "Keys.h"
+#include "MenuDirector.h"
 #include "MessageCode.h"
 #include "Platform.h"
 #include "ScrollerControl.h"
@@ -23,6 +24,7 @@
 #include "sources/DocumentSource.h"
 #include "style/CompositeStylesheet.h"
 #include "system/Preferences.h"
+#include "system/System.h"
 #include "Timing.h"
 
 #include <algorithm>
@@ -90,6 +92,9 @@ void WindowDirector::ReadStoredFrameAndMargins()
 
 WindowDirector::~WindowDirector()
 {
+	// A menu draws into this window and asks it for its state.
+	menu.reset();
+	hiddenMenu.reset();
 	// The tree asks for the stylesheet while it goes, and shows the
 	// source's document: both must outlive it. What points into the tree
 	// goes first.
@@ -208,9 +213,23 @@ String WindowDirector::FunctionCall(String function, String args, StyleScriptabl
 {
 	if (function == "actionAllowed") {
 		String action = EvalInCaller(args, context);
-		if (action == "SavePosition()")
+		if (action == "SavePosition()" || action == "Close()")
 			return "true";
-		return DisplayDirector::FunctionCall(function, action, context);
+		static constexpr const char* appPrefix = "app.";
+		if (action.startsWith(appPrefix)) {
+			// The application answers for its own commands, on the text as
+			// it stands.
+			StyleScriptable* app = System::GetApplication();
+			unsigned int prefixLength = string_slice(appPrefix).length();
+			return app ? app->FunctionCall(function, action.substr(prefixLength, action.length() - prefixLength), nullptr)
+			           : String();
+		}
+		// Already evaluated: the display director takes it as it is.
+		return ActionAllowed(action, context);
+	}
+	if (function == "Close") {
+		RequestClose();
+		return String();
 	}
 	if (function == "SavePosition") {
 		Preferences* prefs = Prefs();
@@ -225,7 +244,54 @@ String WindowDirector::FunctionCall(String function, String args, StyleScriptabl
 
 void WindowDirector::DoDocAction(String action)
 {
+	HideMenu();
 	Eval(action);
+}
+
+// The pop-up menu
+
+Rectangle WindowDirector::MenuControlRect()
+{
+	// Where the menu control sits: near the top right corner of the view.
+	Rectangle bounds = ViewBounds();
+	return Rectangle(bounds.right - 24, bounds.top + 28, bounds.right - 8, bounds.top + 44);
+}
+
+void WindowDirector::ShowMenu()
+{
+	if (menu)
+		return;
+	std::unique_ptr<DocumentSource> menuSource(GetDocSource()->MakeMenuDocSource());
+	if (!menuSource)
+		return;
+	RefreshCycle cycle(this);
+	Rectangle control = MenuControlRect();
+	BPoint stem((control.left + control.right) / 2, control.bottom);
+	menu = std::make_unique<MenuDirector>(menuSource.release(), stem, this);
+	RefreshViewRect(menu->Bounds());
+}
+
+void WindowDirector::HideMenu()
+{
+	if (!menu)
+		return;
+	RefreshCycle cycle(this);
+	RefreshViewRect(menu->Bounds());
+	hiddenMenu = std::move(menu);
+}
+
+void WindowDirector::DoMenuKey(string_slice key, int modifiers)
+{
+	std::unique_ptr<DocumentSource> menuSource(GetDocSource()->MakeMenuDocSource());
+	if (!menuSource)
+		return;
+	String action = MenuDirector::FindKeyActionIn(MenuDirector::MakeKeyName(key, modifiers),
+	                                              menuSource->GetDocument()->DocumentElement());
+	// The text lives in the menu document's bytes, which go with its source.
+	action.detach();
+	menuSource.reset();
+	if (!action.empty())
+		DoDocAction(action);
 }
 
 void WindowDirector::Save()
@@ -278,6 +344,8 @@ void WindowDirector::Draw(Rectangle update)
 		root->BlockDraw(&context);
 	DrawSelectionAndHotspot(drawing, origin, visible);
 	DrawControls();
+	if (menu)
+		menu->Draw(update);
 	drawing->Sync();
 	int64_t drawn = Timing::SystemTime();
 	lastDrawTime = drawn - start;
@@ -511,14 +579,26 @@ void WindowDirector::MouseDown(int x, int y)
 	try {
 		// The pop-up menu and the controls come first and, when one takes
 		// the click, end it here.
-		if (ControlMouseDown(x, y))
-			return;
+		bool handled = false;
+		if (menu) {
+			BPoint point((float) x, (float) y);
+			if (menu->DocRect().Contains(point)) {
+				menu->MouseDown(x, y);
+				handled = true;
+			}
+			// A click on the menu control is the control's: it hides the
+			// menu itself.
+			else if (!MenuControlRect().Contains(point))
+				HideMenu();
+		}
 		// Otherwise the click is the document's.
-		DisplayDirector::MouseDown(x, y);
+		if (!handled && !ControlMouseDown(x, y))
+			DisplayDirector::MouseDown(x, y);
 	}
 	catch (const DisplayableException& error) {
 		error.Display();
 	}
+	hiddenMenu.reset();
 }
 
 bool WindowDirector::ControlMouseDown(int x, int y)
@@ -538,6 +618,8 @@ bool WindowDirector::ControlMouseDown(int x, int y)
 void WindowDirector::MouseMoved()
 {
 	UpdateHotspot(view->GetMousePoint());
+	if (menu)
+		menu->MouseMoved();
 	if (scrollPos == scrollTarget)
 		DrawLocked(ViewBounds());
 	else
@@ -597,9 +679,12 @@ void WindowDirector::KeyDown(string_slice key)
 				else
 					Undo();
 			}
+			else
+				DoMenuKey(key, modifiers);
 		}
 	}
 	catch (const DisplayableException& error) {
 		error.Display();
 	}
+	hiddenMenu.reset();
 }

@@ -14,6 +14,7 @@ class HMarginControl;
 class ScrollerControl;
 class StatusControl;
 class VMarginControl;
+class MenuDirector;
 class Window;
 
 // The director of a document window: margins around the text, a vertical
@@ -37,7 +38,8 @@ public:
 	WindowDirector(DocumentSource* source, View* view, Window* window);
 	~WindowDirector() override;
 
-	// "SavePosition", and "actionAllowed" answering for it.
+	// "SavePosition" and "Close", and "actionAllowed" answering for them
+	// and for the application's commands ("app.").
 	String FunctionCall(String function, String args, StyleScriptable* context) override;
 	void Draw(Rectangle updateRect) override;
 	void KeyDown(string_slice key) override;
@@ -72,6 +74,14 @@ public:
 	void FrameChanged(Rectangle frame);
 	// Removes the on-page controls, for a window that shows none.
 	void KillControls();
+
+	// The pop-up menu hangs below the menu control. Hiding it from inside
+	// one of its own clicks is safe: the menu goes once the click is over.
+	void ShowMenu();
+	void HideMenu();
+	bool MenuIsVisible() const { return menu != nullptr; }
+	// Null while the menu is hidden.
+	MenuDirector* GetMenuDirector() const { return menu.get(); }
 
 	int GetHMargin() const { return hMargin; }
 	int GetVMargin() const { return vMargin; }
@@ -111,11 +121,21 @@ private:
 	void DrawControls();
 	// Gives the click to the control under it; answers whether one took it.
 	bool ControlMouseDown(int x, int y);
+	// The menu control's rectangle: the menu hangs from its bottom edge,
+	// and a click on it is the control's, not one that hides the menu.
+	Rectangle MenuControlRect();
+	// A command key that the window does not handle itself: the binding in
+	// the menu document runs.
+	void DoMenuKey(string_slice key, int modifiers);
 
 	std::unique_ptr<DocumentSource> ownedSource;
 	View* view;
 	Window* window;
 	std::unique_ptr<Bitmap> bitmap;
+	std::unique_ptr<MenuDirector> menu;
+	// A hidden menu whose code may still be running (its own click hid
+	// it); destroyed when the event is over.
+	std::unique_ptr<MenuDirector> hiddenMenu;
 	int hMargin = DefaultHMargin;
 	int vMargin = DefaultVMargin;
 	// The view width the document was last laid out for.

@@ -118,7 +118,8 @@ TEST_F(InstallTest, InstallingPutsEverythingWhereTheDesktopAndTheProgramLook)
 	namespace fs = std::filesystem;
 	for (const char* file : {"bin/tarnwick", "share/applications/tarnwick.desktop", "share/mime/packages/tarnwick.xml",
 	                         "share/tarnwick/Stylesheets/#default", "share/tarnwick/Stylesheets/intro",
-	                         "share/tarnwick/Aux-Docs/intro-window", "share/tarnwick/Fonts/tarnwick-aliases.conf",
+	                         "share/tarnwick/Aux-Docs/intro-window", "share/tarnwick/Aux-Docs/window-menu",
+	                         "share/tarnwick/Stylesheets/menu", "share/tarnwick/Fonts/tarnwick-aliases.conf",
 	                         "share/tarnwick/Prototype Documents/XHTML Document"})
 		EXPECT_TRUE(fs::is_regular_file(Prefix() + "/" + file)) << file;
 	EXPECT_EQ(Read(Prefix() + "/share/mime/packages/tarnwick.xml"), Read(source + "/tarnwick-mime.xml"));

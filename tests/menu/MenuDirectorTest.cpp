@@ -1,0 +1,466 @@
+#include "app/MenuDirector.h"
+
+#include "app/Canvas.h"
+#include "app/Keys.h"
+#include "app/NativeView.h"
+#include "app/Platform.h"
+#include "app/View.h"
+#include "app/Window.h"
+#include "app/WindowDirector.h"
+#include "display/DisplayTreeDump.h"
+#include "display/DocumentDisplayNode.h"
+#include "display/ElementDisplayNode.h"
+#include "dom/Document.h"
+#include "dom/Element.h"
+#include "dom/XMLParser.h"
+#include "foundation/OSException.h"
+#include "platform/HeadlessPlatform.h"
+#include "sources/DocumentSource.h"
+#include "style/CompositeStylesheet.h"
+#include "system/Preferences.h"
+#include "system/System.h"
+#include "tests/actions/FakeActions.h"
+#include "tests/support/RecordingAlerts.h"
+#include "tests/support/UserFolders.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Str(const String& s)
+{
+	return std::string(s.data(), s.length());
+}
+
+std::string SourceDir()
+{
+	const char* dir = getenv("TARNWICK_SOURCE_DIR");
+	return dir ? dir : "";
+}
+
+class MemorySource : public DocumentSource {
+public:
+	explicit MemorySource(const std::string& xml)
+		: text(xml), document(XMLParser(string_slice(text.data(), (unsigned int) text.size())).Parse())
+	{
+	}
+	Document* GetDocument() override { return document.get(); }
+	string_slice GetWindowTitle() override { return "memory"; }
+	void Save() override { saves++; }
+
+	int saves = 0;
+
+private:
+	std::string text;
+	std::unique_ptr<Document> document;
+};
+
+class DocumentView final : public View {
+public:
+	using View::View;
+};
+
+// Records the commands that reach the window and keeps pastes and closes
+// from needing a selection or a real window.
+class RecordingDirector : public WindowDirector {
+public:
+	using WindowDirector::WindowDirector;
+	String FunctionCall(String function, String args, StyleScriptable* context) override
+	{
+		if (function != "actionAllowed")
+			calls.push_back(Str(function));
+		return WindowDirector::FunctionCall(function, args, context);
+	}
+	void Paste() override { pastes++; }
+	void RequestClose() override { closeRequests++; }
+	void Draw(Rectangle update) override
+	{
+		draws.push_back(update);
+		WindowDirector::Draw(update);
+	}
+
+	std::vector<std::string> calls;
+	std::vector<Rectangle> draws;
+	int pastes = 0;
+	int closeRequests = 0;
+};
+
+// Stands in for the application: it allows new documents only.
+class FakeApp : public StyleScriptable {
+public:
+	String FunctionCall(String function, String args, StyleScriptable* context) override
+	{
+		if (function == "actionAllowed")
+			return args.startsWith("NewDocument(") ? String("true") : String();
+		calls.push_back(Str(function) + "(" + Str(args) + ")");
+		return String();
+	}
+	std::vector<std::string> calls;
+};
+
+class MenuTest : public testing::Test {
+protected:
+	MenuTest() : previous(Platform::Install(&platform))
+	{
+		UseAppDirectory(SourceDir());
+		System::SetApplication(&app);
+	}
+	~MenuTest() override
+	{
+		director.reset();
+		delete view;
+		delete window;
+		System::SetApplication(nullptr);
+		Preferences::DeletePreferences();
+		CompositeStylesheet::ForgetStatics();
+		Platform::Install(previous);
+	}
+
+	void UseAppDirectory(const std::string& dir)
+	{
+		folders.Set("TARNWICK_APP_DIRECTORY", dir);
+		// The shared default layer comes from the data folder.
+		CompositeStylesheet::ForgetStatics();
+	}
+	// A data folder that has only a default stylesheet, with the test font.
+	static void WriteFixedFontDefaults(const TempFolder& data)
+	{
+		std::filesystem::create_directories(data.File("Stylesheets"));
+		data.Write("Stylesheets/#default", "<stylesheet><element name='#default' font-family='Tarnwick Test Fixed' "
+		                                   "font-size='16px' color='black'/></stylesheet>");
+	}
+	void Open(const std::string& xml = "<html><body><p>Some text.</p></body></html>")
+	{
+		OpenOn(source = new MemorySource(xml));
+	}
+	void OpenOn(DocumentSource* documentSource)
+	{
+		window = new Window(Rectangle(100, 50, 599, 449), "test");
+		auto* native = new NativeView(window->Bounds(), "TarnwickView", NativeView::followAllSides,
+		                              NativeView::willDraw | NativeView::frameEvents);
+		window->AddChild(native);
+		view = new DocumentView(native);
+		director = std::make_unique<RecordingDirector>(documentSource, view, window);
+	}
+	void Key(const char* key, int modifiers)
+	{
+		view->SetCurModifiers(modifiers);
+		director->KeyDown(key);
+	}
+	MenuDirector* Menu() { return director->GetMenuDirector(); }
+	// The menu control: a ring 10 px from the right edge and 30 from the
+	// top, 12 across, reaching 2 px beyond it.
+	BPoint ExpectedStem()
+	{
+		Rectangle bounds = view->Bounds();
+		return BPoint(bounds.right - 16, bounds.top + 44);
+	}
+	// The menu's item that runs the action.
+	ElementDisplayNode* Item(const char* action)
+	{
+		Element* root = Menu()->GetDocSource()->GetDocument()->DocumentElement();
+		for (Node* group = root->FirstChild(); group; group = group->NextSibling()) {
+			for (Node* node = group->FirstChild(); node; node = node->NextSibling()) {
+				auto* item = dynamic_cast<Element*>(node);
+				if (item && Str(item->GetAttribute("action")) == action)
+					return dynamic_cast<ElementDisplayNode*>(Menu()->DisplayNodeFor(item, false));
+			}
+		}
+		return nullptr;
+	}
+	bool Greyed(const char* action)
+	{
+		ElementDisplayNode* item = Item(action);
+		EXPECT_NE(item, nullptr) << action;
+		return item && Str(item->GetProperty("color")) != "black";
+	}
+	rgb_color Pixel(int x, int y) { return HeadlessPlatform::PeerOf(window).FrontBuffer().PixelAt(x, y); }
+
+	HeadlessPlatform platform;
+	Platform* previous;
+	UserFolders folders;
+	FakeApp app;
+	// What the actions done in a test write; they outlive the test body.
+	Log log;
+	Window* window = nullptr;
+	DocumentView* view = nullptr;
+	MemorySource* source = nullptr;
+	std::unique_ptr<RecordingDirector> director;
+};
+
+bool IsBorderGreen(rgb_color c)
+{
+	return c.green > 200 && c.red < 200 && c.blue < 200;
+}
+
+bool IsWhite(rgb_color c)
+{
+	return c.red == 255 && c.green == 255 && c.blue == 255;
+}
+
+TEST_F(MenuTest, CommandKeysBoundOnlyInTheMenuReachTheirActions)
+{
+	Open();
+	Key("v", Keys::commandModifier);
+	EXPECT_EQ(director->pastes, 1);
+	Key("x", Keys::commandModifier);
+	EXPECT_NE(std::find(director->calls.begin(), director->calls.end(), "Cut"), director->calls.end());
+	Key("w", Keys::commandModifier);
+	EXPECT_EQ(director->closeRequests, 1);
+	Key("n", Keys::commandModifier);
+	EXPECT_EQ(app.calls, std::vector<std::string>{"NewDocument(XHTML Document)"});
+	EXPECT_FALSE(director->MenuIsVisible()) << "keys run without showing the menu";
+}
+
+TEST_F(MenuTest, AnUnboundCommandKeyDoesNothing)
+{
+	Open();
+	for (const char* key : {"j", "V"}) {
+		Key(key, Keys::commandModifier | (key[0] == 'V' ? Keys::shiftModifier : 0));
+		EXPECT_TRUE(director->calls.empty()) << key;
+	}
+	EXPECT_EQ(director->pastes, 0);
+	EXPECT_TRUE(app.calls.empty());
+}
+
+TEST_F(MenuTest, AMissingMenuDocumentIsReportedWhenAKeyAsksForIt)
+{
+	TempFolder data;
+	WriteFixedFontDefaults(data);
+	UseAppDirectory(data.Path());
+	RecordingAlerts alerts;
+	Open();
+	Key("v", Keys::commandModifier);
+	EXPECT_EQ(director->pastes, 0);
+	ASSERT_EQ(alerts.alerts.size(), 1u);
+	EXPECT_NE(alerts.alerts[0].text.find("Couldn't open file."), std::string::npos) << alerts.alerts[0].text;
+	// The menu control's click shows the same failure.
+	EXPECT_THROW(director->ShowMenu(), OSException);
+	EXPECT_FALSE(director->MenuIsVisible());
+}
+
+TEST_F(MenuTest, TheMenuHangsBelowTheMenuControlAndOpensToTheLeft)
+{
+	Open();
+	director->ShowMenu();
+	ASSERT_TRUE(director->MenuIsVisible());
+	MenuDirector* menu = Menu();
+	BPoint stem = ExpectedStem();
+	EXPECT_EQ(menu->Stem(), stem);
+	Rectangle contents = menu->DocRect();
+	EXPECT_EQ(contents.top, stem.y + 19);
+	EXPECT_EQ(contents.right, stem.x - 15);
+	int widest = menu->GetDocDisplayNode()->MaxLineWidth();
+	EXPECT_GT(widest, 0);
+	EXPECT_EQ(contents.Width(), (float) widest);
+	EXPECT_EQ(menu->DisplayWidth(), widest) << "laid out again at its widest line";
+	EXPECT_EQ(contents.Height(), (float) menu->GetDocumentHeight());
+	EXPECT_EQ(menu->Bounds(), Rectangle(contents.left - 15, stem.y, stem.x, contents.bottom + 11));
+	EXPECT_EQ(menu->DocToView(BPoint(0, 0)), contents.LeftTop());
+	EXPECT_EQ(menu->ViewToDoc(contents.LeftTop() + BPoint(3, 4)), BPoint(3, 4));
+
+	director->ShowMenu();
+	EXPECT_EQ(Menu(), menu) << "showing a shown menu keeps it";
+}
+
+TEST_F(MenuTest, TheBalloonIsDrawnOverThePageAndGoesWithTheMenu)
+{
+	Open();
+	director->draws.clear();
+	director->ShowMenu();
+	EXPECT_EQ(director->draws.size(), 1u) << "one frame for the menu";
+	Rectangle contents = Menu()->DocRect();
+	BPoint stem = Menu()->Stem();
+	int middle = (int) ((contents.top + contents.bottom) / 2);
+	// The balloon's left edge, 12 px left of the contents, and its right
+	// edge one pixel left of the stem, whatever the menu's width.
+	int left = (int) contents.left - 12;
+	int right = (int) stem.x - 1;
+	EXPECT_TRUE(IsBorderGreen(Pixel(left, middle)));
+	EXPECT_TRUE(IsBorderGreen(Pixel(right, middle)));
+	EXPECT_TRUE(IsWhite(Pixel(left - 6, middle)));
+	EXPECT_TRUE(IsWhite(Pixel(right + 6, middle)));
+	// Below the last item and above the border the fill is unmarked.
+	EXPECT_TRUE(IsWhite(Pixel(left + 6, middle)));
+
+	director->HideMenu();
+	EXPECT_FALSE(director->MenuIsVisible());
+	EXPECT_EQ(Menu(), nullptr);
+	EXPECT_TRUE(IsWhite(Pixel(left, middle))) << "hiding redraws the page where the balloon was";
+	EXPECT_TRUE(IsWhite(Pixel(right, middle)));
+	director->HideMenu();
+	EXPECT_FALSE(director->MenuIsVisible());
+}
+
+TEST_F(MenuTest, AClickOutsideTheMenuHidesItButOneOnTheMenuControlDoesNot)
+{
+	Open();
+	director->ShowMenu();
+	BPoint stem = Menu()->Stem();
+	director->MouseDown((int) stem.x, (int) stem.y - 4);
+	EXPECT_TRUE(director->MenuIsVisible()) << "the menu control takes that click";
+	director->MouseDown(80, 300);
+	EXPECT_FALSE(director->MenuIsVisible());
+}
+
+TEST_F(MenuTest, RunningAnActionHidesTheMenu)
+{
+	Open();
+	director->ShowMenu();
+	Menu()->DoDocAction("Paste()");
+	EXPECT_FALSE(director->MenuIsVisible());
+	EXPECT_EQ(director->pastes, 1);
+	director->ShowMenu();
+	director->DoDocAction("SavePosition()");
+	EXPECT_FALSE(director->MenuIsVisible());
+}
+
+TEST_F(MenuTest, ItemsTheWindowDoesNotAllowAreGreyedAndTakeNoClick)
+{
+	Open();
+	director->ShowMenu();
+	// A fresh document: nothing to save, undo or redo; nothing selected.
+	for (const char* action : {"Save()", "Undo()", "Redo()", "Cut()", "Copy()", "Paste()",
+	                           "app.NewMessage(E-mail Message)"}) {
+		EXPECT_TRUE(Greyed(action)) << action;
+		EXPECT_EQ(Str(Item(action)->GetProperty("action")), "") << action;
+	}
+	for (const char* action : {"app.NewDocument(XHTML Document)", "SavePosition()", "Close()"}) {
+		EXPECT_FALSE(Greyed(action)) << action;
+		EXPECT_EQ(Str(Item(action)->GetProperty("action")), action);
+	}
+
+	director->DoAction(new RecordingAction(log, "edit"));
+	director->HideMenu();
+	director->ShowMenu();
+	EXPECT_FALSE(Greyed("Save()"));
+	EXPECT_FALSE(Greyed("Undo()"));
+	EXPECT_TRUE(Greyed("Redo()"));
+
+	director->Undo();
+	director->HideMenu();
+	director->ShowMenu();
+	EXPECT_TRUE(Greyed("Save()")) << "undone back to where it was saved: clean";
+	EXPECT_TRUE(Greyed("Undo()"));
+	EXPECT_FALSE(Greyed("Redo()"));
+}
+
+TEST_F(MenuTest, ADocumentOfTheMenusTypeCannotRunItsOwnText)
+{
+	// Shown in a window it takes the menus' stylesheet; its items must not
+	// become commands.
+	Open("<menu><menu-item key='Cmd-S' action='Save()'>Save</menu-item></menu>");
+	Element* item = static_cast<Element*>(source->GetDocument()->DocumentElement()->FirstChild());
+	auto* display = dynamic_cast<ElementDisplayNode*>(director->DisplayNodeFor(item, false));
+	ASSERT_NE(display, nullptr);
+	String action = display->GetProperty("action");
+	action.detach();
+	EXPECT_NE(Str(action), "Save()");
+	director->DoDocAction(action);
+	EXPECT_EQ(std::count(director->calls.begin(), director->calls.end(), "Save"), 0);
+	EXPECT_EQ(source->saves, 0);
+}
+
+// The shipped menu and its stylesheet, with the fixed-metric test font in
+// place of the desktop's (16 px: 8 px a character; the shortcuts at 8 px).
+class FixedFontMenuTest : public MenuTest {
+protected:
+	FixedFontMenuTest()
+	{
+		namespace fs = std::filesystem;
+		std::string style = Read(SourceDir() + "/Stylesheets/menu");
+		Replace(style, "DejaVu Sans", "Tarnwick Test Fixed");
+		Replace(style, "13px", "16px");
+		Replace(style, "11px", "8px");
+		fs::create_directories(data.File("Aux-Docs"));
+		WriteFixedFontDefaults(data);
+		data.Write("Stylesheets/menu", style);
+		data.Write("Aux-Docs/window-menu", Read(SourceDir() + "/Aux-Docs/window-menu"));
+		UseAppDirectory(data.Path());
+	}
+	static std::string Read(const std::string& path)
+	{
+		FILE* file = fopen(path.c_str(), "rb");
+		std::string text;
+		if (!file)
+			return text;
+		char buffer[4096];
+		size_t got;
+		while ((got = fread(buffer, 1, sizeof buffer, file)) > 0)
+			text.append(buffer, got);
+		fclose(file);
+		return text;
+	}
+	static void Replace(std::string& text, const std::string& from, const std::string& to)
+	{
+		for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+			text.replace(at, from.size(), to);
+	}
+
+	TempFolder data;
+};
+
+TEST_F(FixedFontMenuTest, TheMenuIsLaidOutAsWideAsItsWidestItem)
+{
+	Open();
+	director->ShowMenu();
+	ASSERT_TRUE(director->MenuIsVisible());
+	// The widest line, "Save window position", is 20 characters of 8 px;
+	// the shortcuts are half as wide; the last group's bottom margin
+	// stays outside the menu.
+	EXPECT_EQ(DisplayTreeDump::Dump(Menu()->GetDocDisplayNode(), false),
+	          "DocumentDisplayNode block top=0 height=154 left=0 width=160 margins=1/6\n"
+	          "  ElementDisplayNode <menu> block top=0 height=154 left=0 width=160 margins=1/6\n"
+	          "    ElementDisplayNode <menu-group> block top=0 height=27 left=0 width=160 margins=1/6\n"
+	          "      ElementDisplayNode <menu-item> leaf top=0 height=13 left=0 width=160 margins=1/1\n"
+	          "        TextDisplayNode \"New document \" font=\"Tarnwick Test Fixed\" 16\n"
+	          "        ElementDisplayNode <shortcut> inline\n"
+	          "          TextDisplayNode \"Ctrl+N\" font=\"Tarnwick Test Fixed\" 8\n"
+	          "      ElementDisplayNode <menu-item> leaf top=14 height=13 left=0 width=160 margins=1/1\n"
+	          "        TextDisplayNode \"New message \" font=\"Tarnwick Test Fixed\" 16\n"
+	          "        ElementDisplayNode <shortcut> inline\n"
+	          "          TextDisplayNode \"Ctrl+M\" font=\"Tarnwick Test Fixed\" 8\n"
+	          "    ElementDisplayNode <menu-group> block top=33 height=41 left=0 width=160 margins=1/6\n"
+	          "      ElementDisplayNode <menu-item> leaf top=33 height=13 left=0 width=160 margins=1/1\n"
+	          "        TextDisplayNode \"Save \" font=\"Tarnwick Test Fixed\" 16\n"
+	          "        ElementDisplayNode <shortcut> inline\n"
+	          "          TextDisplayNode \"Ctrl+S\" font=\"Tarnwick Test Fixed\" 8\n"
+	          "      ElementDisplayNode <menu-item> leaf top=47 height=13 left=0 width=160 margins=1/1\n"
+	          "        TextDisplayNode \"Undo \" font=\"Tarnwick Test Fixed\" 16\n"
+	          "        ElementDisplayNode <shortcut> inline\n"
+	          "          TextDisplayNode \"Ctrl+Z\" font=\"Tarnwick Test Fixed\" 8\n"
+	          "      ElementDisplayNode <menu-item> leaf top=61 height=13 left=0 width=160 margins=1/1\n"
+	          "        TextDisplayNode \"Redo \" font=\"Tarnwick Test Fixed\" 16\n"
+	          "        ElementDisplayNode <shortcut> inline\n"
+	          "          TextDisplayNode \"Shift+Ctrl+Z\" font=\"Tarnwick Test Fixed\" 8\n"
+	          "    ElementDisplayNode <menu-group> block top=80 height=41 left=0 width=160 margins=1/6\n"
+	          "      ElementDisplayNode <menu-item> leaf top=80 height=13 left=0 width=160 margins=1/1\n"
+	          "        TextDisplayNode \"Cut \" font=\"Tarnwick Test Fixed\" 16\n"
+	          "        ElementDisplayNode <shortcut> inline\n"
+	          "          TextDisplayNode \"Ctrl+X\" font=\"Tarnwick Test Fixed\" 8\n"
+	          "      ElementDisplayNode <menu-item> leaf top=94 height=13 left=0 width=160 margins=1/1\n"
+	          "        TextDisplayNode \"Copy \" font=\"Tarnwick Test Fixed\" 16\n"
+	          "        ElementDisplayNode <shortcut> inline\n"
+	          "          TextDisplayNode \"Ctrl+C\" font=\"Tarnwick Test Fixed\" 8\n"
+	          "      ElementDisplayNode <menu-item> leaf top=108 height=13 left=0 width=160 margins=1/1\n"
+	          "        TextDisplayNode \"Paste \" font=\"Tarnwick Test Fixed\" 16\n"
+	          "        ElementDisplayNode <shortcut> inline\n"
+	          "          TextDisplayNode \"Ctrl+V\" font=\"Tarnwick Test Fixed\" 8\n"
+	          "    ElementDisplayNode <menu-group> block top=127 height=27 left=0 width=160 margins=1/6\n"
+	          "      ElementDisplayNode <menu-item> leaf top=127 height=13 left=0 width=160 margins=1/1\n"
+	          "        TextDisplayNode \"Save window position\" font=\"Tarnwick Test Fixed\" 16\n"
+	          "      ElementDisplayNode <menu-item> leaf top=141 height=13 left=0 width=160 margins=1/1\n"
+	          "        TextDisplayNode \"Close \" font=\"Tarnwick Test Fixed\" 16\n"
+	          "        ElementDisplayNode <shortcut> inline\n"
+	          "          TextDisplayNode \"Ctrl+W\" font=\"Tarnwick Test Fixed\" 8\n");
+	EXPECT_EQ(Menu()->DocRect().Width(), 160);
+	EXPECT_EQ(Menu()->DisplayWidth(), 160);
+}
+
+}  // namespace
