@@ -121,6 +121,9 @@ void DisplayDirector::ClearDisplayNodes()
 
 void DisplayDirector::SetSelection(Selection* newSelection)
 {
+	// Taking the current one again would park it and keep it at once.
+	if (useAssertions && newSelection && newSelection == selection.get())
+		throw InternalException("DisplayDirector::SetSelection: The selection is already current.");
 	std::unique_ptr<Selection> taken(newSelection);
 	RefreshCycle cycle(this);
 	if (selection) {
@@ -158,6 +161,8 @@ void DisplayDirector::RefreshSelection()
 
 void DisplayDirector::SetDestination(Destination* newDestination)
 {
+	if (useAssertions && newDestination && newDestination == destination.get())
+		throw InternalException("DisplayDirector::SetDestination: The destination is already current.");
 	std::unique_ptr<Destination> taken(newDestination);
 	if (destination) {
 		RefreshDocRect(destination->ArrowBounds());

@@ -9,6 +9,7 @@
 #include "app/WindowDirector.h"
 #include "dom/Document.h"
 #include "dom/XMLParser.h"
+#include "foundation/InternalException.h"
 #include "platform/HeadlessPlatform.h"
 #include "sources/DocumentSource.h"
 #include "system/Preferences.h"
@@ -532,6 +533,15 @@ TEST_F(SelectionTrackingTest, SelectionsGoBeforeTheTreeTheyPointInto)
 	director.reset();
 	EXPECT_TRUE(log.Has("~caret"));
 	EXPECT_TRUE(log.Has("~parked"));
+}
+
+TEST_F(SelectionTrackingTest, SettingTheCurrentSelectionAgainIsRefusedAndKeepsIt)
+{
+	FakeSelection* selection = Select("caret", Rectangle(0, 0, 1, 20));
+	EXPECT_THROW(director->SetSelection(selection), InternalException);
+	director->ClearDeletedSelections();
+	EXPECT_EQ(director->GetSelection(), selection);
+	EXPECT_FALSE(log.Has("~caret"));
 }
 
 // The pointer moved by another thread, as the window system moves it while
