@@ -627,7 +627,16 @@ void CompositeDisplayNode::ReloadForChange(Node* changedChild, bool childRemoved
 		SetNeedsLoad(true);
 		return;
 	}
+	DisplayType typeBefore = GetDisplayType();
 	Load(director);
+	// Gaining or losing a block child can make this node a block or an
+	// inline run: then the parent must group its children again.
+	if (GetDisplayType() != typeBefore) {
+		if (auto* parent = dynamic_cast<CompositeDisplayNode*>(Parent())) {
+			parent->ReloadForChange(FirstNode(), !FirstNode(), noBlockMessage);
+			return;
+		}
+	}
 	// Generated children are new: give them their margins and fonts.
 	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
 		if (child->IsDisposable())

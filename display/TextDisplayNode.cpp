@@ -100,6 +100,12 @@ void TextDisplayNode::UpdateProperties()
 		glyph->UncacheWidth();
 	color = StyleParser::ParseColor(GetInheritedProperty("color"));
 	UpdatePreSpace();
+	// A text moved between preformatted and ordinary text is cut again
+	// now: the parent that keeps it reloads only itself.
+	if (NeedsLoad()) {
+		if (DisplayDirector* director = GetDisplayDirector())
+			Load(director);
+	}
 }
 
 void TextDisplayNode::UpdatePreSpace()
@@ -265,6 +271,10 @@ Selection* TextDisplayNode::InlineFindSelection(FindSelectionContext* context)
 			if (y < glyph->GetY()) {
 				if (Space* space = dynamic_cast<Space*>(previous))
 					return new BetweenWordsSelection(this, space);
+				// A line of preformatted text ends before its line break;
+				// after the break the caret would show on the next line.
+				if (previous && previous->IsLineBreak())
+					return new BetweenGlyphsSelection(this, GlyphBefore(previous), previous, true);
 				return new BetweenGlyphsSelection(this, previous, glyph, false);
 			}
 		}

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "app/Keys.h"
+#include "app/NativeView.h"
+#include "dom/Element.h"
+#include "app/View.h"
+#include "display/FindSelectionContext.h"
+#include "display/TextDisplayNode.h"
+#include "dom/XMLStringWriter.h"
+#include "selection/PointSelection.h"
+#include "tests/display/DisplayFixture.h"
+#include "tests/support/CaretText.h"
+
+#include <string>
+#include <vector>
+
+class InputView final : public View {
+public:
+	using View::View;
+};
+
+// A director without a window that still has an input view, so that keys
+// can carry modifiers as a window's would.
+class KeyDirector : public RenderDirector {
+public:
+	KeyDirector(DocumentSource* source, int imageWidth, EditStylesheet* stylesheet)
+		: RenderDirector(source, imageWidth, stylesheet),
+		  native(new NativeView(Rectangle(0, 0, 399, 299), "keys", NativeView::followAllSides, NativeView::willDraw)),
+		  view(native)
+	{
+	}
+	~KeyDirector() override { delete native; }
+
+	View* WindowView() override { return &view; }
+
+	NativeView* native;
+	InputView view;
+};
+
+// Documents in the fixed test font (8 px a character, ascent 11, lines 13
+// high), edited through their carets as the window would: each key inside a
+// refresh cycle, the replaced selections cleared after it.
+class CaretTest : public DisplayTest {
+protected:
+	static constexpr const char* styles =
+		"<element name='doc' display='block'/>"
+		"<element name='p' display='block' margin-top='10px' margin-bottom='10px'/>"
+		"<element name='pre' display='block' white-space='pre'/>"
+		"<element name='em' display='inline'/>"
+		"<element name='quote' display='block' special-split='p'/>"
+		"<element name='label' display='block'><display-contents>Name: <all-contents/></display-contents></element>";
+
+	~CaretTest() override { keys.reset(); }
+
+	void Open(const std::string& xml, int width = 400)
+	{
+		keys.reset();
+		styleSource = std::make_unique<StringSource>(std::string("<stylesheet>") + baseStyles + styles + "</stylesheet>");
+		stylesheet = std::make_unique<DOMEditStylesheet>(styleSource->GetDocument());
+		source = std::make_unique<StringSource>(xml);
+		keys = std::make_unique<KeyDirector>(source.get(), width + 2 * RenderDirector::pageHMargin, stylesheet.get());
+	}
+
+	DocumentDisplayNode* Tree() { return keys->GetDocDisplayNode(); }
+	std::string Dump() { return DisplayTreeDump::Dump(Tree(), true); }
+
+	// The text displays of DOM texts, in document order.
+	std::vector<TextDisplayNode*> Texts()
+	{
+		std::vector<TextDisplayNode*> found;
+		Collect(Tree(), found);
+		return found;
+	}
+
+	// Puts the caret at a byte offset of the n-th text.
+	void CaretAt(int text, int offset)
+	{
+		TextDisplayNode* node = Texts().at((size_t) text);
+		keys->SetSelection(node->GetSelectionAtOffset(offset));
+		keys->ClearDeletedSelections();
+	}
+
+	// What a click at the document point selects, as the director asks.
+	std::string Click(int x, int y)
+	{
+		FindSelectionContext context(x, y);
+		return CaretTextOf(Tree()->BlockFindSelection(&context));
+	}
+
+	void Key(string_slice key, int modifiers = 0)
+	{
+		keys->view.SetCurModifiers(modifiers);
+		if (Selection* selection = keys->GetSelection()) {
+			DisplayDirector::RefreshCycle cycle(keys.get());
+			selection->AcceptKey(key, keys.get());
+		}
+		keys->ClearDeletedSelections();
+		keys->view.SetCurModifiers(0);
+	}
+
+	// Each UTF-8 character as one key.
+	void Type(const std::string& text)
+	{
+		for (size_t i = 0; i < text.size();) {
+			size_t length = 1;
+			while (i + length < text.size() && ((unsigned char) text[i + length] & 0xC0) == 0x80)
+				length++;
+			Key(string_slice(text.data() + i, (unsigned int) length));
+			i += length;
+		}
+	}
+
+	void Paste(const char* text)
+	{
+		Selection* selection = keys->GetSelection();
+		ASSERT_NE(selection, nullptr);
+		ASSERT_TRUE(selection->CanPaste());
+		{
+			DisplayDirector::RefreshCycle cycle(keys.get());
+			selection->Paste(String(text), keys.get());
+		}
+		keys->ClearDeletedSelections();
+	}
+
+	void Undo() { keys->Undo(); }
+	void Redo() { keys->Redo(); }
+
+	std::string Xml()
+	{
+		XMLStringWriter writer(Doc()->DocumentElement());
+		writer.Write();
+		String text = writer.GetString();
+		string_slice bytes = text;
+		return std::string(bytes.begin(), bytes.end());
+	}
+
+	std::string Caret() { return CaretText(keys->GetSelection()); }
+	PointSelection* CurrentCaret() { return dynamic_cast<PointSelection*>(keys->GetSelection()); }
+
+	std::unique_ptr<KeyDirector> keys;
+
+private:
+	static void Collect(DisplayNode* node, std::vector<TextDisplayNode*>& found)
+	{
+		for (DisplayNode* child = node->FirstChild(); child; child = child->NextSibling()) {
+			if (auto* text = dynamic_cast<TextDisplayNode*>(child)) {
+				if (std::string(text->ClassName()) == "TextDisplayNode")
+					found.push_back(text);
+			}
+			else
+				Collect(child, found);
+		}
+	}
+};

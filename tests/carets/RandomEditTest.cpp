@@ -1,0 +1,111 @@
+#include "CaretFixture.h"
+#include "app/Keys.h"
+
+#include <random>
+#include <string>
+
+namespace {
+
+// A copy of a document, empty texts and all (which XML text would lose).
+class CopySource : public DocumentSource {
+public:
+	explicit CopySource(Document* document) : copy(static_cast<Document*>(document->CloneNode(true))) {}
+	Document* GetDocument() override { return copy.get(); }
+	string_slice GetWindowTitle() override { return "copy"; }
+	void Save() override {}
+
+private:
+	std::unique_ptr<Document> copy;
+};
+
+// The display tree a fresh director builds for the same document.
+std::string FreshDump(Document* document, EditStylesheet* stylesheet, int width)
+{
+	CopySource copy(document);
+	RenderDirector fresh(&copy, width + 2 * RenderDirector::pageHMargin, stylesheet);
+	return DisplayTreeDump::Dump(fresh.GetDocDisplayNode(), true);
+}
+
+}  // namespace
+
+// Long runs of keys and clicks at random points: after every step the
+// display tree is the one a fresh build of the document gives, and undoing
+// everything gives back the document byte for byte, redoing everything the
+// final one.
+TEST_F(CaretTest, RandomEditsKeepTheTreeAndUndoEverything)
+{
+	const std::string original = "<doc><p>One two, \"three\" it's</p><p>a<em>bc de</em>f</p>"
+	                             "<quote><p>q--r</p></quote><pre>x  y\nz</pre></doc>";
+	const char* keysToPress[] = {"a", "Z", " ", "'", "\"", "-", "\xC3\xA9", "\b", "\b", "\x7f", "\n"};
+	std::mt19937 random(20261222);
+	const int width = 120;
+	for (int run = 0; run < 4; run++) {
+		SCOPED_TRACE("run " + std::to_string(run));
+		Open(original, width);
+		const std::string before = Xml();
+		CaretAt(0, 0);
+		for (int step = 0; step < 150; step++) {
+			int choice = (int) (random() % 20);
+			std::string what;
+			if (choice < 11) {
+				std::string key = keysToPress[choice];
+				what = key == "\b" ? "backspace" : key == "\x7f" ? "delete" : key == "\n" ? "return" : key;
+				Key(string_slice(key.data(), (unsigned int) key.size()));
+			}
+			else if (choice < 15) {
+				bool option = choice >= 13;
+				what = std::string(choice % 2 ? "right" : "left") + (option ? " word" : "");
+				Key(choice % 2 ? Keys::RightArrowKey : Keys::LeftArrowKey, option ? Keys::optionModifier : 0);
+			}
+			else if (choice < 17) {
+				int x = (int) (random() % (unsigned) (width + 20));
+				int y = (int) (random() % (unsigned) (Tree()->Height() + 20));
+				what = "click " + std::to_string(x) + "," + std::to_string(y);
+				FindSelectionContext context(x, y);
+				if (Selection* found = Tree()->BlockFindSelection(&context)) {
+					keys->SetSelection(found);
+					keys->ClearDeletedSelections();
+				}
+			}
+			else if (choice < 19) {
+				what = "undo";
+				Undo();
+			}
+			else {
+				what = "redo";
+				Redo();
+			}
+			SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
+			std::string xml = Xml();
+			ASSERT_EQ(Dump(), FreshDump(Doc(), stylesheet.get(), width)) << xml;
+			if (!keys->GetSelection())
+				CaretAt(0, 0);
+		}
+		std::string final = Xml();
+		int undone = 0;
+		while (keys->CanUndo()) {
+			Undo();
+			undone++;
+		}
+		EXPECT_EQ(Xml(), before);
+		for (int i = 0; i < undone; i++)
+			Redo();
+		EXPECT_EQ(Xml(), final);
+		EXPECT_EQ(Dump(), FreshDump(Doc(), stylesheet.get(), width));
+	}
+}
+
+// Backspace merges a paragraph into the deepest last element before it, an
+// inline one too; a block among the merged children makes it a block.
+TEST_F(CaretTest, MergingABlockIntoAnInlineElementRegroupsTheTree)
+{
+	Open("<doc><p>a<em>b</em></p><p>c<p>d</p></p></doc>");
+	CaretAt(2, 0);
+	ASSERT_EQ(Caret(), "glyphs 0 [|c]");
+	Key("\b");
+	EXPECT_EQ(Xml(), "<doc><p>a<em>bc<p>d</p></em></p></doc>");
+	EXPECT_EQ(Dump(), FreshDump(Doc(), stylesheet.get(), 400));
+	Undo();
+	EXPECT_EQ(Xml(), "<doc><p>a<em>b</em></p><p>c<p>d</p></p></doc>");
+	EXPECT_EQ(Dump(), FreshDump(Doc(), stylesheet.get(), 400));
+}
