@@ -5,6 +5,10 @@
 #include "app/Platform.h"
 #include "app/TarnwickWind.h"
 #include "app/WindowDirector.h"
+#include "display/BlockableDisplayNode.h"
+#include "dom/Document.h"
+#include "dom/Element.h"
+#include "sources/DocumentSource.h"
 #include "foundation/InternalException.h"
 #include "platform/HeadlessPlatform.h"
 #include "tests/support/UserFolders.h"
@@ -278,6 +282,32 @@ TEST_F(TarnwickAppTest, NewDocumentComesFromAPrototypeAndClosesTheIntroWindow)
 	ASSERT_TRUE(Settled(1));
 	EXPECT_EQ(Titles(), (std::vector<std::string>{"New Document"}));
 	EXPECT_EQ(running.wait_for(200ms), std::future_status::timeout) << "closing the intro window does not quit";
+}
+
+TEST_F(TarnwickAppTest, AClickOnAnIntroEntryOpensANewDocument)
+{
+	Start({});
+	ASSERT_TRUE(WaitFor([&] { return app->GetIntroWindow() != nullptr; }));
+	IntroDocWind* intro = app->GetIntroWindow();
+	HeadlessWindowPeer& peer = HeadlessPlatform::PeerOf(intro);
+	ASSERT_TRUE(WaitFor([&] { return peer.IsShown(); }));
+	// Inside the "Web page" entry, well clear of its edges.
+	intro->Lock();
+	WindowDirector* director = intro->GetDirector();
+	Element* root = director->GetDocSource()->GetDocument()->DocumentElement();
+	Element* entry = root->GetElementByTagName("new-web-page");
+	auto* block = entry ? dynamic_cast<BlockableDisplayNode*>(director->DisplayNodeFor(entry, false)) : nullptr;
+	BPoint where = block ? director->DocToView(BPoint((float) block->LeftSpace() + 20, (float) block->Top() + 5))
+	                     : BPoint();
+	intro->Unlock();
+	ASSERT_NE(block, nullptr);
+	peer.InjectMouseMoved(where);
+	peer.InjectMouseDown(where, 1, 1, 0);
+	peer.InjectMouseUp(where);
+	ASSERT_TRUE(WaitFor([&] { return app->GetIntroWindow() == nullptr; }));
+	ASSERT_TRUE(Settled(1));
+	EXPECT_EQ(Titles(), (std::vector<std::string>{"New Document"}));
+	EXPECT_TRUE(AlertTexts().empty());
 }
 
 TEST_F(TarnwickAppTest, NewDocumentTakesOnlyAFileOfThePrototypeFolder)
