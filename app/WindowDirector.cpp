@@ -583,6 +583,9 @@ void WindowDirector::MouseDown(int x, int y)
 		if (menu) {
 			BPoint point((float) x, (float) y);
 			if (menu->DocRect().Contains(point)) {
+				// The item under the click, even when no pointer motion
+				// came before it.
+				menu->UpdateHotspot(point);
 				menu->MouseDown(x, y);
 				handled = true;
 			}

@@ -15,6 +15,7 @@
 #include "dom/XMLParser.h"
 #include "foundation/OSException.h"
 #include "platform/HeadlessPlatform.h"
+#include "selection/Hotspot.h"
 #include "sources/DocumentSource.h"
 #include "style/CompositeStylesheet.h"
 #include "system/Preferences.h"
@@ -180,6 +181,18 @@ protected:
 		EXPECT_NE(item, nullptr) << action;
 		return item && Str(item->GetProperty("color")) != "black";
 	}
+	// The middle of the item's line, in the window view.
+	BPoint ItemPoint(const char* action)
+	{
+		BlockableDisplayNode* block = Item(action)->AsBlockableDisplayNode();
+		return Menu()->DocToView(BPoint((float) block->Width() / 2, (float) (block->Top() + block->Height() / 2)));
+	}
+	void MoveTo(BPoint point)
+	{
+		HeadlessPlatform::PeerOf(window).InjectMouseMoved(point);
+		director->MouseMoved();
+	}
+	void Click(BPoint point) { director->MouseDown((int) point.x, (int) point.y); }
 	rgb_color Pixel(int x, int y) { return HeadlessPlatform::PeerOf(window).FrontBuffer().PixelAt(x, y); }
 
 	HeadlessPlatform platform;
@@ -307,6 +320,44 @@ TEST_F(MenuTest, AClickOutsideTheMenuHidesItButOneOnTheMenuControlDoesNot)
 	EXPECT_TRUE(director->MenuIsVisible()) << "the menu control takes that click";
 	director->MouseDown(80, 300);
 	EXPECT_FALSE(director->MenuIsVisible());
+}
+
+TEST_F(MenuTest, AClickOnAnItemRunsItAndHidesTheMenu)
+{
+	Open();
+	director->DoAction(new RecordingAction(log, "edit"));
+	director->ShowMenu();
+	BPoint save = ItemPoint("Save()");
+	MoveTo(save);
+	ASSERT_NE(Menu()->GetHotspot(), nullptr) << "the item under the pointer";
+	EXPECT_TRUE(Menu()->GetHotspot()->Bounds().Contains(Menu()->ViewToDoc(save)));
+	Click(save);
+	EXPECT_EQ(source->saves, 1);
+	EXPECT_FALSE(director->IsDirty());
+	EXPECT_FALSE(director->MenuIsVisible());
+
+	// A click that no pointer motion came before still finds its item.
+	director->ShowMenu();
+	Click(ItemPoint("Undo()"));
+	EXPECT_EQ(log, (Log{"do edit", "undo edit"}));
+	EXPECT_FALSE(director->MenuIsVisible());
+
+	director->ShowMenu();
+	Click(ItemPoint("app.NewDocument(XHTML Document)"));
+	EXPECT_EQ(app.calls, std::vector<std::string>{"NewDocument(XHTML Document)"});
+	EXPECT_FALSE(director->MenuIsVisible());
+}
+
+TEST_F(MenuTest, AGreyedItemTakesNoClick)
+{
+	Open();
+	director->ShowMenu();
+	BPoint undo = ItemPoint("Undo()");
+	MoveTo(undo);
+	EXPECT_EQ(Menu()->GetHotspot(), nullptr);
+	Click(undo);
+	EXPECT_TRUE(director->MenuIsVisible());
+	EXPECT_EQ(std::count(director->calls.begin(), director->calls.end(), "Undo"), 0);
 }
 
 TEST_F(MenuTest, RunningAnActionHidesTheMenu)
