@@ -129,6 +129,20 @@ TEST_F(EditingRoadTest, AClickRightOfALinePutsTheCaretAtItsEndAndTypingGoesThere
 	EXPECT_EQ(Contents(0), "Hello world!?");
 }
 
+TEST_F(EditingRoadTest, PastingWithTheMenuKeyPutsTheClipboardTextAtTheCaret)
+{
+	Click(FirstLine(0, (float) director->DisplayWidth() - 2));
+	platform.SetClipboardText(" again");
+	Key("v", Keys::commandModifier);
+	EXPECT_EQ(Contents(0), "Hello world again");
+	platform.SetClipboardText("");
+	Key("v", Keys::commandModifier);
+	EXPECT_EQ(Contents(0), "Hello world again") << "an empty clipboard pastes nothing";
+	StyleScriptable caller;
+	EXPECT_TRUE(director->FunctionCall("actionAllowed", "Paste()", &caller).empty());
+	EXPECT_TRUE(director->FunctionCall("actionAllowed", "Copy()", &caller).empty()) << "a caret has nothing to copy";
+}
+
 TEST_F(EditingRoadTest, ALinkUnderThePointerOpensWithAClickAndLeavesTheSelection)
 {
 	Click(FirstLine(0, (float) director->DisplayWidth() - 2));
