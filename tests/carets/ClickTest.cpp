@@ -1,9 +1,11 @@
 #include "CaretFixture.h"
+#include "app/Bitmap.h"
 #include "app/View.h"
 #include "display/ElementDisplayNode.h"
 #include "dom/Document.h"
 #include "dom/Element.h"
 #include "dom/Text.h"
+#include "tests/hotspots/RecordingCanvas.h"
 
 #include <memory>
 
@@ -143,4 +145,35 @@ TEST_F(CaretTest, StartAndEndSelectionsOfNodes)
 	DisplayNode* label = paragraph->NextSibling();
 	EXPECT_EQ(CaretTextOf(label->StartSelection()), "glyphs 0 [|x]");
 	EXPECT_EQ(CaretTextOf(Tree()->EndSelection()), "glyphs 1 [x|]");
+}
+
+// The caret is a "^" under the baseline: at the start of a text only its
+// right arm slants, at the end only its left, anywhere else both.
+TEST_F(CaretTest, CaretsDrawTheirArms)
+{
+	Open("<doc><p>aaa bb</p></doc>");
+	RecordingPlatform recording;
+	Platform* headless = Platform::Install(&recording);
+	struct Case {
+		int offset;
+		const char* left;
+		const char* right;
+	} cases[] = {
+		{2, " M21,18 L17,25", " M21,18 L25,24"},
+		{0, " M5,18 L5,25", " M5,18 L9,24"},
+		{6, " M53,18 L49,25", " M53,18 L53,24"},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.offset);
+		CaretAt(0, c.offset);
+		Bitmap bitmap(300, 200, 0);
+		bitmap.Lock();
+		keys->GetSelection()->Draw(bitmap.GetView(), BPoint(5, 7));
+		bitmap.Unlock();
+		const std::vector<std::string>& strokes = static_cast<RecordingCanvas*>(bitmap.NativeBitmap())->strokes;
+		ASSERT_EQ(strokes.size(), 2u);
+		EXPECT_EQ(strokes[0], std::string("pen=2 mode=0 color=0,187,255,128:") + c.left);
+		EXPECT_EQ(strokes[1], std::string("pen=2 mode=0 color=0,187,255,128:") + c.right);
+	}
+	Platform::Install(headless);
 }

@@ -260,3 +260,17 @@ TEST_F(CaretTest, MergedPreformattedTextIsCutAgainWhenItGoesBack)
 	Undo();
 	EXPECT_EQ(Dump(), before);
 }
+
+TEST_F(CaretTest, ReturnOnASpaceSplitsAfterItAndUndoComesBackToTheSpace)
+{
+	Open("<doc><p>ab cd</p></doc>");
+	CaretAt(0, 2);
+	Key(Keys::RightArrowKey);
+	ASSERT_EQ(Caret(), "words 2 [ ]");
+	Key("\n");
+	EXPECT_EQ(Xml(), "<doc><p>ab </p><p>cd</p></doc>");
+	EXPECT_EQ(Caret(), "glyphs 0 [|cd]");
+	Undo();
+	EXPECT_EQ(Xml(), "<doc><p>ab cd</p></doc>");
+	EXPECT_EQ(Caret(), "words 2 [ ]");
+}
