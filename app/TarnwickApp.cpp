@@ -182,7 +182,8 @@ void TarnwickApp::WindowClosing(TarnwickWind* window)
 
 String TarnwickApp::FunctionCall(String function, String args, StyleScriptable* context)
 {
-	// Asked with the command's text as it stands, by a window's menu.
+	// Asked by a window's menu, with the command's text as it stands. New
+	// messages cannot be made yet.
 	if (function == "actionAllowed")
 		return args.trim().startsWith("NewDocument(") ? String("true") : String();
 	if (function == "NewDocument") {

@@ -402,6 +402,31 @@ TEST_F(MenuTest, ItemsTheWindowDoesNotAllowAreGreyedAndTakeNoClick)
 	EXPECT_FALSE(Greyed("Redo()"));
 }
 
+// What a menu item asks about: its argument names the action once it is
+// evaluated, and the action text itself is never evaluated again.
+class AskingItem : public StyleScriptable {
+public:
+	String GetScriptProperty(String name) override { return name == "its-action" ? String("Paste()") : name; }
+	String FunctionCall(String function, String args, StyleScriptable* context) override
+	{
+		calls.push_back(Str(function));
+		return StyleScriptable::FunctionCall(function, args, context);
+	}
+	std::vector<std::string> calls;
+};
+
+TEST_F(MenuTest, AskingWhetherAnActionIsAllowedNeverRunsIt)
+{
+	Open();
+	AskingItem item;
+	EXPECT_EQ(Str(director->FunctionCall("actionAllowed", "its-action", &item)), "");
+	EXPECT_TRUE(item.calls.empty()) << item.calls[0];
+	EXPECT_EQ(director->pastes, 0);
+	EXPECT_EQ(Str(director->FunctionCall("actionAllowed", "app.NewDocument(XHTML Document)", &item)), "true");
+	EXPECT_EQ(Str(director->FunctionCall("actionAllowed", "app.NewMessage(E-mail Message)", &item)), "");
+	EXPECT_TRUE(app.calls.empty());
+}
+
 TEST_F(MenuTest, ADocumentOfTheMenusTypeCannotRunItsOwnText)
 {
 	// Shown in a window it takes the menus' stylesheet; its items must not
