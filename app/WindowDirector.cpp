@@ -4,6 +4,7 @@
 #include "FrameRateControl.h"
 #include "HMarginControl.h"
 #include "Keys.h"
+#include "MenuControl.h"
 #include "MenuDirector.h"
 #include "MessageCode.h"
 #include "Platform.h"
@@ -63,6 +64,7 @@ WindowDirector::WindowDirector(DocumentSource* source, View* view, Window* windo
 	layoutViewWidth = view->Width();
 	scrollerControl = std::make_unique<ScrollerControl>(this);
 	statusControl = std::make_unique<StatusControl>(this);
+	menuControl = std::make_unique<MenuControl>(this);
 	hMarginControl = std::make_unique<HMarginControl>(this);
 	vMarginControl = std::make_unique<VMarginControl>(this);
 	frameRateControl = std::make_unique<FrameRateControl>(this);
@@ -106,6 +108,7 @@ void WindowDirector::KillControls()
 {
 	scrollerControl.reset();
 	statusControl.reset();
+	menuControl.reset();
 	hMarginControl.reset();
 	vMarginControl.reset();
 	frameRateControl.reset();
@@ -252,9 +255,7 @@ void WindowDirector::DoDocAction(String action)
 
 Rectangle WindowDirector::MenuControlRect()
 {
-	// Where the menu control sits: near the top right corner of the view.
-	Rectangle bounds = ViewBounds();
-	return Rectangle(bounds.right - 24, bounds.top + 28, bounds.right - 8, bounds.top + 44);
+	return MenuControl::RectIn(ViewBounds());
 }
 
 void WindowDirector::ShowMenu()
@@ -400,7 +401,7 @@ void WindowDirector::DrawSelectionAndHotspot(View* drawing, BPoint origin, Recta
 void WindowDirector::DrawControls()
 {
 	for (Control* control : {(Control*) scrollerControl.get(), (Control*) frameRateControl.get(),
-	                         (Control*) hMarginControl.get(),
+	                         (Control*) menuControl.get(), (Control*) hMarginControl.get(),
 	                         (Control*) vMarginControl.get(), (Control*) statusControl.get()}) {
 		if (control)
 			control->Draw(this);
@@ -607,8 +608,8 @@ void WindowDirector::MouseDown(int x, int y)
 bool WindowDirector::ControlMouseDown(int x, int y)
 {
 	// The status label takes no clicks.
-	for (Control* control : {(Control*) scrollerControl.get(), (Control*) hMarginControl.get(),
-	                         (Control*) vMarginControl.get(),
+	for (Control* control : {(Control*) scrollerControl.get(), (Control*) menuControl.get(),
+	                         (Control*) hMarginControl.get(), (Control*) vMarginControl.get(),
 	                         (Control*) frameRateControl.get()}) {
 		if (control && control->GetRect().Contains(BPoint((float) x, (float) y))) {
 			control->MouseDown(x, y, this);

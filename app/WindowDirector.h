@@ -11,6 +11,7 @@ class CompositeStylesheet;
 class Control;
 class FrameRateControl;
 class HMarginControl;
+class MenuControl;
 class ScrollerControl;
 class StatusControl;
 class VMarginControl;
@@ -161,6 +162,7 @@ private:
 	// The on-page controls; null once killed.
 	std::unique_ptr<ScrollerControl> scrollerControl;
 	std::unique_ptr<StatusControl> statusControl;
+	std::unique_ptr<MenuControl> menuControl;
 	std::unique_ptr<HMarginControl> hMarginControl;
 	std::unique_ptr<VMarginControl> vMarginControl;
 	std::unique_ptr<FrameRateControl> frameRateControl;

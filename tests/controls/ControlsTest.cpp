@@ -2,6 +2,7 @@
 
 #include "app/FrameRateControl.h"
 #include "app/HMarginControl.h"
+#include "app/MenuControl.h"
 #include "app/NativeView.h"
 #include "app/Platform.h"
 #include "app/ScrollerControl.h"
@@ -203,6 +204,17 @@ protected:
 		}
 		return ink;
 	}
+	// What the pixels of an area hold.
+	std::vector<rgb_color> PixelsOf(const Rectangle& area)
+	{
+		std::vector<rgb_color> pixels;
+		for (int y = (int) area.top; y <= (int) area.bottom; y++) {
+			for (int x = (int) area.left; x <= (int) area.right; x++)
+				pixels.push_back(Pixel(x, y));
+		}
+		return pixels;
+	}
+	void Click(const Rectangle& rect) { director->MouseDown((int) rect.left + 2, (int) rect.top + 2); }
 	// The opacity the control colour was blended over the white paper with,
 	// read back from the red channel (the colour has none of its own).
 	int AlphaAt(int x, int y) { return 255 - Pixel(x, y).red; }
@@ -294,7 +306,7 @@ TEST_F(ControlsTest, OnlyTheStatusLabelShowsWhileThePointerIsOutsideTheView)
 	Rectangle scroller = RectOf<ScrollerControl>();
 	// Just outside the view's right edge, a few pixels from the scroller.
 	PointAt((float) view->Width() + 3, scroller.top + 40);
-	for (Rectangle rect : {scroller, RectOf<HMarginControl>(), RectOf<VMarginControl>()})
+	for (Rectangle rect : {scroller, RectOf<MenuControl>(), RectOf<HMarginControl>(), RectOf<VMarginControl>()})
 		EXPECT_FALSE(Inked(rect)) << rect.left << ", " << rect.top;
 	EXPECT_TRUE(Inked(RectOf<StatusControl>()));
 	PointAt(scroller.left, scroller.top);
@@ -304,7 +316,7 @@ TEST_F(ControlsTest, OnlyTheStatusLabelShowsWhileThePointerIsOutsideTheView)
 TEST_F(ControlsTest, EachFadingControlShowsWithThePointerOnIt)
 {
 	Open(Paragraphs(40));
-	for (Rectangle rect : {RectOf<ScrollerControl>(), RectOf<HMarginControl>(),
+	for (Rectangle rect : {RectOf<ScrollerControl>(), RectOf<MenuControl>(), RectOf<HMarginControl>(),
 	                       RectOf<VMarginControl>()}) {
 		PointAt(rect.left + 1, rect.top + 1);
 		EXPECT_TRUE(Inked(rect)) << rect.left << ", " << rect.top;
@@ -552,4 +564,37 @@ TEST_F(ControlsTest, AWindowWithoutControlsDrawsNoneAndPassesTheirClicksOn)
 	EXPECT_EQ(director->TargetsSeen(), 0u) << "no scroller tracked the press";
 	PointAt(0, 0);
 	EXPECT_FALSE(Inked(frameRate));
+}
+
+TEST_F(ControlsTest, TheMenuControlShowsTheMenuAndHidesItAgain)
+{
+	Open(Paragraphs(3));
+	Rectangle control = RectOf<MenuControl>();
+	Click(control);
+	EXPECT_TRUE(director->MenuIsVisible());
+	Click(control);
+	EXPECT_FALSE(director->MenuIsVisible()) << "the control, not a click elsewhere, hid it";
+	Click(control);
+	EXPECT_TRUE(director->MenuIsVisible());
+	// Far from the balloon, at the top right, and from the other controls.
+	director->MouseDown(20, view->Height() - 50);
+	EXPECT_FALSE(director->MenuIsVisible()) << "a click elsewhere hides it";
+}
+
+TEST_F(ControlsTest, TheMenuControlIsNotDrawnWhileTheMenuIsShown)
+{
+	Open(Paragraphs(3));
+	Rectangle control = RectOf<MenuControl>();
+	PointAt(control.left + 3, control.top + 3);
+	EXPECT_NEAR(AlphaAt((int) control.left + 2, (int) (control.top + control.bottom) / 2), 255, 2) << "the ring";
+	std::vector<rgb_color> withControl = PixelsOf(control);
+	Click(control);
+	ASSERT_TRUE(director->MenuIsVisible());
+	PointAt(control.left + 3, control.top + 3);
+	std::vector<rgb_color> menuShown = PixelsOf(control);
+	// Without controls, what remains there is the menu's own drawing.
+	director->KillControls();
+	PointAt(control.left + 3, control.top + 3);
+	EXPECT_EQ(PixelsOf(control), menuShown) << "nothing of the control shows over the menu";
+	EXPECT_NE(withControl, menuShown);
 }
