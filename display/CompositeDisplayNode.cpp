@@ -525,8 +525,10 @@ void CompositeDisplayNode::CheckIfBlock()
 		TextDisplayNode* text = dynamic_cast<TextDisplayNode*>(child);
 		if (text && text->GetText()->IsIgnorableWhitespace()) {
 			UnlinkChildren(child, child);
-			// Placeholders belong to this node and are reused.
-			if (!dynamic_cast<PlaceholderTextDisplayNode*>(text))
+			// Placeholders belong to this node and are reused; a DOM text's
+			// display stays its change client, unlinked, so that text
+			// typed or restored into it later gets it shown again.
+			if (text->IsDisposable())
 				delete text;
 		}
 		child = next;
@@ -645,12 +647,24 @@ void CompositeDisplayNode::ReloadForChange(Node* changedChild, bool childRemoved
 	CalcVerticalMargins();
 	if (childRemoved)
 		VerticalMarginsChanged();
-	else if (DisplayNode* display = director->DisplayNodeFor(changedChild, false)) {
+	// Whitespace between blocks has a display that is left out, unlinked.
+	else if (DisplayNode* display = director->DisplayNodeFor(changedChild, false); display && display->Parent()) {
 		display->UpdateProperties();
 		if (display == firstChild || display == lastChild)
 			VerticalMarginsChanged();
 		if (display->NeedsLoad())
 			display->Load(director);
+	}
+	// A node that turned from inline to block or back must be sorted again
+	// among its siblings, which only the composite that holds them does.
+	if (GetDisplayType() != typeBefore) {
+		DisplayNode* holder = Parent();
+		while (holder && holder->IsDisposable())
+			holder = holder->Parent();
+		if (CompositeDisplayNode* composite = dynamic_cast<CompositeDisplayNode*>(holder)) {
+			composite->ReloadForChange(nullptr, false, noBlockMessage);
+			return;
+		}
 	}
 	BlockableDisplayNode* block = isBlock ? this : EnclosingLeafBlock();
 	if (!block)

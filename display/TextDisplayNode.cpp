@@ -1,6 +1,7 @@
 #include "TextDisplayNode.h"
 
 #include "BlockableDisplayNode.h"
+#include "CompositeDisplayNode.h"
 #include "FindSelectionContext.h"
 #include "GlyphDrawContext.h"
 #include "InlineDrawContext.h"
@@ -119,12 +120,12 @@ void TextDisplayNode::UpdatePreSpace()
 
 void TextDisplayNode::InlineLayout(InlineLayoutContext* context)
 {
-	if (!font) {
+	if (!font)
 		UpdateProperties();
-		if (NeedsLoad()) {
-			if (DisplayDirector* director = GetDisplayDirector())
-				Load(director);
-		}
+	// Moved under a different "white-space", the text must be cut again.
+	if (NeedsLoad()) {
+		if (DisplayDirector* director = GetDisplayDirector())
+			Load(director);
 	}
 	context->SetFont(font.get());
 	for (Glyph* glyph : glyphs)
@@ -149,7 +150,13 @@ void TextDisplayNode::TextChanged()
 	if (BlockableDisplayNode* block = EnclosingLeafBlock()) {
 		block->BlockLayout(false);
 		block->RefreshAfter();
+		return;
 	}
+	// Whitespace between blocks is left out of the tree; once it holds
+	// more than whitespace its parent must take it in.
+	Node* parent = text && !Parent() && !text->IsIgnorableWhitespace() ? text->ParentNode() : nullptr;
+	if (auto* holder = dynamic_cast<CompositeDisplayNode*>(parent ? parent->GetChangeClient() : nullptr))
+		holder->ChildInsertedBefore(text, text->NextSibling());
 }
 
 // Glyphs

@@ -1,4 +1,5 @@
 #include "EditFixture.h"
+#include "actions/BackCharsAction.h"
 #include "actions/CompositeAction.h"
 #include "actions/MergeElementsAction.h"
 #include "actions/NewElementAction.h"
@@ -211,6 +212,38 @@ TEST_F(StructureActionTest, DroppedActionsFreeTheNodesTheyHold)
 	EXPECT_EQ(Xml(), "<doc><p>one <em>two threefour</em></p></doc>");
 	EXPECT_FALSE(director->CanRedo());
 	// The director's history goes with the merge holding the removed block.
+}
+
+// The display follows structure changes that turn an inline element into
+// a block, move a text under a different "white-space", or bring back text
+// between blocks after its display was left out as blank.
+TEST_F(StructureActionTest, MergingBlocksIntoAnInlineElementMakesItABlock)
+{
+	Show("<doc><p>one <em>two</em></p><section><h>head</h><p>body</p></section></doc>");
+	auto* merge = new MergeElementsAction(ElementAt({1, 0}));
+	ASSERT_EQ(merge->NodeToMerge(), ElementAt({1}));
+	EXPECT_EQ(merge->Target(), ElementAt({0, 1}));
+	ExpectDoUndoRedo(merge, "<doc><p>one <em>two<h>head</h><p>body</p></em></p></doc>");
+}
+
+TEST_F(StructureActionTest, TextMergedIntoPreformattedTextIsCutAgain)
+{
+	Show("<doc><pre>x</pre><p>a  b\tc</p></doc>");
+	ExpectDoUndoRedo(new MergeElementsAction(ElementAt({1})), "<doc><pre>xa  b\tc</pre></doc>");
+}
+
+TEST_F(StructureActionTest, TextRestoredBetweenBlocksIsShownAgain)
+{
+	Show("<doc><section><h>T</h>x<p>y</p></section></doc>");
+	Text* loose = TextAt({0, 1});
+	Perform(new BackCharsAction(loose, 0, 1));
+	// Any change to the section loads it again, leaving the blank text out.
+	Perform(new NewLeafBlockAction(ElementAt({0, 0}), ""));
+	ExpectDisplayFollowsDocument();
+	Undo();
+	Undo();
+	EXPECT_EQ(Xml(), "<doc><section><h>T</h>x<p>y</p></section></doc>");
+	ExpectDisplayFollowsDocument();
 }
 
 }  // namespace
