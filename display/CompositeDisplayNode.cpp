@@ -632,10 +632,14 @@ void CompositeDisplayNode::ReloadForChange(Node* changedChild, bool childRemoved
 	DisplayType typeBefore = GetDisplayType();
 	Load(director);
 	// Gaining or losing a block child can make this node a block or an
-	// inline run: then the parent must group its children again.
+	// inline run: then the parent must group its children again (above a
+	// generated leaf block, which only wraps a run of them).
 	if (GetDisplayType() != typeBefore) {
-		if (auto* parent = dynamic_cast<CompositeDisplayNode*>(Parent())) {
-			parent->ReloadForChange(FirstNode(), !FirstNode(), noBlockMessage);
+		DisplayNode* holder = Parent();
+		while (holder && holder->IsDisposable())
+			holder = holder->Parent();
+		if (auto* composite = dynamic_cast<CompositeDisplayNode*>(holder)) {
+			composite->ReloadForChange(FirstNode(), !FirstNode(), noBlockMessage);
 			return;
 		}
 	}
@@ -654,17 +658,6 @@ void CompositeDisplayNode::ReloadForChange(Node* changedChild, bool childRemoved
 			VerticalMarginsChanged();
 		if (display->NeedsLoad())
 			display->Load(director);
-	}
-	// A node that turned from inline to block or back must be sorted again
-	// among its siblings, which only the composite that holds them does.
-	if (GetDisplayType() != typeBefore) {
-		DisplayNode* holder = Parent();
-		while (holder && holder->IsDisposable())
-			holder = holder->Parent();
-		if (CompositeDisplayNode* composite = dynamic_cast<CompositeDisplayNode*>(holder)) {
-			composite->ReloadForChange(nullptr, false, noBlockMessage);
-			return;
-		}
 	}
 	BlockableDisplayNode* block = isBlock ? this : EnclosingLeafBlock();
 	if (!block)

@@ -122,11 +122,6 @@ void TextDisplayNode::InlineLayout(InlineLayoutContext* context)
 {
 	if (!font)
 		UpdateProperties();
-	// Moved under a different "white-space", the text must be cut again.
-	if (NeedsLoad()) {
-		if (DisplayDirector* director = GetDisplayDirector())
-			Load(director);
-	}
 	context->SetFont(font.get());
 	for (Glyph* glyph : glyphs)
 		context->AddGlyph(glyph);
