@@ -13,6 +13,7 @@
 #include "dom/Document.h"
 #include "dom/Element.h"
 #include "dom/XMLParser.h"
+#include "foundation/DisplayableException.h"
 #include "foundation/OSException.h"
 #include "platform/HeadlessPlatform.h"
 #include "selection/Hotspot.h"
@@ -256,6 +257,24 @@ TEST_F(MenuTest, AMissingMenuDocumentIsReportedWhenAKeyAsksForIt)
 	// The menu control's click shows the same failure.
 	EXPECT_THROW(director->ShowMenu(), OSException);
 	EXPECT_FALSE(director->MenuIsVisible());
+}
+
+TEST_F(MenuTest, AMenuThatCannotBeShownIsReportedAndLeavesTheWindowAsItWas)
+{
+	// The page has its fonts; the menu, without a stylesheet, has none.
+	TempFolder data;
+	std::filesystem::create_directories(data.File("Stylesheets"));
+	std::filesystem::create_directories(data.File("Aux-Docs"));
+	data.Write("Stylesheets/#default", "<stylesheet/>");
+	data.Write("Stylesheets/html", "<stylesheet><element name='html' display='block' font-family='Tarnwick Test Fixed' "
+	                               "font-size='16px'/><element name='p' display='block'/></stylesheet>");
+	data.Write("Aux-Docs/window-menu", "<menu><menu-item action='Paste()'>Paste</menu-item></menu>");
+	UseAppDirectory(data.Path());
+	Open("<html><p>Some text.</p></html>");
+	EXPECT_THROW(director->ShowMenu(), DisplayableException);
+	EXPECT_FALSE(director->MenuIsVisible());
+	director->RefreshAll();
+	EXPECT_EQ(director->pastes, 0);
 }
 
 TEST_F(MenuTest, TheMenuHangsBelowTheMenuControlAndOpensToTheLeft)
