@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "RenderCommand.h"
+#include "ReplayCommand.h"
 #include "dom/Document.h"
 #include "dom/Element.h"
 #include "dom/InvalidXMLException.h"
@@ -94,6 +95,8 @@ int CommandLine::Run()
 		return Style(argv[2], argv[3], argv[4]);
 	if (argc >= 2 && strcmp(argv[1], "--render") == 0)
 		return RenderCommand(argc - 2, argv + 2, out, err).Run();
+	if (argc >= 3 && strcmp(argv[1], "--replay") == 0)
+		return ReplayCommand(argc - 2, argv + 2, out, err).Run();
 	return Usage();
 }
 
@@ -106,7 +109,8 @@ int CommandLine::Usage()
 	        "       tarnwick --xml-to-message FILE\n"
 	        "       tarnwick --eval EXPRESSION\n"
 	        "       tarnwick --style ROOT ELEMENT PROPERTY\n"
-	        "       tarnwick --render FILE --out PNG [--width W] [--height H] [--scroll Y]\n");
+	        "       tarnwick --render FILE --out PNG [--width W] [--height H] [--scroll Y]\n"
+	        "       tarnwick --replay SCRIPT [FILE...]\n");
 	return 2;
 }
 

@@ -89,6 +89,12 @@ void Looper::WaitUntilIdle()
 	idleChanged.wait(guard, [this] { return queue.empty() && !handling; });
 }
 
+bool Looper::IsIdle() const
+{
+	std::lock_guard<std::mutex> guard(queueMutex);
+	return queue.empty() && !handling && !stopping;
+}
+
 void Looper::Quit()
 {
 	if (!running.load()) {
@@ -126,8 +132,10 @@ void Looper::Loop()
 				break;
 			message = std::move(queue.front());
 			queue.pop_front();
-			if (message.what == stopCode)
+			if (message.what == stopCode) {
+				stopping = true;
 				break;
+			}
 			handling = true;
 		}
 		Lock();

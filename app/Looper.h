@@ -41,10 +41,16 @@ public:
 	// Blocks until the queue is empty and no message is being handled. Not
 	// for a looper that may quit meanwhile.
 	void WaitUntilIdle();
+	// Nothing queued, nothing being handled, and not ending: a looper that
+	// is on its way out counts as busy until it has gone.
+	bool IsIdle() const;
 
 	// On the looper's thread: stop after this message. Elsewhere: queue a
 	// request to stop. A looper that never ran is deleted at once.
 	void Quit();
+	// Queues a request to stop, from any thread, however far the looper
+	// has got (a looper that never ran is left alone).
+	void PostStop() { PostMessage(stopCode); }
 	const std::string& Name() const { return name; }
 
 protected:

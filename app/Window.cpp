@@ -65,6 +65,17 @@ std::vector<Window*> Window::AllWindows()
 	return registry;
 }
 
+bool Window::AllIdle()
+{
+	// A window leaves the registry before its looper part is destroyed.
+	std::lock_guard<std::mutex> guard(registryMutex);
+	for (Window* window : registry) {
+		if (!window->IsIdle())
+			return false;
+	}
+	return true;
+}
+
 bool Window::WaitForNoWindows(std::chrono::milliseconds limit)
 {
 	std::unique_lock<std::mutex> guard(registryMutex);

@@ -56,6 +56,9 @@ public:
 	// Every window that exists, for the application.
 	static int CountWindows();
 	static std::vector<Window*> AllWindows();
+	// True when every window that exists is idle (Looper::IsIdle), none
+	// of them closing.
+	static bool AllIdle();
 	// Waits until no window exists; false on time-out.
 	static bool WaitForNoWindows(std::chrono::milliseconds limit);
 

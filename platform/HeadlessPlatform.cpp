@@ -7,6 +7,8 @@
 #include "app/Window.h"
 #include "foundation/InternalException.h"
 
+#include <filesystem>
+
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
 HeadlessPlatform::HeadlessPlatform(int screenWidth, int screenHeight)
@@ -51,18 +53,44 @@ void HeadlessPlatform::SetScreenSize(int width, int height)
 
 int HeadlessPlatform::RunApplication(Application& application, int argc, char** argv)
 {
+	{
+		std::lock_guard<std::mutex> guard(mutex);
+		started = false;
+		ended = false;
+	}
+	// Files arrive by their full paths, as the desktop hands them over.
 	BMessage refs(SystemMessage::refsReceived);
 	for (int i = 1; i < argc; ++i) {
-		if (argv[i][0] != '-')
-			refs.AddString("refs", argv[i]);
+		if (argv[i][0] == '-')
+			continue;
+		std::error_code failed;
+		std::filesystem::path full = std::filesystem::absolute(argv[i], failed);
+		refs.AddString("refs", failed ? std::string(argv[i]) : full.lexically_normal().string());
 	}
 	if (refs.HasField("refs"))
 		application.RefsReceived(&refs);
 	application.ReadyToRun();
 	std::unique_lock<std::mutex> guard(mutex);
+	started = true;
+	quitChanged.notify_all();
 	quitChanged.wait(guard, [this] { return quit; });
 	quit = false;
+	ended = true;
+	quitChanged.notify_all();
 	return 0;
+}
+
+bool HeadlessPlatform::WaitUntilStarted()
+{
+	std::unique_lock<std::mutex> guard(mutex);
+	quitChanged.wait(guard, [this] { return started || quit || ended; });
+	return started && !quit && !ended;
+}
+
+bool HeadlessPlatform::HasQuit() const
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	return quit || ended;
 }
 
 void HeadlessPlatform::QuitApplication()

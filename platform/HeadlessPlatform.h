@@ -37,11 +37,18 @@ public:
 	void SetClipboardText(const std::string& text);
 	std::vector<std::string> OpenedURIs() const;
 	ScriptedAlerts& Alerts() { return alerts; }
+	// Waits until the application has handled its start-up files and
+	// ReadyToRun, or has quit; true when it is running.
+	bool WaitUntilStarted();
+	// True once the running application has quit, until it runs again.
+	bool HasQuit() const;
 
 private:
 	mutable std::mutex mutex;
 	std::condition_variable quitChanged;
 	bool quit = false;
+	bool started = false;
+	bool ended = false;
 	int screenWidth;
 	int screenHeight;
 	std::map<std::string, std::string> clipboard;

@@ -4,12 +4,62 @@
 #include "app/MessageCode.h"
 #include "app/Window.h"
 
+#include <map>
+
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
+namespace {
+
+// Never destroyed: a window's thread may still be ending when the program
+// exits.
+std::mutex& peersMutex = *new std::mutex;
+std::map<int, HeadlessWindowPeer*>& peers = *new std::map<int, HeadlessWindowPeer*>;
+int lastSerial = 0;
+
+int Register(HeadlessWindowPeer* peer)
+{
+	std::lock_guard<std::mutex> guard(peersMutex);
+	peers[++lastSerial] = peer;
+	return lastSerial;
+}
+
+}  // namespace
+
 HeadlessWindowPeer::HeadlessWindowPeer(Window* window, const Rectangle& frame, const std::string& title, Look look)
-	: window(window), frame(frame), title(title), look(look),
+	: window(window), frame(frame), title(title), look(look), serial(Register(this)),
 	  frontBuffer(std::make_unique<CairoCanvas>((int) frame.Width() + 1, (int) frame.Height() + 1))
 {
+}
+
+HeadlessWindowPeer::~HeadlessWindowPeer()
+{
+	std::lock_guard<std::mutex> guard(peersMutex);
+	peers.erase(serial);
+}
+
+std::vector<int> HeadlessWindowPeer::Serials()
+{
+	std::lock_guard<std::mutex> guard(peersMutex);
+	std::vector<int> serials;
+	for (const auto& entry : peers)
+		serials.push_back(entry.first);
+	return serials;
+}
+
+bool HeadlessWindowPeer::WithPeer(int serial, const std::function<void(HeadlessWindowPeer&)>& function)
+{
+	std::lock_guard<std::mutex> guard(peersMutex);
+	auto found = peers.find(serial);
+	if (found == peers.end())
+		return false;
+	function(*found->second);
+	return true;
+}
+
+long HeadlessWindowPeer::ButtonPolls() const
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	return buttonPolls;
 }
 
 void HeadlessWindowPeer::Post(const BMessage& message)
@@ -108,6 +158,7 @@ BPoint HeadlessWindowPeer::MousePoint() const
 int HeadlessWindowPeer::MouseButtons() const
 {
 	std::lock_guard<std::mutex> guard(mutex);
+	++buttonPolls;
 	return mouseButtons;
 }
 
@@ -118,12 +169,14 @@ void HeadlessWindowPeer::Close()
 	shown = false;
 }
 
-void HeadlessWindowPeer::InjectMouseDown(BPoint where, int buttons, int clicks, int modifiers)
+long HeadlessWindowPeer::InjectMouseDown(BPoint where, int buttons, int clicks, int modifiers)
 {
+	long polls;
 	{
 		std::lock_guard<std::mutex> guard(mutex);
 		mousePoint = where;
 		mouseButtons = buttons;
+		polls = buttonPolls;
 	}
 	BMessage down(SystemMessage::mouseDown);
 	down.AddPoint("where", where);
@@ -132,33 +185,40 @@ void HeadlessWindowPeer::InjectMouseDown(BPoint where, int buttons, int clicks, 
 		down.AddInt32("clicks", clicks);
 	down.AddInt32("modifiers", modifiers);
 	Post(down);
+	return polls;
 }
 
-void HeadlessWindowPeer::InjectMouseMoved(BPoint where)
+long HeadlessWindowPeer::InjectMouseMoved(BPoint where)
 {
 	int buttons;
+	long polls;
 	{
 		std::lock_guard<std::mutex> guard(mutex);
 		mousePoint = where;
 		buttons = mouseButtons;
+		polls = buttonPolls;
 	}
 	BMessage moved(SystemMessage::mouseMoved);
 	moved.AddPoint("where", where);
 	moved.AddInt32("buttons", buttons);
 	moved.AddInt32("transit", NativeView::insideView);
 	Post(moved);
+	return polls;
 }
 
-void HeadlessWindowPeer::InjectMouseUp(BPoint where)
+long HeadlessWindowPeer::InjectMouseUp(BPoint where)
 {
+	long polls;
 	{
 		std::lock_guard<std::mutex> guard(mutex);
 		mousePoint = where;
 		mouseButtons = 0;
+		polls = buttonPolls;
 	}
 	BMessage up(SystemMessage::mouseUp);
 	up.AddPoint("where", where);
 	Post(up);
+	return polls;
 }
 
 void HeadlessWindowPeer::InjectKey(const std::string& bytes, int modifiers)

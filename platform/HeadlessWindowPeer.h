@@ -3,9 +3,11 @@
 #include "app/BMessage.h"
 #include "app/WindowPeer.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class Window;
 
@@ -15,6 +17,7 @@ class Window;
 class HeadlessWindowPeer : public WindowPeer {
 public:
 	HeadlessWindowPeer(Window* window, const Rectangle& frame, const std::string& title, Look look);
+	~HeadlessWindowPeer() override;
 
 	void Show() override;
 	void Hide() override;
@@ -30,10 +33,11 @@ public:
 	int MouseButtons() const override;
 	void Close() override;
 
-	// Events, as a user would cause them.
-	void InjectMouseDown(BPoint where, int buttons, int clicks, int modifiers);
-	void InjectMouseMoved(BPoint where);
-	void InjectMouseUp(BPoint where);
+	// Events, as a user would cause them. The pointer events answer how
+	// often the buttons had been read when the pointer changed.
+	long InjectMouseDown(BPoint where, int buttons, int clicks, int modifiers);
+	long InjectMouseMoved(BPoint where);
+	long InjectMouseUp(BPoint where);
 	void InjectKey(const std::string& bytes, int modifiers);
 	void InjectResize(float width, float height);
 	void InjectCloseRequest();
@@ -42,6 +46,21 @@ public:
 	bool IsShown() const;
 	Look GetLook() const;
 	int InvalidateCount() const;
+	Window* GetWindow() const { return window; }
+
+	// Each peer has a number of its own, in the order the peers were made;
+	// numbers are never used again.
+	int Serial() const { return serial; }
+	// How often the window read the buttons held (its tracking loops poll
+	// them), so that a caller can tell when a change has been seen.
+	long ButtonPolls() const;
+
+	// The serials of the peers that exist, in order.
+	static std::vector<int> Serials();
+	// Runs the function on the peer with that serial while the peer cannot
+	// go; false when it is gone. The function must not wait for the
+	// window's thread.
+	static bool WithPeer(int serial, const std::function<void(HeadlessWindowPeer&)>& function);
 
 private:
 	void Post(const BMessage& message);
@@ -56,5 +75,7 @@ private:
 	BPoint mousePoint;
 	int mouseButtons = 0;
 	int invalidated = 0;
+	mutable long buttonPolls = 0;
+	const int serial;
 	std::unique_ptr<Canvas> frontBuffer;
 };

@@ -10,13 +10,14 @@ int ScriptedAlerts::RunAlert(const AlertRequest& request)
 	{
 		std::lock_guard<std::mutex> guard(mutex);
 		alerts.push_back(request);
-		answer = request.escapeButton;
+		answer = defaultAnswer < 0 ? request.escapeButton : defaultAnswer;
 		if (!answers.empty()) {
 			answer = answers.front();
 			answers.pop_front();
 		}
 		if (answer < 0 || answer >= (int) request.buttons.size())
 			answer = request.escapeButton;
+		given.push_back(answer);
 	}
 	shown.notify_all();
 	return answer;
@@ -26,6 +27,18 @@ void ScriptedAlerts::Answer(int index)
 {
 	std::lock_guard<std::mutex> guard(mutex);
 	answers.push_back(index);
+}
+
+void ScriptedAlerts::SetDefaultAnswer(int index)
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	defaultAnswer = index;
+}
+
+std::vector<int> ScriptedAlerts::Answers() const
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	return given;
 }
 
 std::vector<AlertRequest> ScriptedAlerts::Alerts() const

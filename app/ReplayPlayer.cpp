@@ -1,0 +1,376 @@
+#include "ReplayPlayer.h"
+
+#include "TarnwickWind.h"
+#include "Window.h"
+#include "WindowDirector.h"
+#include "display/DisplayTreeDump.h"
+#include "display/DocumentDisplayNode.h"
+#include "dom/Document.h"
+#include "dom/XMLStringWriter.h"
+#include "foundation/OSException.h"
+#include "platform/HeadlessPlatform.h"
+#include "platform/HeadlessWindowPeer.h"
+#include "sources/DocumentSource.h"
+#include "sources/ReplacingFile.h"
+
+#include <algorithm>
+#include <thread>
+
+[[maybe_unused]] static constexpr bool useAssertions = true;
+
+namespace {
+
+std::string Escaped(const std::string& text)
+{
+	std::string escaped;
+	for (char c : text) {
+		if (c == '\n')
+			escaped += "\\n";
+		else if (c == '\r')
+			escaped += "\\r";
+		else if (c == '\t')
+			escaped += "\\t";
+		else if (c == '\\')
+			escaped += "\\\\";
+		else
+			escaped += c;
+	}
+	return escaped;
+}
+
+std::string Quoted(const std::string& text)
+{
+	return "\"" + Escaped(text) + "\"";
+}
+
+}  // namespace
+
+ReplayPlayer::ReplayPlayer(HeadlessPlatform& platform, std::string scriptName, FILE* out, FILE* err)
+	: platform(platform), scriptName(std::move(scriptName)), out(out), err(err)
+{
+}
+
+std::string ReplayPlayer::AlertLine(const std::string& text, const std::vector<std::string>& buttons, int answer)
+{
+	std::string line = "alert: " + Escaped(text) + " [";
+	for (size_t i = 0; i < buttons.size(); ++i)
+		line += (i ? "|" : "") + Escaped(buttons[i]);
+	return line + "] -> " + std::to_string(answer);
+}
+
+void ReplayPlayer::QueueLeadingAnswers(const std::vector<ReplayStep>& steps)
+{
+	for (const ReplayStep& step : steps) {
+		if (step.kind != ReplayStep::Answer)
+			break;
+		platform.Alerts().Answer(step.number);
+		answerLines.push_back(step.line);
+	}
+}
+
+int ReplayPlayer::Play(const std::vector<ReplayStep>& steps)
+{
+	int status = 0;
+	int line = 0;
+	platform.WaitUntilStarted();
+	try {
+		Settle();
+		size_t first = 0;
+		while (first < steps.size() && steps[first].kind == ReplayStep::Answer)
+			++first;
+		for (size_t i = first; i < steps.size(); ++i) {
+			line = steps[i].line;
+			PlayStep(steps[i]);
+		}
+		if (!answerLines.empty()) {
+			line = answerLines.front();
+			throw Failure{"no alert came for this answer"};
+		}
+	}
+	catch (const Failure& failure) {
+		fprintf(err, "%s:%d: %s\n", scriptName.c_str(), line, failure.reason.c_str());
+		status = 1;
+	}
+	PrintNewAlerts();
+	fflush(out);
+	CloseEverything();
+	return status;
+}
+
+void ReplayPlayer::PlayStep(const ReplayStep& step)
+{
+	switch (step.kind) {
+		case ReplayStep::Press:
+		case ReplayStep::Move:
+		case ReplayStep::Release:
+		case ReplayStep::Click:
+			PointerStep(step);
+			break;
+		case ReplayStep::Type: {
+			int target = heldSerial ? heldSerial : CurrentSerial();
+			long polls = 0;
+			if (!HeadlessWindowPeer::WithPeer(target, [&](HeadlessWindowPeer& peer) {
+				    polls = peer.ButtonPolls();
+				    for (const ReplayKey& key : step.keys)
+					    peer.InjectKey(key.bytes, key.modifiers);
+			    }))
+				throw Failure{"the window has closed"};
+			Settle(heldSerial, polls);
+			break;
+		}
+		case ReplayStep::Wait:
+			Settle();
+			break;
+		case ReplayStep::Answer:
+			platform.Alerts().Answer(step.number);
+			answerLines.push_back(step.line);
+			break;
+		case ReplayStep::Shot: {
+			bool written = false;
+			WithCurrentWindow([&](HeadlessWindowPeer& peer, TarnwickWind*) {
+				written = peer.FrontBuffer().WritePNG(step.path);
+			});
+			if (!written)
+				throw Failure{"couldn't write the image \"" + step.path + "\""};
+			break;
+		}
+		case ReplayStep::Dump: {
+			std::string dump;
+			WithCurrentWindow([&](HeadlessWindowPeer&, TarnwickWind* window) {
+				if (DocumentDisplayNode* root = window->GetDirector()->GetDocDisplayNode())
+					dump = DisplayTreeDump::Dump(root, step.withGlyphs);
+			});
+			WriteText(step.path, dump);
+			break;
+		}
+		case ReplayStep::WriteXML: {
+			std::string xml;
+			WithCurrentWindow([&](HeadlessWindowPeer&, TarnwickWind* window) {
+				XMLStringWriter writer(window->GetDirector()->GetDocSource()->GetDocument());
+				writer.Write();
+				String text = writer.GetString();
+				xml.assign(text.data(), text.length());
+			});
+			WriteText(step.path, xml);
+			break;
+		}
+		case ReplayStep::Show: {
+			std::string shown;
+			int number = current;
+			WithCurrentWindow([&](HeadlessWindowPeer& peer, TarnwickWind* window) {
+				WindowDirector* director = window->GetDirector();
+				Rectangle frame = peer.Frame();
+				char text[200];
+				snprintf(text, sizeof text, ": frame %d %d %d %d, margins %d %d, scroll %d of %d, %s", (int) frame.left,
+				         (int) frame.top, (int) frame.Width(), (int) frame.Height(), director->GetHMargin(),
+				         director->GetVMargin(), director->GetScrollPos(), director->LastScrollPos(),
+				         director->IsDirty() ? "dirty" : "clean");
+				shown = "window " + std::to_string(number) + " " + Quoted(peer.Title()) + text;
+			});
+			fprintf(out, "%s\n", shown.c_str());
+			break;
+		}
+		case ReplayStep::ListWindows: {
+			std::string list;
+			for (size_t i = 0; i < windows.size(); ++i) {
+				if (!windows[i].open)
+					continue;
+				HeadlessWindowPeer::WithPeer(windows[i].serial, [&](HeadlessWindowPeer& peer) {
+					list += (list.empty() ? " " : ", ") + std::to_string(i + 1) + " " + Quoted(peer.Title());
+				});
+			}
+			if (list.empty())
+				fprintf(out, "windows: none\n");
+			else
+				fprintf(out, "windows:%s; current %d\n", list.c_str(), current);
+			break;
+		}
+		case ReplayStep::SelectWindow:
+			if (step.number > (int) windows.size() || !windows[(size_t) step.number - 1].open) {
+				std::string open;
+				for (size_t i = 0; i < windows.size(); ++i) {
+					if (windows[i].open)
+						open += (open.empty() ? "" : ", ") + std::to_string(i + 1);
+				}
+				throw Failure{"there is no window " + std::to_string(step.number) + " (open: " +
+				              (open.empty() ? "none" : open) + ")"};
+			}
+			current = step.number;
+			break;
+		case ReplayStep::MoveWindow:
+		case ReplayStep::ResizeWindow:
+			HeadlessWindowPeer::WithPeer(CurrentSerial(), [&](HeadlessWindowPeer& peer) {
+				if (step.kind == ReplayStep::MoveWindow)
+					peer.MoveTo((float) step.x, (float) step.y);
+				else
+					peer.InjectResize((float) step.x, (float) step.y);
+			});
+			Settle();
+			break;
+		case ReplayStep::Quit:
+			QuitStep();
+			break;
+	}
+}
+
+void ReplayPlayer::PointerStep(const ReplayStep& step)
+{
+	BPoint where((float) step.x, (float) step.y);
+	if (step.kind == ReplayStep::Press || step.kind == ReplayStep::Click) {
+		int serial = CurrentSerial();
+		long polls = 0;
+		if (!HeadlessWindowPeer::WithPeer(serial, [&](HeadlessWindowPeer& peer) {
+			    polls = peer.InjectMouseDown(where, step.buttons, step.clicks, step.modifiers);
+		    }))
+			throw Failure{"the window has closed"};
+		heldSerial = serial;
+		Settle(serial, polls);
+		if (step.kind == ReplayStep::Press)
+			return;
+	}
+	int target = heldSerial ? heldSerial : CurrentSerial();
+	long polls = 0;
+	bool releasing = step.kind != ReplayStep::Move;
+	if (!HeadlessWindowPeer::WithPeer(target, [&](HeadlessWindowPeer& peer) {
+		    if (!releasing)
+			    polls = peer.InjectMouseMoved(where);
+		    else
+			    polls = peer.InjectMouseUp(step.hasPoint ? where : peer.MousePoint());
+	    })) {
+		heldSerial = 0;
+		throw Failure{"the window has closed"};
+	}
+	if (releasing)
+		heldSerial = 0;
+	Settle(heldSerial, polls);
+}
+
+void ReplayPlayer::Settle(int held, long pollsAtChange)
+{
+	auto deadline = std::chrono::steady_clock::now() + settleLimit;
+	for (;;) {
+		if (Window::AllIdle())
+			break;
+		long polls = -1;
+		if (held)
+			HeadlessWindowPeer::WithPeer(held, [&](HeadlessWindowPeer& peer) { polls = peer.ButtonPolls(); });
+		if (polls >= pollsAtChange + 2)
+			break;
+		if (std::chrono::steady_clock::now() > deadline)
+			throw Failure{"the program did not settle within " + std::to_string(settleLimit.count()) + " seconds"};
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	}
+	LookAtWindows();
+	PrintNewAlerts();
+}
+
+void ReplayPlayer::LookAtWindows()
+{
+	std::vector<int> serials = HeadlessWindowPeer::Serials();
+	for (Numbered& window : windows)
+		window.open = std::find(serials.begin(), serials.end(), window.serial) != serials.end();
+	for (int serial : serials) {
+		bool known = std::any_of(windows.begin(), windows.end(), [&](const Numbered& w) { return w.serial == serial; });
+		bool shown = false;
+		HeadlessWindowPeer::WithPeer(serial, [&](HeadlessWindowPeer& peer) { shown = peer.IsShown(); });
+		if (!known && shown) {
+			windows.push_back({serial, true});
+			current = (int) windows.size();
+		}
+	}
+	if (current == 0 || !windows[(size_t) current - 1].open) {
+		current = 0;
+		for (size_t i = 0; i < windows.size(); ++i) {
+			if (windows[i].open)
+				current = (int) i + 1;
+		}
+	}
+}
+
+void ReplayPlayer::PrintNewAlerts()
+{
+	std::vector<AlertRequest> alerts = platform.Alerts().Alerts();
+	std::vector<int> answers = platform.Alerts().Answers();
+	for (; alertsPrinted < alerts.size() && alertsPrinted < answers.size(); ++alertsPrinted) {
+		const AlertRequest& alert = alerts[alertsPrinted];
+		fprintf(out, "%s\n", AlertLine(alert.text, alert.buttons, answers[alertsPrinted]).c_str());
+		if (!answerLines.empty())
+			answerLines.pop_front();
+	}
+	fflush(out);
+}
+
+int ReplayPlayer::CurrentSerial()
+{
+	if (current == 0)
+		throw Failure{platform.HasQuit() ? "the program has ended" : "no window is open"};
+	return windows[(size_t) current - 1].serial;
+}
+
+void ReplayPlayer::WithCurrentWindow(const std::function<void(HeadlessWindowPeer&, TarnwickWind*)>& function)
+{
+	bool found = HeadlessWindowPeer::WithPeer(CurrentSerial(), [&](HeadlessWindowPeer& peer) {
+		// At rest, so the window is whole and its thread waits for a message.
+		auto* window = dynamic_cast<TarnwickWind*>(peer.GetWindow());
+		if (!window || !window->GetDirector())
+			throw Failure{"the window shows no document"};
+		window->Lock();
+		try {
+			function(peer, window);
+		}
+		catch (...) {
+			window->Unlock();
+			throw;
+		}
+		window->Unlock();
+	});
+	if (!found)
+		throw Failure{"the window has closed"};
+}
+
+void ReplayPlayer::WriteText(const std::string& path, const std::string& text)
+{
+	try {
+		ReplacingFile file(path);
+		fwrite(text.data(), 1, text.size(), file.Stream());
+		file.Commit();
+	}
+	catch (const OSException& e) {
+		qstring reason = e.Text();
+		throw Failure{"\"" + path + "\": " + std::string(reason.data(), (size_t) reason.length())};
+	}
+}
+
+void ReplayPlayer::QuitStep()
+{
+	// One window at a time, so that their questions come in a fixed order.
+	for (size_t i = 0; i < windows.size(); ++i) {
+		if (!windows[i].open)
+			continue;
+		HeadlessWindowPeer::WithPeer(windows[i].serial, [](HeadlessWindowPeer& peer) { peer.InjectCloseRequest(); });
+		Settle();
+	}
+	for (size_t i = 0; i < windows.size(); ++i) {
+		if (!windows[i].open)
+			continue;
+		HeadlessWindowPeer::WithPeer(windows[i].serial, [&](HeadlessWindowPeer& peer) {
+			fprintf(out, "still open after quit: window %zu %s\n", i + 1, Quoted(peer.Title()).c_str());
+		});
+	}
+}
+
+void ReplayPlayer::CloseEverything()
+{
+	for (int serial : HeadlessWindowPeer::Serials())
+		HeadlessWindowPeer::WithPeer(serial, [](HeadlessWindowPeer& peer) { peer.GetWindow()->PostStop(); });
+	auto deadline = std::chrono::steady_clock::now() + settleLimit;
+	while (Window::CountWindows() > 0 && std::chrono::steady_clock::now() < deadline)
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	if (Window::CountWindows() > 0)
+		fprintf(err, "%s: the windows did not close within %d seconds\n", scriptName.c_str(),
+		        (int) settleLimit.count());
+	// The application quits with its last window; one that had none left
+	// to lose is told here.
+	if (!platform.HasQuit())
+		platform.QuitApplication();
+}

@@ -1,0 +1,297 @@
+#include "ReplayScript.h"
+
+#include "ReplayKeyNames.h"
+#include "foundation/UTF8Utils.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+[[maybe_unused]] static constexpr bool useAssertions = true;
+
+namespace {
+
+// Pointer positions and window sizes far beyond any screen are mistakes.
+constexpr long largestCoordinate = 100000;
+
+std::vector<std::string> Words(const std::string& line)
+{
+	std::vector<std::string> words;
+	size_t at = 0;
+	while (at < line.size()) {
+		while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
+			++at;
+		size_t end = at;
+		while (end < line.size() && line[end] != ' ' && line[end] != '\t')
+			++end;
+		if (end > at)
+			words.push_back(line.substr(at, end - at));
+		at = end;
+	}
+	return words;
+}
+
+bool ReadInteger(const std::string& word, long lowest, long highest, int* value)
+{
+	if (word.empty())
+		return false;
+	errno = 0;
+	char* end = nullptr;
+	long number = strtol(word.c_str(), &end, 10);
+	if (errno != 0 || *end != 0 || number < lowest || number > highest)
+		return false;
+	*value = (int) number;
+	return true;
+}
+
+bool IsUTF8(const std::string& text)
+{
+	size_t at = 0;
+	while (at < text.size()) {
+		unsigned char lead = (unsigned char) text[at];
+		size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+		if (length == 0 || at + length > text.size())
+			return false;
+		for (size_t i = 1; i < length; ++i) {
+			if (((unsigned char) text[at + i] & 0xC0) != 0x80)
+				return false;
+		}
+		at += length;
+	}
+	return true;
+}
+
+bool NeedsRest(ReplayStep::Kind kind)
+{
+	switch (kind) {
+		case ReplayStep::Wait:
+		case ReplayStep::Shot:
+		case ReplayStep::Dump:
+		case ReplayStep::WriteXML:
+		case ReplayStep::Show:
+		case ReplayStep::ListWindows:
+		case ReplayStep::SelectWindow:
+		case ReplayStep::MoveWindow:
+		case ReplayStep::ResizeWindow:
+		case ReplayStep::Quit:
+		case ReplayStep::Press:
+		case ReplayStep::Click:
+			return true;
+		default:
+			return false;
+	}
+}
+
+}  // namespace
+
+bool ReplayScript::Parse(const std::string& text)
+{
+	steps.clear();
+	errors.clear();
+	int number = 0;
+	size_t at = 0;
+	while (at < text.size()) {
+		size_t end = text.find('\n', at);
+		if (end == std::string::npos)
+			end = text.size();
+		std::string line = text.substr(at, end - at);
+		at = end + 1;
+		++number;
+		if (!line.empty() && line.back() == '\r')
+			line.pop_back();
+		size_t first = line.find_first_not_of(" \t");
+		if (first == std::string::npos || line[first] == '#')
+			continue;
+		ReplayStep step;
+		step.line = number;
+		std::string error;
+		if (!IsUTF8(line))
+			Refuse(number, "the line is not UTF-8 text");
+		else if (ParseLine(line.substr(first), &step, &error))
+			steps.push_back(step);
+		else
+			Refuse(number, error);
+	}
+	CheckOrder();
+	return errors.empty();
+}
+
+void ReplayScript::Refuse(int line, const std::string& reason)
+{
+	errors.push_back(std::to_string(line) + ": " + reason);
+}
+
+bool ReplayScript::ParseLine(const std::string& line, ReplayStep* step, std::string* error)
+{
+	std::vector<std::string> words = Words(line);
+	const std::string& verb = words[0];
+	size_t count = words.size();
+	auto usage = [&](const char* form) {
+		*error = std::string("usage: ") + form;
+		return false;
+	};
+
+	if (verb == "press" || verb == "click") {
+		step->kind = verb == "press" ? ReplayStep::Press : ReplayStep::Click;
+		return ParsePointer(words, step, error);
+	}
+	if (verb == "move") {
+		step->kind = ReplayStep::Move;
+		if (count != 3 || !ParsePointer(words, step, error))
+			return usage("move X Y");
+		return true;
+	}
+	if (verb == "release") {
+		step->kind = ReplayStep::Release;
+		if (count == 1)
+			return true;
+		if (count != 3 || !ParsePointer(words, step, error))
+			return usage("release [X Y]");
+		return true;
+	}
+	if (verb == "key") {
+		step->kind = ReplayStep::Type;
+		if (count < 2)
+			return usage("key STROKE...");
+		for (size_t i = 1; i < count; ++i) {
+			ReplayKey key;
+			if (!ReplayKeyNames::Parse(words[i], &key, error))
+				return false;
+			step->keys.push_back(key);
+		}
+		return true;
+	}
+	if (verb == "text") {
+		step->kind = ReplayStep::Type;
+		// Everything after the one blank or tab that follows the word.
+		std::string typed = line.size() > 5 ? line.substr(5) : std::string();
+		if (line.size() > 4 && line[4] != ' ' && line[4] != '\t')
+			return usage("text CHARACTERS");
+		if (typed.empty())
+			return usage("text CHARACTERS");
+		size_t at = 0;
+		while (at < typed.size()) {
+			size_t length = UTF8Utils::BytesForChar((unsigned char) typed[at]);
+			ReplayKey key;
+			key.bytes = typed.substr(at, length);
+			step->keys.push_back(key);
+			at += length;
+		}
+		return true;
+	}
+	if (verb == "wait" || verb == "show" || verb == "windows" || verb == "quit") {
+		step->kind = verb == "wait"   ? ReplayStep::Wait
+		             : verb == "show" ? ReplayStep::Show
+		             : verb == "quit" ? ReplayStep::Quit
+		                              : ReplayStep::ListWindows;
+		if (count != 1)
+			return usage(verb.c_str());
+		return true;
+	}
+	if (verb == "answer") {
+		step->kind = ReplayStep::Answer;
+		if (count != 2 || !ReadInteger(words[1], 0, 99, &step->number))
+			return usage("answer BUTTON (0 is the first button)");
+		return true;
+	}
+	if (verb == "window") {
+		step->kind = ReplayStep::SelectWindow;
+		if (count != 2 || !ReadInteger(words[1], 1, INT_MAX, &step->number))
+			return usage("window NUMBER (1 is the first window opened)");
+		return true;
+	}
+	if (verb == "shot" || verb == "dump" || verb == "xml") {
+		step->kind = verb == "shot" ? ReplayStep::Shot : verb == "dump" ? ReplayStep::Dump : ReplayStep::WriteXML;
+		// The file is the rest of the line, so its name may hold blanks.
+		std::string path = line.substr(verb.size());
+		path.erase(0, path.find_first_not_of(" \t"));
+		path.erase(path.find_last_not_of(" \t") + 1);
+		if (verb == "dump" && count >= 3 && words.back() == "blocks") {
+			step->withGlyphs = false;
+			path.erase(path.size() - 6);
+			path.erase(path.find_last_not_of(" \t") + 1);
+		}
+		if (path.empty())
+			return usage(verb == "dump" ? "dump FILE [blocks]" : (verb + " FILE").c_str());
+		step->path = path;
+		return true;
+	}
+	if (verb == "move-window" || verb == "resize-window") {
+		bool moving = verb == "move-window";
+		step->kind = moving ? ReplayStep::MoveWindow : ReplayStep::ResizeWindow;
+		long lowest = moving ? -largestCoordinate : 1;
+		if (count != 3 || !ReadInteger(words[1], lowest, largestCoordinate, &step->x) ||
+		    !ReadInteger(words[2], lowest, largestCoordinate, &step->y))
+			return usage(moving ? "move-window LEFT TOP" : "resize-window WIDTH HEIGHT");
+		return true;
+	}
+	*error = "unknown step \"" + verb + "\"";
+	return false;
+}
+
+bool ReplayScript::ParsePointer(const std::vector<std::string>& words, ReplayStep* step, std::string* error)
+{
+	const char* form = "X Y [shift] [ctrl] [alt] [clicks N] [button primary|secondary|tertiary]";
+	if (words.size() < 3 || !ReadInteger(words[1], -largestCoordinate, largestCoordinate, &step->x) ||
+	    !ReadInteger(words[2], -largestCoordinate, largestCoordinate, &step->y)) {
+		*error = "usage: " + words[0] + " " + form;
+		return false;
+	}
+	step->hasPoint = true;
+	for (size_t i = 3; i < words.size(); ++i) {
+		const std::string& word = words[i];
+		if (int bit = ReplayKeyNames::PointerModifier(word)) {
+			step->modifiers |= bit;
+		}
+		else if (word == "clicks" && i + 1 < words.size() && ReadInteger(words[i + 1], 1, 9, &step->clicks)) {
+			++i;
+		}
+		else if (word == "button" && i + 1 < words.size()) {
+			const std::string& name = words[++i];
+			if (name == "primary")
+				step->buttons = Keys::primaryButton;
+			else if (name == "secondary")
+				step->buttons = Keys::secondaryButton;
+			else if (name == "tertiary")
+				step->buttons = Keys::tertiaryButton;
+			else {
+				*error = "unknown button \"" + name + "\" (primary, secondary or tertiary)";
+				return false;
+			}
+		}
+		else {
+			*error = "can't use \"" + word + "\": usage: " + words[0] + " " + form;
+			return false;
+		}
+	}
+	return true;
+}
+
+void ReplayScript::CheckOrder()
+{
+	int pressedAt = 0;
+	int quitAt = 0;
+	for (const ReplayStep& step : steps) {
+		if (quitAt) {
+			Refuse(step.line, "nothing can follow \"quit\" (line " + std::to_string(quitAt) + ")");
+			continue;
+		}
+		if (pressedAt && NeedsRest(step.kind))
+			Refuse(step.line, "a button is held since line " + std::to_string(pressedAt) + ": release it first");
+		else if (!pressedAt && step.kind == ReplayStep::Release)
+			Refuse(step.line, "no button is held");
+		if (step.kind == ReplayStep::Press)
+			pressedAt = step.line;
+		else if (step.kind == ReplayStep::Release)
+			pressedAt = 0;
+		else if (step.kind == ReplayStep::Quit)
+			quitAt = step.line;
+	}
+	if (pressedAt)
+		Refuse(pressedAt, "the button pressed here is never released");
+	// Reported in the order of the lines.
+	std::stable_sort(errors.begin(), errors.end(), [](const std::string& a, const std::string& b) {
+		return atoi(a.c_str()) < atoi(b.c_str());
+	});
+}

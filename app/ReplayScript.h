@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ReplayStep.h"
+
+#include <string>
+#include <vector>
+
+// A replay script read whole before anything runs: one step a line, "#"
+// lines and blank lines skipped. Every line that cannot be played is
+// reported with its number, and then nothing of the script is played.
+class ReplayScript {
+public:
+	// False when any line is bad; Errors() says which and why.
+	bool Parse(const std::string& text);
+
+	const std::vector<ReplayStep>& Steps() const { return steps; }
+	// "LINE: reason", one for each bad line, in order.
+	const std::vector<std::string>& Errors() const { return errors; }
+
+private:
+	bool ParseLine(const std::string& line, ReplayStep* step, std::string* error);
+	bool ParsePointer(const std::vector<std::string>& words, ReplayStep* step, std::string* error);
+	// What the order of the steps forbids: a button held across steps that
+	// need the window at rest, and anything after "quit".
+	void CheckOrder();
+	void Refuse(int line, const std::string& reason);
+
+	std::vector<ReplayStep> steps;
+	std::vector<std::string> errors;
+};

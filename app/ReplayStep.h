@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Keys.h"
+
+#include <string>
+#include <vector>
+
+// One key-down as the window system would deliver it.
+struct ReplayKey {
+	std::string bytes;
+	int modifiers = 0;
+};
+
+// One line of a replay script, read and checked.
+struct ReplayStep {
+	enum Kind {
+		Press,
+		Move,
+		Release,
+		Click,
+		Type,  // "key" and "text": key-downs posted together
+		Wait,
+		Answer,
+		Shot,
+		Dump,
+		WriteXML,
+		Show,
+		ListWindows,
+		SelectWindow,
+		MoveWindow,
+		ResizeWindow,
+		Quit,
+	};
+
+	Kind kind = Wait;
+	int line = 0;
+	// The pointer in view coordinates, or the window's left-top or size.
+	int x = 0;
+	int y = 0;
+	// A release without a point happens where the pointer is.
+	bool hasPoint = false;
+	int buttons = Keys::primaryButton;
+	int clicks = 1;
+	int modifiers = 0;
+	// The button of "answer", the number of "window".
+	int number = 0;
+	std::vector<ReplayKey> keys;
+	// Where "shot", "dump" and "xml" write.
+	std::string path;
+	// "dump FILE blocks" leaves out the glyphs.
+	bool withGlyphs = true;
+};

@@ -1,0 +1,162 @@
+#include "app/Keys.h"
+#include "app/ReplayKeyNames.h"
+#include "app/ReplayPlayer.h"
+#include "app/ReplayScript.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct StrokeCase {
+	const char* stroke;
+	std::string bytes;
+	int modifiers;
+};
+
+// The bytes and bits the desktop delivers for the same strokes.
+const StrokeCase strokes[] = {
+	{"Return", "\n", 0},
+	{"BackSpace", "\x08", 0},
+	{"Delete", "\x7f", 0},
+	{"Tab", "\t", 0},
+	{"shift+Tab", "\t", Keys::shiftModifier},
+	{"Escape", "\x1b", 0},
+	{"Page_Down", "\x0c", 0},
+	{"Page_Up", "\x0b", 0},
+	{"Home", "\x01", 0},
+	{"End", "\x04", 0},
+	{"Up", "\x1e", 0},
+	{"Down", "\x1f", 0},
+	{"space", " ", 0},
+	{"a", "a", 0},
+	{"ö", "ö", 0},
+	{"ctrl+s", "s", Keys::commandModifier},
+	// Shift makes the capital, and a capital means Shift.
+	{"ctrl+shift+z", "Z", Keys::commandModifier | Keys::shiftModifier},
+	{"ctrl+Z", "Z", Keys::commandModifier | Keys::shiftModifier},
+	// Ctrl with the horizontal arrows moves by words: the option key.
+	{"ctrl+Left", "\x1c", Keys::optionModifier},
+	{"alt+Right", "\x1d", Keys::optionModifier},
+	{"ctrl+Up", "\x1e", Keys::commandModifier},
+	{"ctrl++", "+", Keys::commandModifier},
+	{"+", "+", 0},
+	{"#", "#", 0},
+};
+
+TEST(ReplayKeyNames, StrokesBecomeTheDesktopsBytesAndModifiers)
+{
+	for (const StrokeCase& c : strokes) {
+		ReplayKey key;
+		std::string error;
+		ASSERT_TRUE(ReplayKeyNames::Parse(c.stroke, &key, &error)) << c.stroke << ": " << error;
+		EXPECT_EQ(key.bytes, c.bytes) << c.stroke;
+		EXPECT_EQ(key.modifiers, c.modifiers) << c.stroke;
+	}
+}
+
+TEST(ReplayKeyNames, UnknownKeysAndModifiersAreRefused)
+{
+	for (const char* stroke : {"Enter_Key", "ctrl+", "hyper+a", "ab", "ctrl+shift+"}) {
+		ReplayKey key;
+		std::string error;
+		EXPECT_FALSE(ReplayKeyNames::Parse(stroke, &key, &error)) << stroke;
+		EXPECT_FALSE(error.empty()) << stroke;
+	}
+}
+
+TEST(ReplayScript, ReadsEveryKindOfStep)
+{
+	ReplayScript script;
+	ASSERT_TRUE(script.Parse("# a comment\n"
+	                         "\n"
+	                         "   press 10 -20 shift ctrl clicks 2 button secondary\r\n"
+	                         "move 30 40\n"
+	                         "release\n"
+	                         "click 5 6\n"
+	                         "key ctrl+s Page_Down\n"
+	                         "text  héllo \n"
+	                         "answer 2\n"
+	                         "window 3\n"
+	                         "shot a b.png \n"
+	                         "dump tree one.txt blocks\n"
+	                         "move-window -5 7\n"
+	                         "quit\n"))
+	    << testing::PrintToString(script.Errors());
+	const std::vector<ReplayStep>& steps = script.Steps();
+	ASSERT_EQ(steps.size(), 12u);
+	EXPECT_EQ(steps[0].kind, ReplayStep::Press);
+	EXPECT_EQ(steps[0].line, 3);
+	EXPECT_EQ(steps[0].x, 10);
+	EXPECT_EQ(steps[0].y, -20);
+	EXPECT_EQ(steps[0].clicks, 2);
+	EXPECT_EQ(steps[0].buttons, Keys::secondaryButton);
+	EXPECT_EQ(steps[0].modifiers, Keys::shiftModifier | Keys::optionModifier) << "Ctrl with the pointer is option";
+	EXPECT_EQ(steps[2].kind, ReplayStep::Release);
+	EXPECT_FALSE(steps[2].hasPoint);
+	EXPECT_EQ(steps[3].kind, ReplayStep::Click);
+	EXPECT_EQ(steps[3].clicks, 1);
+	EXPECT_EQ(steps[3].buttons, Keys::primaryButton);
+	ASSERT_EQ(steps[4].keys.size(), 2u);
+	EXPECT_EQ(steps[4].keys[1].bytes, "\x0c");
+	// Text is typed as it stands after the one blank, a key-down a character.
+	std::vector<std::string> typed;
+	for (const ReplayKey& key : steps[5].keys)
+		typed.push_back(key.bytes);
+	EXPECT_EQ(typed, (std::vector<std::string>{" ", "h", "é", "l", "l", "o", " "}));
+	EXPECT_EQ(steps[6].number, 2);
+	EXPECT_EQ(steps[7].number, 3);
+	EXPECT_EQ(steps[8].path, "a b.png");
+	EXPECT_EQ(steps[9].path, "tree one.txt");
+	EXPECT_FALSE(steps[9].withGlyphs);
+	EXPECT_EQ(steps[11].kind, ReplayStep::Quit);
+}
+
+TEST(ReplayScript, BadLinesAreAllReportedByNumberAndNothingIsKept)
+{
+	struct BadCase {
+		const char* script;
+		std::vector<std::string> errors;
+	};
+	const BadCase cases[] = {
+		{"jump 1 2\n", {"1: unknown step \"jump\""}},
+		{"wait\npress 1\n", {"2: usage: press X Y [shift] [ctrl] [alt] [clicks N] [button primary|secondary|tertiary]"}},
+		{"press 1 2 hard\n", {"1: can't use \"hard\": usage: press X Y [shift] [ctrl] [alt] [clicks N] [button "
+		                      "primary|secondary|tertiary]"}},
+		{"key\nkey Hyper_L\n", {"1: usage: key STROKE...", "2: unknown key \"Hyper_L\""}},
+		{"answer -1\nwindow 0\nshot\n",
+		 {"1: usage: answer BUTTON (0 is the first button)", "2: usage: window NUMBER (1 is the first window opened)",
+		  "3: usage: shot FILE"}},
+		{"text\n", {"1: usage: text CHARACTERS"}},
+		{"release\n", {"1: no button is held"}},
+		{"press 1 1\nwait\nshot a.png\nrelease\n",
+		 {"2: a button is held since line 1: release it first", "3: a button is held since line 1: release it first"}},
+		{"press 1 1\nkey a\n", {"1: the button pressed here is never released"}},
+		{"quit\nwait\n", {"2: nothing can follow \"quit\" (line 1)"}},
+		{"text caf\xc3\n", {"1: the line is not UTF-8 text"}},
+		{"resize-window 0 10\n", {"1: usage: resize-window WIDTH HEIGHT"}},
+	};
+	for (const BadCase& c : cases) {
+		ReplayScript script;
+		EXPECT_FALSE(script.Parse(c.script)) << c.script;
+		EXPECT_EQ(script.Errors(), c.errors) << c.script;
+	}
+}
+
+TEST(ReplayScript, KeysMayGoToAWindowWhileAButtonIsHeld)
+{
+	ReplayScript script;
+	EXPECT_TRUE(script.Parse("press 1 1\nmove 5 5\nkey shift+Down\ntext x\nrelease 5 5\nwait\n"))
+	    << testing::PrintToString(script.Errors());
+}
+
+TEST(ReplayPlayer, AlertsArePrintedOnOneLineEach)
+{
+	EXPECT_EQ(ReplayPlayer::AlertLine("Invalid XML, somewhere near:\n\n<a>\\b\t", {"OK"}, 0),
+	          "alert: Invalid XML, somewhere near:\\n\\n<a>\\\\b\\t [OK] -> 0");
+	EXPECT_EQ(ReplayPlayer::AlertLine("\"a\" has unsaved changes.", {"Cancel", "Don’t Save", "Save"}, 2),
+	          "alert: \"a\" has unsaved changes. [Cancel|Don’t Save|Save] -> 2");
+}
+
+}  // namespace
