@@ -181,6 +181,12 @@ int NativeView::MouseButtons()
 	return window->Peer().MouseButtons();
 }
 
+void NativeView::TrackingPaused()
+{
+	if (window)
+		window->Peer().TrackingPaused();
+}
+
 void NativeView::LockOwner()
 {
 	if (window)

@@ -65,6 +65,7 @@ public:
 
 	BPoint MousePoint() const;
 	int MouseButtons();
+	void TrackingPaused();
 	void LockOwner();
 	void UnlockOwner();
 	void PostToOwner(const BMessage& message);

@@ -247,14 +247,22 @@ void ReplayPlayer::PointerStep(const ReplayStep& step)
 
 void ReplayPlayer::Settle(int held, long pollsAtChange)
 {
-	auto deadline = std::chrono::steady_clock::now() + settleLimit;
+	auto start = std::chrono::steady_clock::now();
+	auto deadline = start + settleLimit;
 	for (;;) {
 		if (Window::AllIdle())
 			break;
-		long polls = -1;
+		// A loop that has read the buttons since the change reads the
+		// pointer after that; once it then finds nothing to do, it is done
+		// with the change.
+		bool trackingDone = false;
 		if (held)
-			HeadlessWindowPeer::WithPeer(held, [&](HeadlessWindowPeer& peer) { polls = peer.ButtonPolls(); });
-		if (polls >= pollsAtChange + 2)
+			HeadlessWindowPeer::WithPeer(held, [&](HeadlessWindowPeer& peer) {
+				trackingDone = peer.PollsAtLastPause() > pollsAtChange;
+			});
+		if (held && std::chrono::steady_clock::now() > start + restlessLimit)
+			trackingDone = true;
+		if (trackingDone)
 			break;
 		if (std::chrono::steady_clock::now() > deadline)
 			throw Failure{"the program did not settle within " + std::to_string(settleLimit.count()) + " seconds"};

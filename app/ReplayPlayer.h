@@ -20,9 +20,13 @@ class TarnwickWind;
 // - settled means every window idle (its queue empty, nothing handled,
 //   none closing);
 // - while a button is held, the window that took the press may be in a
-//   tracking loop that never goes idle: there, settled means the window has
-//   read the buttons twice since the pointer changed (one whole pass of
-//   its loop saw the change).
+//   tracking loop that never goes idle: there, settled means the loop has
+//   read the buttons since the pointer changed and then found nothing to
+//   do (it paused), so a drag ends where the pointer leads, however long
+//   the scrolling it started takes (an animated scroll takes a few seconds
+//   on any machine). A loop that never pauses (scrolling while the pointer
+//   is outside the page) counts as settled after restlessLimit; where it
+//   got to then depends on the machine.
 // Alerts are printed on the output as they come, each on one line; at the
 // end the windows left open are closed without their questions, so the
 // application always ends.
@@ -31,6 +35,7 @@ public:
 	// Longer than anything a step may take, so that a program that hangs
 	// still ends.
 	static constexpr std::chrono::seconds settleLimit{60};
+	static constexpr std::chrono::seconds restlessLimit{10};
 
 	ReplayPlayer(HeadlessPlatform& platform, std::string scriptName, FILE* out, FILE* err);
 

@@ -265,6 +265,7 @@ void View::SendMessage(Message* message)
 
 void View::MouseTrackingPause()
 {
+	nativeView->TrackingPaused();
 	Timing::Sleep(20000);
 }
 

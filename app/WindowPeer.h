@@ -35,6 +35,9 @@ public:
 	// window system last reported them.
 	virtual BPoint MousePoint() const = 0;
 	virtual int MouseButtons() const = 0;
+	// A tracking loop of the window found nothing to do and is about to
+	// wait for the pointer.
+	virtual void TrackingPaused() {}
 	// Destroys the native window; no events follow.
 	virtual void Close() = 0;
 };

@@ -162,6 +162,18 @@ int HeadlessWindowPeer::MouseButtons() const
 	return mouseButtons;
 }
 
+void HeadlessWindowPeer::TrackingPaused()
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	pollsAtLastPause = buttonPolls;
+}
+
+long HeadlessWindowPeer::PollsAtLastPause() const
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	return pollsAtLastPause;
+}
+
 void HeadlessWindowPeer::Close()
 {
 	std::lock_guard<std::mutex> guard(mutex);

@@ -31,6 +31,7 @@ public:
 	void Invalidate(const Rectangle& area) override;
 	BPoint MousePoint() const override;
 	int MouseButtons() const override;
+	void TrackingPaused() override;
 	void Close() override;
 
 	// Events, as a user would cause them. The pointer events answer how
@@ -54,6 +55,9 @@ public:
 	// How often the window read the buttons held (its tracking loops poll
 	// them), so that a caller can tell when a change has been seen.
 	long ButtonPolls() const;
+	// How many reads of the buttons there had been when a tracking loop
+	// last found nothing to do; -1 before it ever did.
+	long PollsAtLastPause() const;
 
 	// The serials of the peers that exist, in order.
 	static std::vector<int> Serials();
@@ -76,6 +80,7 @@ private:
 	int mouseButtons = 0;
 	int invalidated = 0;
 	mutable long buttonPolls = 0;
+	long pollsAtLastPause = -1;
 	const int serial;
 	std::unique_ptr<Canvas> frontBuffer;
 };

@@ -4,6 +4,7 @@
 #include "app/Window.h"
 #include "foundation/InternalException.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -52,10 +53,12 @@ class Applications : public HeadlessTest {};
 TEST_F(Applications, FilesArriveBeforeReadyToRunAndTheLastWindowQuits)
 {
 	RecordingApp application;
-	char name[] = "tarnwick", a[] = "a.xml", b[] = "b.xml";
+	// Files arrive by their full paths, as the desktop hands them over.
+	char name[] = "tarnwick", a[] = "/documents/a.xml", b[] = "./notes/../b.xml";
 	char* argv[] = {name, a, b, nullptr};
 	EXPECT_EQ(application.Run(3, argv), 0);
-	EXPECT_EQ(application.calls, (std::vector<std::string>{"ref a.xml", "ref b.xml", "ready"}));
+	std::string here = std::filesystem::current_path().string();
+	EXPECT_EQ(application.calls, (std::vector<std::string>{"ref /documents/a.xml", "ref " + here + "/b.xml", "ready"}));
 	EXPECT_TRUE(Window::WaitForNoWindows(std::chrono::seconds(5)));
 	EXPECT_EQ(Application::Current(), &application);
 	EXPECT_THROW(RecordingApp(), InternalException);  // one per program
