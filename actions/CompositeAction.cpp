@@ -25,8 +25,18 @@ void CompositeAction::AddAction(Action* action)
 
 void CompositeAction::Do(DisplayDirector* director)
 {
-	for (Action* action = first; action; action = action->NextAction())
-		action->Do(director);
+	Action* action = first;
+	try {
+		for (; action; action = action->NextAction())
+			action->Do(director);
+	}
+	catch (...) {
+		// The members done so far are taken back, so that a failed step
+		// leaves the document as it was.
+		for (Action* done = action->PrevAction(); done; done = done->PrevAction())
+			done->Undo(director);
+		throw;
+	}
 	Action::Do(director);
 }
 

@@ -11,7 +11,8 @@ public:
 	// Takes ownership and appends the action as the last member.
 	void AddAction(Action* action);
 
-	// Does every member from the first to the last.
+	// Does every member from the first to the last. When one fails, those
+	// done before it are undone and the failure passes on.
 	void Do(DisplayDirector* director) override;
 	// Undoes every member from the last to the first.
 	void Undo(DisplayDirector* director) override;

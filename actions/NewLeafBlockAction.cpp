@@ -38,11 +38,18 @@ void NewLeafBlockAction::Do(DisplayDirector* director)
 		throw InternalException("NewLeafBlockAction::Do: The element has no parent.");
 	CaretPlacement::Clear(director);
 	parent->InsertBefore(newElement, element->NextSibling());
-	Action::Do(director);
+	const char* failure = nullptr;
 	if (newElement->FirstChild() != newText)
-		throw InternalException("NewLeafBlockAction::Do: New element's text disappeared!");
-	if (!CaretPlacement::AtOffset(director, newText, 0))
-		throw InternalException("NewLeafBlockAction::Do: Didn't get DisplayNode for the new text.");
+		failure = "NewLeafBlockAction::Do: New element's text disappeared!";
+	else if (!CaretPlacement::AtOffset(director, newText, 0))
+		failure = "NewLeafBlockAction::Do: Didn't get DisplayNode for the new text.";
+	if (failure) {
+		// Out again, and still ours: a failed step leaves the document as
+		// it was.
+		parent->RemoveChild(newElement);
+		throw InternalException(failure);
+	}
+	Action::Do(director);
 }
 
 void NewLeafBlockAction::Undo(DisplayDirector* director)

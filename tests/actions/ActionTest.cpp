@@ -128,6 +128,19 @@ TEST_F(CompositeTest, DoesInOrderUndoesBackwardsAndOwnsItsMembers)
 	EXPECT_EQ(destroyed, (Log{"~a", "~b", "~c"}));
 }
 
+TEST_F(CompositeTest, AFailingMemberTakesBackThoseDoneBeforeIt)
+{
+	CompositeAction composite;
+	composite.AddAction(new RecordingAction(log, "a"));
+	composite.AddAction(new RecordingAction(log, "b"));
+	composite.AddAction(new FailingAction(log, "c"));
+	composite.AddAction(new RecordingAction(log, "d"));
+	EXPECT_THROW(composite.Do(nullptr), std::runtime_error);
+	EXPECT_EQ(log, (Log{"do a", "do b", "undo b", "undo a"}));
+	EXPECT_FALSE(composite.IsDone());
+	EXPECT_FALSE(composite.FirstAction()->IsDone());
+}
+
 TEST_F(CompositeTest, EmptyIsNulledAndMergesNothing)
 {
 	CompositeAction composite;

@@ -185,4 +185,19 @@ TEST_F(SelectionActionTest, ANewLeafBlockTakesTheCaret)
 	EXPECT_EQ(Xml(), "<doc><p>one   two</p><p>three</p></doc>");
 }
 
+TEST_F(SelectionActionTest, AFailedStepLeavesTheDocumentAsItWas)
+{
+	PlaceCaret(Second(), 5);
+	auto* composite = new CompositeAction;
+	composite->AddAction(new RestoreSelectionAction(nullptr));
+	composite->AddAction(new MergeElementsAction(ElementAt({1})));
+	// No text to put the caret in: an internal error after the merge.
+	composite->AddAction(new SelectPointAction(nullptr, 0));
+	EXPECT_THROW(Perform(composite), InternalException);
+	EXPECT_EQ(Xml(), "<doc><p>one   two</p><p>three</p></doc>");
+	EXPECT_EQ(Caret(), CaretAt(Second(), 5));
+	EXPECT_FALSE(director->CanUndo());
+	ExpectDisplayFollowsDocument();
+}
+
 }  // namespace
