@@ -96,7 +96,7 @@ WindowDirector::~WindowDirector()
 {
 	// A menu draws into this window and asks it for its state.
 	menu.reset();
-	hiddenMenu.reset();
+	hiddenMenus.clear();
 	// The tree asks for the stylesheet while it goes, and shows the
 	// source's document: both must outlive it. What points into the tree
 	// goes first.
@@ -278,7 +278,7 @@ void WindowDirector::HideMenu()
 		return;
 	RefreshCycle cycle(this);
 	RefreshViewRect(menu->Bounds());
-	hiddenMenu = std::move(menu);
+	hiddenMenus.push_back(std::move(menu));
 }
 
 void WindowDirector::DoMenuKey(string_slice key, int modifiers)
@@ -602,7 +602,7 @@ void WindowDirector::MouseDown(int x, int y)
 	catch (const DisplayableException& error) {
 		error.Display();
 	}
-	hiddenMenu.reset();
+	hiddenMenus.clear();
 }
 
 bool WindowDirector::ControlMouseDown(int x, int y)
@@ -690,5 +690,5 @@ void WindowDirector::KeyDown(string_slice key)
 	catch (const DisplayableException& error) {
 		error.Display();
 	}
-	hiddenMenu.reset();
+	hiddenMenus.clear();
 }

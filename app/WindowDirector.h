@@ -134,9 +134,9 @@ private:
 	Window* window;
 	std::unique_ptr<Bitmap> bitmap;
 	std::unique_ptr<MenuDirector> menu;
-	// A hidden menu whose code may still be running (its own click hid
-	// it); destroyed when the event is over.
-	std::unique_ptr<MenuDirector> hiddenMenu;
+	// Hidden menus whose code may still be running (their own click hid
+	// them); destroyed when the event is over.
+	std::vector<std::unique_ptr<MenuDirector>> hiddenMenus;
 	int hMargin = DefaultHMargin;
 	int vMargin = DefaultVMargin;
 	// The view width the document was last laid out for.
