@@ -216,6 +216,21 @@ void ReplayPlayer::PlayStep(const ReplayStep& step)
 void ReplayPlayer::PointerStep(const ReplayStep& step)
 {
 	BPoint where((float) step.x, (float) step.y);
+	// As a real pointer does, it gets to a press or a release by moving
+	// there, so what follows the pointer (hotspots) knows where it is.
+	if (step.hasPoint && step.kind != ReplayStep::Move) {
+		int target = heldSerial ? heldSerial : CurrentSerial();
+		long polls = 0;
+		bool moved = false;
+		HeadlessWindowPeer::WithPeer(target, [&](HeadlessWindowPeer& peer) {
+			if (!(peer.MousePoint() == where)) {
+				polls = peer.InjectMouseMoved(where);
+				moved = true;
+			}
+		});
+		if (moved)
+			Settle(heldSerial, polls);
+	}
 	if (step.kind == ReplayStep::Press || step.kind == ReplayStep::Click) {
 		int serial = CurrentSerial();
 		long polls = 0;
@@ -231,16 +246,17 @@ void ReplayPlayer::PointerStep(const ReplayStep& step)
 	int target = heldSerial ? heldSerial : CurrentSerial();
 	long polls = 0;
 	bool releasing = step.kind != ReplayStep::Move;
-	if (!HeadlessWindowPeer::WithPeer(target, [&](HeadlessWindowPeer& peer) {
-		    if (!releasing)
-			    polls = peer.InjectMouseMoved(where);
-		    else
-			    polls = peer.InjectMouseUp(step.hasPoint ? where : peer.MousePoint());
-	    })) {
-		heldSerial = 0;
+	bool reached = HeadlessWindowPeer::WithPeer(target, [&](HeadlessWindowPeer& peer) {
+		if (!releasing)
+			polls = peer.InjectMouseMoved(where);
+		else
+			polls = peer.InjectMouseUp(step.hasPoint ? where : peer.MousePoint());
+	});
+	// A press may close its own window (a click that opens a new document
+	// from the intro window): the rest of the gesture goes nowhere.
+	if (!reached && !heldSerial)
 		throw Failure{"the window has closed"};
-	}
-	if (releasing)
+	if (releasing || !reached)
 		heldSerial = 0;
 	Settle(heldSerial, polls);
 }
