@@ -96,7 +96,8 @@ void SuppressLibraries(UserFolders& folders, const TempFolder& outputs)
 	                           "leak:libgobject-2.0.so\nleak:libharfbuzz.so\nleak:libfreetype.so\n");
 	outputs.Write("tsan.supp", "called_from_lib:libfontconfig.so\nrace:libfontconfig.so\nrace:libpango-1.0.so\n"
 	                           "race:libpangoft2-1.0.so\nrace:libglib-2.0.so\nrace:libgobject-2.0.so\n"
-	                           "race:libcairo.so\nrace:libpixman-1.so\n");
+	                           "race:libcairo.so\nrace:libpixman-1.so\nrace:libharfbuzz.so\nmutex:libpangoft2-1.0.so\n"
+	                           "mutex:libfontconfig.so\nmutex:libglib-2.0.so\n");
 	auto add = [&](const char* variable, const std::string& option) {
 		const char* old = getenv(variable);
 		folders.Set(variable, (old && *old ? std::string(old) + ":" : std::string()) + option);
