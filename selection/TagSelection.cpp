@@ -75,5 +75,6 @@ void TagSelection::RestoreTag(DisplayDirector* director)
 
 bool TagSelection::TagIsSelected()
 {
+	// An editor that exists is asked whether it is selected.
 	return tagEditor != nullptr;
 }

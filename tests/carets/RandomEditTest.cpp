@@ -69,7 +69,7 @@ std::string UnshownTexts(Node* node, DisplayDirector* director)
 TEST_F(CaretTest, RandomEditsKeepTheTreeAndUndoEverything)
 {
 	const std::string original = "<doc><p>One two, \"three\" it's</p><p>a<em>bc de</em>f</p>"
-	                             "<quote><p>q--r</p></quote><pre>x  y\nz</pre></doc>";
+	                             "<quote><p>q--r</p></quote><label>n</label><pre>x  y\nz</pre><p/></doc>";
 	const char* keysToPress[] = {"a", "Z", " ", "'", "\"", "-", "\xC3\xA9", "\b", "\b", "\x7f", "\n"};
 	std::mt19937 random(20261222);
 	const int width = 120;
@@ -90,6 +90,11 @@ TEST_F(CaretTest, RandomEditsKeepTheTreeAndUndoEverything)
 				bool option = choice >= 13;
 				what = std::string(choice % 2 ? "right" : "left") + (option ? " word" : "");
 				Key(choice % 2 ? Keys::RightArrowKey : Keys::LeftArrowKey, option ? Keys::optionModifier : 0);
+			}
+			else if (choice == 15) {
+				what = "paste";
+				if (keys->GetSelection() && keys->GetSelection()->CanPaste())
+					Paste("x y\n\tz");
 			}
 			else if (choice < 17) {
 				int x = (int) (random() % (unsigned) (width + 20));
