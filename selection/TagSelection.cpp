@@ -50,6 +50,7 @@ void TagSelection::HideTag(DisplayDirector* director)
 {
 	if (!tagEditor)
 		return;
+	// Where the editor is destroyed and the bounds it had refreshed.
 }
 
 void TagSelection::SelectTag(DisplayDirector* director)
@@ -57,6 +58,7 @@ void TagSelection::SelectTag(DisplayDirector* director)
 	ShowTag(director);
 	if (!tagEditor)
 		return;
+	// Where the editor is selected.
 	director->RefreshDocRect(Bounds());
 }
 
@@ -64,6 +66,7 @@ void TagSelection::DeselectTag(DisplayDirector* director)
 {
 	if (!tagEditor)
 		return;
+	// Where the editor is deselected.
 	director->RefreshDocRect(Bounds());
 }
 
@@ -71,6 +74,8 @@ void TagSelection::RestoreTag(DisplayDirector* director)
 {
 	if (!tagEditor)
 		return;
+	// Where the editor's own selection is cleared and it is given TagName
+	// again, inside one refresh cycle.
 }
 
 bool TagSelection::TagIsSelected()
