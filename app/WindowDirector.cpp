@@ -440,6 +440,9 @@ void WindowDirector::ScreenChanged()
 	int height = std::max(bitmap->GetView()->Height(), view->Height());
 	bitmap = std::make_unique<Bitmap>(width, height, screenSpace);
 	if (view->Width() != layoutViewWidth) {
+		// The menu control moved with the right edge: a shown menu would
+		// hang where the control was.
+		HideMenu();
 		layoutViewWidth = view->Width();
 		if (DocumentDisplayNode* root = GetDocDisplayNode())
 			root->BlockLayout(true);

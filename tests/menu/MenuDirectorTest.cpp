@@ -382,6 +382,20 @@ TEST_F(MenuTest, AGreyedItemTakesNoClick)
 	EXPECT_EQ(std::count(director->calls.begin(), director->calls.end(), "Undo"), 0);
 }
 
+TEST_F(MenuTest, AWiderOrNarrowerWindowHidesTheMenuThatHungFromItsControl)
+{
+	Open();
+	director->ShowMenu();
+	window->ResizeTo(499, 349);
+	director->ScreenChanged();
+	EXPECT_TRUE(director->MenuIsVisible()) << "a lower window leaves the control where it was";
+	window->ResizeTo(599, 349);
+	director->ScreenChanged();
+	EXPECT_FALSE(director->MenuIsVisible());
+	director->ShowMenu();
+	EXPECT_EQ(Menu()->Stem(), ExpectedStem()) << "shown again below the control";
+}
+
 TEST_F(MenuTest, RunningAnActionHidesTheMenu)
 {
 	Open();
