@@ -1,6 +1,9 @@
 #include "ReplayCase.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,6 +36,39 @@ TEST_P(ReplayCases, PlaysAsExpected)
 	ASSERT_TRUE(replay.Run(TARNWICK_PROGRAM, &problem)) << problem;
 	for (const std::string& difference : replay.Differences())
 		ADD_FAILURE() << difference << "\nstandard error:\n" << replay.Err();
+}
+
+// Every file a run left in its folder, by name.
+std::map<std::string, std::string> FilesLeft(const ReplayCase& replay)
+{
+	std::map<std::string, std::string> files;
+	for (const auto& entry : std::filesystem::directory_iterator(replay.WorkFolder())) {
+		std::ifstream in(entry.path(), std::ios::binary);
+		std::stringstream bytes;
+		bytes << in.rdbuf();
+		files[entry.path().filename().string()] = bytes.str();
+	}
+	return files;
+}
+
+// Drags that start animated scrolls, shots, typing and saves: whatever the
+// machine's timing, two runs print and leave the same, pixel for pixel.
+TEST(ReplayRuns, AreTheSameEveryTime)
+{
+	for (const char* name : {"drag-margin-and-scroller", "page-keys-scroll", "quit-saves-or-keeps"}) {
+		ReplayCase first(std::string(TARNWICK_REPLAY_CASES) + "/" + name);
+		ReplayCase second(std::string(TARNWICK_REPLAY_CASES) + "/" + name);
+		std::string problem;
+		ASSERT_TRUE(first.Run(TARNWICK_PROGRAM, &problem)) << problem;
+		ASSERT_TRUE(second.Run(TARNWICK_PROGRAM, &problem)) << problem;
+		EXPECT_EQ(first.Out(), second.Out()) << name;
+		EXPECT_EQ(first.Status(), second.Status()) << name;
+		std::map<std::string, std::string> left = FilesLeft(first), again = FilesLeft(second);
+		EXPECT_GT(left.size(), 2u) << name << ": the script and its files at least";
+		EXPECT_EQ(left.size(), again.size()) << name;
+		for (const auto& [file, bytes] : left)
+			EXPECT_TRUE(again.count(file) && again[file] == bytes) << name << ": " << file << " differs between runs";
+	}
 }
 
 // Test names are letters, digits and underscores.
