@@ -9,10 +9,10 @@
 #include "display/ElementDisplayNode.h"
 #include "dom/Document.h"
 #include "dom/Element.h"
+#include "foundation/qstring.h"
 #include "selection/Hotspot.h"
 #include "selection/Selection.h"
 #include "sources/DocumentSource.h"
-#include "foundation/qstring.h"
 #include "style/CompositeStylesheet.h"
 
 #include <algorithm>
