@@ -1,5 +1,6 @@
 #include "CopyCharsAction.h"
 
+#include "CaretPlacement.h"
 #include "dom/Text.h"
 #include "foundation/InternalException.h"
 
@@ -15,6 +16,7 @@ CopyCharsAction::CopyCharsAction(Text* source, unsigned long sourceOffset, unsig
 
 void CopyCharsAction::Do(DisplayDirector* director)
 {
+	CaretPlacement::Clear(director);
 	String copy = source->SubstringData(sourceOffset, length);
 	copy.detach();
 	dest->InsertData(destOffset, copy);
@@ -23,6 +25,7 @@ void CopyCharsAction::Do(DisplayDirector* director)
 
 void CopyCharsAction::Undo(DisplayDirector* director)
 {
+	CaretPlacement::Clear(director);
 	dest->DeleteData(destOffset, length);
 	Action::Undo(director);
 }

@@ -5,7 +5,8 @@
 class Text;
 
 // Inserts a copy of a run of one text into another (or the same) text.
-// The selection is not touched.
+// The selection is dropped, since it may stand on glyphs the change
+// rebuilds; the actions around it set the next one.
 class CopyCharsAction : public Action {
 public:
 	CopyCharsAction(Text* source, unsigned long sourceOffset, unsigned long length, Text* dest,

@@ -1,5 +1,6 @@
 #include "DeleteCharsAction.h"
 
+#include "CaretPlacement.h"
 #include "dom/Text.h"
 #include "foundation/InternalException.h"
 
@@ -14,6 +15,7 @@ DeleteCharsAction::DeleteCharsAction(Text* text, unsigned long offset, unsigned 
 
 void DeleteCharsAction::Do(DisplayDirector* director)
 {
+	CaretPlacement::Clear(director);
 	deleted = text->SubstringData(offset, length);
 	deleted.detach();
 	text->DeleteData(offset, length);
@@ -22,6 +24,7 @@ void DeleteCharsAction::Do(DisplayDirector* director)
 
 void DeleteCharsAction::Undo(DisplayDirector* director)
 {
+	CaretPlacement::Clear(director);
 	text->InsertData(offset, deleted);
 	Action::Undo(director);
 }

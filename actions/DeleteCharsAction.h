@@ -5,8 +5,9 @@
 
 class Text;
 
-// Deletes a run of bytes, keeping a copy for undo. The selection is the
-// business of the actions around it.
+// Deletes a run of bytes, keeping a copy for undo. The selection is
+// dropped, since it may stand on glyphs the change rebuilds; the actions
+// around it set the next one.
 class DeleteCharsAction : public Action {
 public:
 	DeleteCharsAction(Text* text, unsigned long offset, unsigned long length);

@@ -1,5 +1,6 @@
 #include "InsertSpaceAction.h"
 
+#include "CaretPlacement.h"
 #include "dom/Text.h"
 #include "foundation/InternalException.h"
 
@@ -13,12 +14,14 @@ InsertSpaceAction::InsertSpaceAction(Text* text, unsigned long offset) : text(te
 
 void InsertSpaceAction::Do(DisplayDirector* director)
 {
+	CaretPlacement::Clear(director);
 	text->InsertData(offset, " ");
 	Action::Do(director);
 }
 
 void InsertSpaceAction::Undo(DisplayDirector* director)
 {
+	CaretPlacement::Clear(director);
 	text->DeleteData(offset, 1);
 	Action::Undo(director);
 }

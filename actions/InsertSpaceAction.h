@@ -4,7 +4,8 @@
 
 class Text;
 
-// Inserts one space. The selection is not touched.
+// Inserts one space. The selection is dropped, since it may stand on
+// glyphs the change rebuilds; the actions around it set the next one.
 class InsertSpaceAction : public Action {
 public:
 	InsertSpaceAction(Text* text, unsigned long offset);

@@ -1,5 +1,6 @@
 #include "MergeElementsAction.h"
 
+#include "CaretPlacement.h"
 #include "dom/Element.h"
 #include "dom/Text.h"
 #include "foundation/InternalException.h"
@@ -83,6 +84,7 @@ void MergeElementsAction::Do(DisplayDirector* director)
 	oldNextSibling = toMerge->NextSibling();
 	if (useAssertions && !oldParent)
 		throw InternalException("MergeElementsAction::Do: The node to merge is not in the document.");
+	CaretPlacement::Clear(director);
 	firstMoved = toMerge->FirstChild();
 	while (Node* moved = toMerge->FirstChild()) {
 		toMerge->RemoveChild(moved);
@@ -96,9 +98,10 @@ void MergeElementsAction::Undo(DisplayDirector* director)
 {
 	if (!IsValid())
 		return;
+	if (useAssertions && firstMoved && firstMoved->ParentNode() != target)
+		throw InternalException("MergeElementsAction::Undo: The merged nodes left their new parent.");
+	CaretPlacement::Clear(director);
 	if (firstMoved) {
-		if (useAssertions && firstMoved->ParentNode() != target)
-			throw InternalException("MergeElementsAction::Undo: The merged nodes left their new parent.");
 		Node* moved = firstMoved;
 		while (moved) {
 			Node* next = moved->NextSibling();

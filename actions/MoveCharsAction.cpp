@@ -32,8 +32,7 @@ void MoveCharsAction::Shift(unsigned long& position, unsigned long at, long chan
 
 void MoveCharsAction::Do(DisplayDirector* director)
 {
-	if (select)
-		CaretPlacement::Clear(director);
+	CaretPlacement::Clear(director);
 	unsigned long from = sourceOffset;
 	unsigned long at = destOffset;
 	if (!replaced.empty()) {
@@ -64,8 +63,7 @@ void MoveCharsAction::Do(DisplayDirector* director)
 
 void MoveCharsAction::Undo(DisplayDirector* director)
 {
-	if (select)
-		CaretPlacement::Clear(director);
+	CaretPlacement::Clear(director);
 	// Each step taken back where it was made: the text stands then as it
 	// stood right after that step.
 	source->InsertData(removedAt, run);

@@ -7,7 +7,9 @@ class Text;
 
 // Moves a run of characters to another place in text (the same text or
 // another one), optionally replacing a run there and adding a space on
-// either side of the moved run.
+// either side of the moved run. The selection is dropped before the
+// change. select asks for the moved run to be selected afterwards, which
+// waits for the range selections: until then nothing is selected.
 class MoveCharsAction : public Action {
 public:
 	MoveCharsAction(Text* source, unsigned long sourceOffset, unsigned long length, Text* dest,

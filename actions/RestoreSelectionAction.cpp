@@ -34,6 +34,9 @@ void RestoreSelectionAction::Do(DisplayDirector* director)
 
 void RestoreSelectionAction::Undo(DisplayDirector* director)
 {
+	// The selection now stands on what the inner action made, which its
+	// undoing changes.
+	CaretPlacement::Clear(director);
 	if (inner)
 		inner->Undo(director);
 	if (restore)

@@ -27,6 +27,7 @@ void SplitTextAction::Do(DisplayDirector* director)
 	Node* parent = text->ParentNode();
 	if (useAssertions && parent == nullptr)
 		throw InternalException("SplitTextAction::Do: The text has no parent.");
+	CaretPlacement::Clear(director);
 	if (offset < text->Length()) {
 		String tail = text->SubstringData(offset, text->Length() - offset);
 		tail.detach();

@@ -3,6 +3,7 @@
 #include "actions/BackCharsAction.h"
 #include "actions/CompositeAction.h"
 #include "actions/MergeElementsAction.h"
+#include "actions/MoveCharsAction.h"
 #include "actions/RestoreSelectionAction.h"
 #include "actions/SelectPointAction.h"
 #include "display/TextDisplayNode.h"
@@ -10,6 +11,7 @@
 #include "foundation/UTF8Utils.h"
 #include "selection/PointSelection.h"
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -69,7 +71,7 @@ protected:
 	void RandomStep()
 	{
 		static const char* const typed[] = {"a", "\xC3\xA9", "\xE2\x82\xAC", "xy", " ", "'", "-", "\""};
-		int choice = Pick(10);
+		int choice = Pick(13);
 		choiceMade = std::to_string(choice);
 		if (choice == 0) {
 			director->Undo();
@@ -110,6 +112,29 @@ protected:
 				caret->HandleReturn(offset, director.get());
 				break;
 			}
+			case 9: {
+				DisplayDirector::RefreshCycle cycle(director.get());
+				caret->InsertTag("em", director.get());
+				break;
+			}
+			case 10:
+				// A word or so dragged to another place in the same or
+				// another text.
+				if (offset < (int) data.length()) {
+					unsigned long length = std::min<unsigned long>(1 + Pick(4), data.length() - offset);
+					while (offset + length < data.length() && !UTF8Utils::IsFirstByte(data.data()[offset + length]))
+						length++;
+					PointSelection* drop = PlaceRandomCaret();
+					if (!drop)
+						break;
+					Text* dest = drop->GetTextNode()->GetText();
+					unsigned long at = drop->CaretOffset();
+					if (dest == text && at >= (unsigned long) offset && at <= offset + length)
+						break;
+					Perform(new RestoreSelectionAction(
+						new MoveCharsAction(text, offset, length, dest, at, 0, Pick(2), Pick(2), false)));
+				}
+				break;
 			default: {
 				auto* merge = new MergeElementsAction(caret->EnclosingLeafBlockElement());
 				if (!merge->IsValid()) {
@@ -137,7 +162,7 @@ TEST_F(RandomEditTest, LongRunsUndoToTheOriginalAndRedoToTheEnd)
 		"<doc><p>Hello <em>wide</em> world</p><p>caf\xC3\xA9 -- \"quoted\" it's</p>"
 		"<list>\n <li>one</li>\n <li>two <em>2</em></li>\n</list>"
 		"<section><h>Title</h>loose <em>text</em><p>body text</p></section><pre>line one\n\tline two</pre><p/></doc>";
-	for (unsigned seed = 1; seed <= 20; seed++) {
+	for (unsigned seed = 1; seed <= 25; seed++) {
 		SCOPED_TRACE("seed " + std::to_string(seed));
 		random.seed(seed);
 		Show(document);

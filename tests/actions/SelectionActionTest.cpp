@@ -2,7 +2,9 @@
 #include "actions/AddCharsAction.h"
 #include "actions/BackCharsAction.h"
 #include "actions/CompositeAction.h"
+#include "actions/DeleteCharsAction.h"
 #include "actions/MergeElementsAction.h"
+#include "actions/MoveCharsAction.h"
 #include "actions/NewLeafBlockAction.h"
 #include "actions/RestoreBetweenWordsSelectionAction.h"
 #include "actions/RestorePointSelectionAction.h"
@@ -198,6 +200,26 @@ TEST_F(SelectionActionTest, AFailedStepLeavesTheDocumentAsItWas)
 	EXPECT_EQ(Caret(), CaretAt(Second(), 5));
 	EXPECT_FALSE(director->CanUndo());
 	ExpectDisplayFollowsDocument();
+}
+
+// A caret stands on glyphs that any change to its text rebuilds: every
+// action drops it before changing the text, done or undone, so that
+// nothing reads a caret whose glyphs are gone (the address checker sees
+// it when one does).
+TEST_F(SelectionActionTest, TextChangesDropTheCaretStandingInTheText)
+{
+	PlaceCaret(First(), 5);
+	Perform(new DeleteCharsAction(First(), 0, 4));
+	EXPECT_EQ(director->GetSelection(), nullptr);
+	PlaceCaret(First(), 2);
+	Undo();
+	EXPECT_EQ(director->GetSelection(), nullptr);
+	PlaceCaret(First(), 6);
+	Perform(new RestoreSelectionAction(new MoveCharsAction(First(), 0, 3, Second(), 0, 0, false, true, false)));
+	PlaceCaret(Second(), 1);
+	Undo();
+	EXPECT_EQ(Caret(), CaretAt(First(), 6));
+	EXPECT_EQ(Xml(), "<doc><p>one   two</p><p>three</p></doc>");
 }
 
 }  // namespace
