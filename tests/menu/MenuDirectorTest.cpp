@@ -396,6 +396,19 @@ TEST_F(MenuTest, AWiderOrNarrowerWindowHidesTheMenuThatHungFromItsControl)
 	EXPECT_EQ(Menu()->Stem(), ExpectedStem()) << "shown again below the control";
 }
 
+TEST_F(MenuTest, AWindowNarrowerThanTheMenuStillShowsIt)
+{
+	Open();
+	window->ResizeTo(99, 349);
+	director->ScreenChanged();
+	// Laid out first at less than no width, the menu breaks at every word.
+	ASSERT_LT(director->DisplayWidth(), 30);
+	director->ShowMenu();
+	ASSERT_TRUE(director->MenuIsVisible());
+	EXPECT_EQ(Menu()->DisplayWidth(), Menu()->GetDocDisplayNode()->MaxLineWidth());
+	EXPECT_GT(Menu()->DisplayWidth(), 0);
+}
+
 TEST_F(MenuTest, RunningAnActionHidesTheMenu)
 {
 	Open();
