@@ -1,7 +1,9 @@
 // Sanitizer suppressions for the desktop libraries a test program links.
 // fontconfig keeps its caches until exit and Pango initialises fontconfig
-// on a thread of its own; neither is ours to fix. Add this file to the
-// sources of every test program that measures or draws text.
+// on a thread of its own; neither is ours to fix. Pango shares its shaping
+// buffers between threads under GLib's own locks, which the thread checker
+// cannot see. Add this file to the sources of every test program that
+// measures or draws text.
 
 extern "C" const char* __lsan_default_suppressions()
 {
@@ -24,6 +26,7 @@ extern "C" const char* __tsan_default_suppressions()
 	       "race:libfontconfig.so\n"
 	       "race:libpango-1.0.so\n"
 	       "race:libpangoft2-1.0.so\n"
+	       "race:libharfbuzz.so\n"
 	       "race:libglib-2.0.so\n"
 	       "race:libgobject-2.0.so\n"
 	       "race:libcairo.so\n"
