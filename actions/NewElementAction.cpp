@@ -32,6 +32,9 @@ NewElementAction::~NewElementAction()
 
 void NewElementAction::Do(DisplayDirector* director)
 {
+	// A second root would make the file unreadable.
+	if (parent->NodeType() == NodeType::Document && static_cast<Document*>(parent)->DocumentElement())
+		throw InternalException("NewElementAction::Do: A document has only one root element.");
 	CaretPlacement::Clear(director);
 	parent->InsertBefore(newElement, before);
 	Action::Do(director);

@@ -36,6 +36,9 @@ void NewLeafBlockAction::Do(DisplayDirector* director)
 	Node* parent = element->ParentNode();
 	if (useAssertions && parent == nullptr)
 		throw InternalException("NewLeafBlockAction::Do: The element has no parent.");
+	// A second root would make the file unreadable.
+	if (parent->NodeType() == NodeType::Document)
+		throw InternalException("NewLeafBlockAction::Do: A document has only one root element.");
 	CaretPlacement::Clear(director);
 	parent->InsertBefore(newElement, element->NextSibling());
 	const char* failure = nullptr;

@@ -35,6 +35,9 @@ void SplitElementAction::Do(DisplayDirector* director)
 	}
 	if (!element->ParentNode())
 		throw InternalException("SplitElementAction::Do: The element has no parent.");
+	// A second root would make the file unreadable.
+	if (element->ParentNode()->NodeType() == NodeType::Document)
+		throw InternalException("SplitElementAction::Do: A document has only one root element.");
 
 	CaretPlacement::Clear(director);
 	Node* child = splitNode;

@@ -246,4 +246,19 @@ TEST_F(StructureActionTest, TextRestoredBetweenBlocksIsShownAgain)
 	ExpectDisplayFollowsDocument();
 }
 
+TEST_F(StructureActionTest, TheRootElementIsNeverSplitOrJoinedByASecondRoot)
+{
+	Show("<doc>hello world</doc>");
+	const std::string original = Xml(Doc());
+	auto* composite = new CompositeAction;
+	composite->AddAction(new SplitTextAction(TextAt({0}), 6));
+	composite->AddAction(new SplitElementAction(Root(), TextAt({0})));
+	EXPECT_THROW(Perform(composite), InternalException);
+	EXPECT_THROW(Perform(new NewLeafBlockAction(Root(), "")), InternalException);
+	EXPECT_THROW(Perform(new NewElementAction("doc", Doc(), nullptr)), InternalException);
+	EXPECT_EQ(Xml(Doc()), original);
+	EXPECT_FALSE(director->CanUndo());
+	ExpectDisplayFollowsDocument();
+}
+
 }  // namespace
