@@ -1,5 +1,6 @@
 #include "ElementDisplayNode.h"
 
+#include "PlaceholderTextDisplayNode.h"
 #include "app/DisplayDirector.h"
 #include "app/Font.h"
 #include "dom/DOMUtils.h"
@@ -7,6 +8,7 @@
 #include "foundation/InternalException.h"
 #include "selection/BlockElementHotspot.h"
 #include "selection/InlineElementHotspot.h"
+#include "selection/InlineElementSelection.h"
 #include "style/EditStylesheet.h"
 #include "style/StyleParser.h"
 
@@ -149,4 +151,28 @@ String ElementDisplayNode::FunctionCall(String function, String args, StyleScrip
 		return StyleParser::Eval(first, evaluator) == StyleParser::Eval(second, evaluator) ? String("1") : String();
 	}
 	return StyleScriptable::FunctionCall(function, args, context);
+}
+
+Selection* ElementDisplayNode::GetSelection()
+{
+	// Block elements are selected as a whole by block selections, and an
+	// empty inline element whose placeholder is empty by the caret in that
+	// placeholder; neither kind exists yet, so both answer none and a
+	// promotion going up passes them by. This is where they plug in.
+	if (GetDisplayType() == DisplayType::Block)
+		return nullptr;
+	if (!element->HasChildNodes()) {
+		// A contents template may put its own text before the placeholder.
+		PlaceholderTextDisplayNode* placeholder = nullptr;
+		for (DisplayNode* child = FirstChild(); child && !placeholder; child = child->NextSibling())
+			placeholder = dynamic_cast<PlaceholderTextDisplayNode*>(child);
+		if (!placeholder)
+			throw InternalException("ElementDisplayNode::GetSelection: Couldn't get placeholder.");
+		if (placeholder->IsEmpty())
+			return nullptr;
+	}
+	// An element without visible glyphs has nothing to outline.
+	if (!FirstSelectableGlyph().IsValid())
+		return nullptr;
+	return new InlineElementSelection(this);
 }

@@ -23,6 +23,9 @@ public:
 	bool CanSelectAcross() override { return true; }
 	// A link or action element: a block or inline hotspot of this node.
 	Hotspot* GetHotspot(DisplayDirector* director) override;
+	// The element as a whole: an inline element with something to outline
+	// as an InlineElementSelection; null otherwise for now (see the .cpp).
+	Selection* GetSelection() override;
 	const char* ClassName() const override { return "ElementDisplayNode"; }
 
 	void NodeDying() override;

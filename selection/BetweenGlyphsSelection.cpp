@@ -1,6 +1,7 @@
 #include "BetweenGlyphsSelection.h"
 
 #include "CaretKeys.h"
+#include "GlyphsSelection.h"
 #include "actions/AddCharsAction.h"
 #include "actions/CompositeAction.h"
 #include "actions/MergeElementsAction.h"
@@ -138,8 +139,7 @@ void BetweenGlyphsSelection::Promote(DisplayDirector* director)
 	Glyph* glyph = attachBefore && glyphBefore ? glyphBefore : glyphAfter;
 	if (!glyph)
 		return;
-	// The glyph the caret belongs to becomes the selection once range
-	// selections exist (the range from and to that glyph).
+	director->SetSelection(GlyphsSelection::SelectionFromTo(GlyphRef(textNode, glyph), GlyphRef(textNode, glyph)));
 }
 
 Action* BetweenGlyphsSelection::GetRestoreAction()

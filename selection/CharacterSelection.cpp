@@ -1,6 +1,7 @@
 #include "CharacterSelection.h"
 
 #include "CaretKeys.h"
+#include "GlyphsSelection.h"
 #include "actions/AddCharsAction.h"
 #include "actions/BackCharsAction.h"
 #include "actions/CompositeAction.h"
@@ -80,8 +81,7 @@ void CharacterSelection::AcceptKey(string_slice key, DisplayDirector* director)
 
 void CharacterSelection::Promote(DisplayDirector* director)
 {
-	// A double click selects the whole word once range selections exist
-	// (the range from and to this word); until then the caret stays.
+	director->SetSelection(GlyphsSelection::SelectionFromTo(GlyphRef(textNode, word), GlyphRef(textNode, word)));
 }
 
 Action* CharacterSelection::GetRestoreAction()

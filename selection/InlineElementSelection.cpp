@@ -1,0 +1,165 @@
+#include "InlineElementSelection.h"
+
+#include "CaretKeys.h"
+#include "GlyphsHilite.h"
+#include "GlyphsSelection.h"
+#include "actions/AddCharsAction.h"
+#include "actions/ChangeElementTagNameAction.h"
+#include "actions/CompositeAction.h"
+#include "actions/MoveNodesAction.h"
+#include "actions/NewTextAction.h"
+#include "actions/RemoveNodesAction.h"
+#include "actions/RestoreInlineElementSelectionAction.h"
+#include "actions/RestoreSelectionAction.h"
+#include "app/DisplayDirector.h"
+#include "app/Keys.h"
+#include "display/ElementDisplayNode.h"
+#include "dom/Element.h"
+#include "dom/Text.h"
+#include "dom/XMLStringWriter.h"
+#include "foundation/InternalException.h"
+
+[[maybe_unused]] static constexpr bool useAssertions = true;
+
+InlineElementSelection::InlineElementSelection(ElementDisplayNode* elementNode)
+	: elementNode(elementNode),
+	  hilite(std::make_unique<GlyphsHilite>(elementNode->FirstSelectableGlyph(), elementNode->LastSelectableGlyph(),
+	                                        selectionColor))
+{
+}
+
+InlineElementSelection::~InlineElementSelection() = default;
+
+Element* InlineElementSelection::GetElement() const
+{
+	return elementNode->GetElement();
+}
+
+void InlineElementSelection::Draw(View* view, BPoint origin)
+{
+	// An inline element always shows its tag name (once the tag editor
+	// exists; until then ShowTag shows nothing).
+	if (!HasTagEditor())
+		ShowTag(elementNode->GetDisplayDirector());
+	hilite->Draw(view, origin, Rectangle());
+}
+
+Rectangle InlineElementSelection::Bounds()
+{
+	return hilite->Bounds();
+}
+
+bool InlineElementSelection::IsVisible(Rectangle visible)
+{
+	return hilite->IsVisible(visible);
+}
+
+BPoint InlineElementSelection::DragStartPoint(BPoint toward)
+{
+	return hilite->DragStartPoint(toward);
+}
+
+Rectangle InlineElementSelection::TagSpecRect()
+{
+	return hilite->TagSpecRect();
+}
+
+String InlineElementSelection::TagName()
+{
+	return GetElement()->TagName();
+}
+
+Action* InlineElementSelection::GetRestoreAction()
+{
+	return new RestoreInlineElementSelectionAction();
+}
+
+void InlineElementSelection::AcceptKey(string_slice key, DisplayDirector* director)
+{
+	if (TagIsSelected() || key == "\t") {
+		TagSelection::AcceptKey(key, director);
+		return;
+	}
+	if (key == "\n")
+		return;
+	if (key == "\b" || key == Keys::DelKey) {
+		auto* composite = new CompositeAction();
+		composite->AddAction(new RestoreSelectionAction(nullptr));
+		try {
+			composite->AddAction(new RemoveNodesAction(GetElement(), GetElement()));
+		}
+		catch (...) {
+			delete composite;
+			throw;
+		}
+		director->DoAction(composite);
+	}
+	else if (key == Keys::RightArrowKey || key == Keys::LeftArrowKey) {
+		Selection* caret = key == Keys::RightArrowKey ? elementNode->EndSelection() : elementNode->StartSelection();
+		if (caret)
+			director->SetSelection(caret);
+		director->ScrollToSelection();
+	}
+	else if (CaretKeys::IsTypedText(key))
+		ReplaceContents(String(key), director);
+}
+
+void InlineElementSelection::Paste(String text, DisplayDirector* director)
+{
+	ReplaceContents(text, director);
+}
+
+void InlineElementSelection::ReplaceContents(String text, DisplayDirector* director)
+{
+	Element* element = GetElement();
+	// The typed text may borrow the key's bytes.
+	text.detach();
+	auto* composite = new CompositeAction();
+	try {
+		composite->AddAction(new RestoreSelectionAction(nullptr));
+		if (element->HasChildNodes())
+			composite->AddAction(new RemoveNodesAction(element->FirstChild(), element->LastChild()));
+		auto* newText = new NewTextAction(element->OwnerDocument());
+		composite->AddAction(newText);
+		composite->AddAction(new MoveNodesAction(newText->GetText(), newText->GetText(), element, nullptr));
+		composite->AddAction(new AddCharsAction(text, newText->GetText(), 0));
+	}
+	catch (...) {
+		delete composite;
+		throw;
+	}
+	director->DoAction(composite);
+}
+
+void InlineElementSelection::TagNameChanged(String newName, DisplayDirector* director)
+{
+	HideTag(director);
+	if (newName.empty() || newName == TagName())
+		return;
+	director->DoAction(new RestoreSelectionAction(new ChangeElementTagNameAction(GetElement(), newName)));
+}
+
+void InlineElementSelection::Promote(DisplayDirector* director)
+{
+	// Blocks have no selection of their own yet: a promotion that reaches
+	// one goes on up, and finds none.
+	for (DisplayNode* node = elementNode->Parent(); node; node = node->Parent()) {
+		if (Selection* larger = node->GetSelection()) {
+			director->SetSelection(larger);
+			return;
+		}
+	}
+}
+
+Selection* InlineElementSelection::ExtendTo(BPoint point)
+{
+	return GlyphsSelection::ExtendRun(this, hilite.get(), hilite->First(), hilite->Last(), elementNode, elementNode,
+	                                  point);
+}
+
+String InlineElementSelection::GetXMLCopy()
+{
+	XMLStringWriter writer(GetElement());
+	writer.Write();
+	return writer.GetString();
+}
