@@ -1,5 +1,6 @@
 #include "CopyNodesAction.h"
 
+#include "CaretPlacement.h"
 #include "dom/Node.h"
 #include "foundation/InternalException.h"
 
@@ -36,6 +37,7 @@ CopyNodesAction::~CopyNodesAction()
 
 void CopyNodesAction::Do(DisplayDirector* director)
 {
+	CaretPlacement::Clear(director);
 	for (Node* copy : copiedNodes)
 		parent->InsertBefore(copy, before);
 	Action::Do(director);
@@ -43,6 +45,7 @@ void CopyNodesAction::Do(DisplayDirector* director)
 
 void CopyNodesAction::Undo(DisplayDirector* director)
 {
+	CaretPlacement::Clear(director);
 	for (Node* copy : copiedNodes)
 		parent->RemoveChild(copy);
 	Action::Undo(director);

@@ -1,5 +1,6 @@
 #include "RemoveNodesAction.h"
 
+#include "CaretPlacement.h"
 #include "dom/Node.h"
 #include "foundation/InternalException.h"
 
@@ -29,6 +30,7 @@ RemoveNodesAction::~RemoveNodesAction()
 
 void RemoveNodesAction::Do(DisplayDirector* director)
 {
+	CaretPlacement::Clear(director);
 	for (Node* node : removedNodes)
 		parent->RemoveChild(node);
 	Action::Do(director);
@@ -36,6 +38,7 @@ void RemoveNodesAction::Do(DisplayDirector* director)
 
 void RemoveNodesAction::Undo(DisplayDirector* director)
 {
+	CaretPlacement::Clear(director);
 	for (Node* node : removedNodes)
 		parent->InsertBefore(node, after);
 	Action::Undo(director);

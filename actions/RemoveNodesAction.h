@@ -8,8 +8,9 @@ class Node;
 
 // Takes a run of siblings, first to last inclusive, out of their parent;
 // undoing puts them back before the node that followed the run. The
-// removed nodes are owned by the action while done. The selection is the
-// business of the actions around it.
+// removed nodes are owned by the action while done. It drops the
+// selection, which may stand on glyphs the change rebuilds; the actions
+// around it set the next one.
 class RemoveNodesAction : public Action {
 public:
 	RemoveNodesAction(Node* first, Node* last);
