@@ -5,6 +5,7 @@
 // document (WindowBenchmark).
 
 #include "CorpusGenerator.h"
+#include "KeystrokeBenchmark.h"
 #include "WindowBenchmark.h"
 #include "app/Bitmap.h"
 #include "app/Platform.h"
@@ -196,6 +197,19 @@ int main(int argc, char** argv)
 	}
 	printf("  draw one window (%dx%d)    %10.1f ms\n", width, windowHeight, Median(draw));
 	fflush(stdout);
+
+	const int keys = 300;
+	try {
+		std::vector<KeystrokeBenchmark::Result> keystrokes;
+		keystrokes.push_back(KeystrokeBenchmark::Measure("large document", bytes, keys));
+		keystrokes.push_back(
+			KeystrokeBenchmark::Measure("small document", CorpusGenerator(20261222).Document(16 * 1024), keys));
+		KeystrokeBenchmark::Print(keystrokes, keys);
+	}
+	catch (const std::exception& error) {
+		fprintf(stderr, "tarnwick_layout_bench: the keystroke benchmark failed: %s\n", error.what());
+		return 1;
+	}
 
 	if (!window)
 		return 0;
