@@ -588,9 +588,11 @@ void WindowDirector::MouseDown(int x, int y)
 			BPoint point((float) x, (float) y);
 			if (menu->DocRect().Contains(point)) {
 				// The item under the click, even when no pointer motion
-				// came before it.
-				menu->UpdateHotspot(point);
-				menu->MouseDown(x, y);
+				// came before it. Elsewhere in the menu (a greyed item, the
+				// space between groups) the click does nothing: the menu
+				// is never edited or selected in.
+				if (menu->UpdateHotspot(point))
+					menu->MouseDown(x, y);
 				handled = true;
 			}
 			// A click on the menu control is the control's: it hides the
@@ -598,9 +600,13 @@ void WindowDirector::MouseDown(int x, int y)
 			else if (!MenuControlRect().Contains(point))
 				HideMenu();
 		}
-		// Otherwise the click is the document's.
-		if (!handled && !ControlMouseDown(x, y))
+		// Otherwise the click is the document's, on the link under it even
+		// when no pointer motion came before it (the page scrolled under a
+		// resting pointer).
+		if (!handled && !ControlMouseDown(x, y)) {
+			UpdateHotspot(BPoint((float) x, (float) y));
 			DisplayDirector::MouseDown(x, y);
+		}
 	}
 	catch (const DisplayableException& error) {
 		error.Display();

@@ -143,6 +143,22 @@ TEST_F(EditingRoadTest, PastingWithTheMenuKeyPutsTheClipboardTextAtTheCaret)
 	EXPECT_TRUE(director->FunctionCall("actionAllowed", "Copy()", &caller).empty()) << "a caret has nothing to copy";
 }
 
+TEST_F(EditingRoadTest, AClickOnALinkOpensItEvenWithoutPointerMotionBeforeIt)
+{
+	BPoint over;
+	bool found = false;
+	for (float x = 0; x < (float) director->DisplayWidth() && !found; x += 3) {
+		over = FirstLine(1, x);
+		found = director->UpdateHotspot(over);
+	}
+	ASSERT_TRUE(found);
+	// The pointer last seen away from the link, then a press on it.
+	EXPECT_FALSE(director->UpdateHotspot(FirstLine(0, 2)));
+	Click(over);
+	EXPECT_EQ(platform.OpenedURIs(), std::vector<std::string>{"https://example.org/x"});
+	EXPECT_EQ(director->GetSelection(), nullptr) << "the click went to the link, not to the text";
+}
+
 TEST_F(EditingRoadTest, ALinkUnderThePointerOpensWithAClickAndLeavesTheSelection)
 {
 	Click(FirstLine(0, (float) director->DisplayWidth() - 2));

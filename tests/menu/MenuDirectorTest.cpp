@@ -380,6 +380,7 @@ TEST_F(MenuTest, AGreyedItemTakesNoClick)
 	Click(undo);
 	EXPECT_TRUE(director->MenuIsVisible());
 	EXPECT_EQ(std::count(director->calls.begin(), director->calls.end(), "Undo"), 0);
+	EXPECT_EQ(Menu()->GetSelection(), nullptr) << "no caret in the menu's text";
 }
 
 TEST_F(MenuTest, AWiderOrNarrowerWindowHidesTheMenuThatHungFromItsControl)
