@@ -92,6 +92,7 @@ int ReplayPlayer::Play(const std::vector<ReplayStep>& steps)
 		status = 1;
 	}
 	PrintNewAlerts();
+	PrintNewLinks();
 	fflush(out);
 	CloseEverything();
 	return status;
@@ -210,6 +211,9 @@ void ReplayPlayer::PlayStep(const ReplayStep& step)
 		case ReplayStep::Quit:
 			QuitStep();
 			break;
+		case ReplayStep::SetClipboard:
+			platform.SetClipboardText(step.text);
+			break;
 	}
 }
 
@@ -286,6 +290,7 @@ void ReplayPlayer::Settle(int held, long pollsAtChange)
 	}
 	LookAtWindows();
 	PrintNewAlerts();
+	PrintNewLinks();
 }
 
 void ReplayPlayer::LookAtWindows()
@@ -321,6 +326,14 @@ void ReplayPlayer::PrintNewAlerts()
 		if (!answerLines.empty())
 			answerLines.pop_front();
 	}
+	fflush(out);
+}
+
+void ReplayPlayer::PrintNewLinks()
+{
+	std::vector<std::string> links = platform.OpenedURIs();
+	for (; linksPrinted < links.size(); ++linksPrinted)
+		fprintf(out, "open URL: %s\n", Escaped(links[linksPrinted]).c_str());
 	fflush(out);
 }
 

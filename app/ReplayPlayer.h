@@ -27,9 +27,9 @@ class TarnwickWind;
 //   on any machine). A loop that never pauses (scrolling while the pointer
 //   is outside the page) counts as settled after restlessLimit; where it
 //   got to then depends on the machine.
-// Alerts are printed on the output as they come, each on one line; at the
-// end the windows left open are closed without their questions, so the
-// application always ends.
+// Alerts and the links handed to the desktop are printed on the output as
+// they come, each on one line; at the end the windows left open are closed
+// without their questions, so the application always ends.
 class ReplayPlayer {
 public:
 	// Longer than anything a step may take, so that a program that hangs
@@ -67,6 +67,8 @@ private:
 	// current, as the front window of a desktop.
 	void LookAtWindows();
 	void PrintNewAlerts();
+	// The links the program handed to the desktop, "open URL: LINK" each.
+	void PrintNewLinks();
 	// The serial of the current window; raises when none is open.
 	int CurrentSerial();
 	// Runs the function on the current window's document window; only
@@ -87,6 +89,7 @@ private:
 	// The window that took the press of the button held, or 0.
 	int heldSerial = 0;
 	size_t alertsPrinted = 0;
+	size_t linksPrinted = 0;
 	// The lines of the answers given and not yet used, in order.
 	std::deque<int> answerLines;
 };

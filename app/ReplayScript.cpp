@@ -180,6 +180,15 @@ bool ReplayScript::ParseLine(const std::string& line, ReplayStep* step, std::str
 		}
 		return true;
 	}
+	if (verb == "clipboard") {
+		// Another program copies the rest of the line after one blank;
+		// nothing after the word empties the clipboard.
+		step->kind = ReplayStep::SetClipboard;
+		if (line.size() > 9 && line[9] != ' ' && line[9] != '\t')
+			return usage("clipboard [TEXT]");
+		step->text = line.size() > 10 ? line.substr(10) : std::string();
+		return true;
+	}
 	if (verb == "wait" || verb == "show" || verb == "windows" || verb == "quit") {
 		step->kind = verb == "wait"   ? ReplayStep::Wait
 		             : verb == "show" ? ReplayStep::Show

@@ -30,6 +30,7 @@ struct ReplayStep {
 		MoveWindow,
 		ResizeWindow,
 		Quit,
+		SetClipboard,
 	};
 
 	Kind kind = Wait;
@@ -47,6 +48,8 @@ struct ReplayStep {
 	std::vector<ReplayKey> keys;
 	// Where "shot", "dump" and "xml" write.
 	std::string path;
+	// What "clipboard" puts on the clipboard.
+	std::string text;
 	// "dump FILE blocks" leaves out the glyphs.
 	bool withGlyphs = true;
 };

@@ -113,6 +113,18 @@ TEST(ReplayScript, ReadsEveryKindOfStep)
 	EXPECT_EQ(steps[11].kind, ReplayStep::Quit);
 }
 
+TEST(ReplayScript, ClipboardTakesTheRestOfTheLineOrEmptiesIt)
+{
+	ReplayScript script;
+	ASSERT_TRUE(script.Parse("clipboard  two words \nclipboard\n")) << testing::PrintToString(script.Errors());
+	ASSERT_EQ(script.Steps().size(), 2u);
+	EXPECT_EQ(script.Steps()[0].kind, ReplayStep::SetClipboard);
+	EXPECT_EQ(script.Steps()[0].text, " two words ");
+	EXPECT_EQ(script.Steps()[1].kind, ReplayStep::SetClipboard);
+	EXPECT_EQ(script.Steps()[1].text, "");
+	EXPECT_FALSE(script.Parse("clipboards x\n"));
+}
+
 TEST(ReplayScript, BadLinesAreAllReportedByNumberAndNothingIsKept)
 {
 	struct BadCase {
