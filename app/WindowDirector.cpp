@@ -78,16 +78,22 @@ void WindowDirector::ReadStoredFrameAndMargins()
 		return;
 	Rectangle frame = window->Frame();
 	int number = 0;
+	bool stored = false;
 	if (ReadNumber(root, "twk:wind-left", &number))
-		frame.left = (float) number;
+		frame.left = (float) number, stored = true;
 	if (ReadNumber(root, "twk:wind-top", &number))
-		frame.top = (float) number;
+		frame.top = (float) number, stored = true;
 	if (ReadNumber(root, "twk:wind-width", &number))
-		frame.right = (float) number + frame.left;
+		frame.right = (float) number + frame.left, stored = true;
 	if (ReadNumber(root, "twk:wind-height", &number))
-		frame.bottom = (float) number + frame.top;
-	window->MoveTo(frame.left, frame.top);
-	window->ResizeTo(frame.Width(), frame.Height());
+		frame.bottom = (float) number + frame.top, stored = true;
+	// Without a stored frame the window keeps the one it was given: on the
+	// desktop a size just asked for is not yet in Frame(), and setting the
+	// frame read back would undo it.
+	if (stored) {
+		window->MoveTo(frame.left, frame.top);
+		window->ResizeTo(frame.Width(), frame.Height());
+	}
 	ReadNumber(root, "twk:h-margin", &hMargin);
 	ReadNumber(root, "twk:v-margin", &vMargin);
 }
