@@ -1,0 +1,290 @@
+#include "Xvfb.h"
+#include "tests/support/UserFolders.h"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+// The window's pop-up menu in the real program on a private X server: the
+// menu seen in the window's pixels (read back with xwd), an item clicked
+// with xdotool, and what the item did.
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string ReadBytes(const std::string& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	std::stringstream bytes;
+	bytes << in.rdbuf();
+	return bytes.str();
+}
+
+// The window's pixels as xwd writes them (a ZPixmap of 24 or 32 bits a
+// pixel), each as 0xRRGGBB.
+struct WindowPixels {
+	int width = 0;
+	int height = 0;
+	std::vector<uint32_t> rgb;
+
+	uint32_t At(int x, int y) const { return rgb[(size_t) y * (size_t) width + (size_t) x]; }
+
+	// Empty when read; otherwise what kept it from being read.
+	std::string Read(const std::string& path)
+	{
+		std::string file = ReadBytes(path);
+		auto header = [&](int field) -> uint32_t {
+			size_t at = (size_t) field * 4;
+			if (file.size() < at + 4)
+				return 0;
+			auto byte = [&](size_t i) { return (uint32_t) (unsigned char) file[at + i]; };
+			return byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+		};
+		if (file.size() < 100)
+			return "no xwd image (" + std::to_string(file.size()) + " bytes)";
+		uint32_t headerSize = header(0), format = header(2), byteOrder = header(7), bitsPerPixel = header(11);
+		uint32_t bytesPerLine = header(12), masks[3] = {header(14), header(15), header(16)}, colours = header(19);
+		width = (int) header(4);
+		height = (int) header(5);
+		if (format != 2 || (bitsPerPixel != 32 && bitsPerPixel != 24))
+			return "an xwd image of format " + std::to_string(format) + " at " + std::to_string(bitsPerPixel) + " bits";
+		size_t data = headerSize + (size_t) colours * 12;
+		if (file.size() < data + (size_t) bytesPerLine * (size_t) height)
+			return "a truncated xwd image";
+		int shifts[3];
+		for (int i = 0; i < 3; i++) {
+			if (masks[i] == 0)
+				return "an xwd image without colour masks";
+			shifts[i] = __builtin_ctz(masks[i]);
+		}
+		size_t bytesPerPixel = bitsPerPixel / 8;
+		rgb.assign((size_t) width * (size_t) height, 0);
+		for (int y = 0; y < height; y++) {
+			for (int x = 0; x < width; x++) {
+				const char* p = file.data() + data + (size_t) y * bytesPerLine + (size_t) x * bytesPerPixel;
+				uint32_t pixel = 0;
+				for (size_t i = 0; i < bytesPerPixel; i++) {
+					uint32_t byte = (unsigned char) p[i];
+					pixel |= byteOrder == 0 ? byte << (8 * i) : byte << (8 * (bytesPerPixel - 1 - i));
+				}
+				uint32_t value = 0;
+				for (int c = 0; c < 3; c++)
+					value = value << 8 | ((pixel & masks[c]) >> shifts[c]);
+				rgb[(size_t) y * (size_t) width + (size_t) x] = value;
+			}
+		}
+		return std::string();
+	}
+};
+
+int Red(uint32_t rgb) { return (int) (rgb >> 16 & 0xff); }
+int Green(uint32_t rgb) { return (int) (rgb >> 8 & 0xff); }
+int Blue(uint32_t rgb) { return (int) (rgb & 0xff); }
+
+// The balloon's border: translucent green over the page's white.
+bool IsBorderGreen(uint32_t rgb)
+{
+	int r = Red(rgb), g = Green(rgb), b = Blue(rgb);
+	return g >= 200 && r >= 90 && r <= 180 && b >= 90 && b <= 180;
+}
+
+// The menu control's ring at full strength, with the pointer on it.
+bool IsRingGreen(uint32_t rgb)
+{
+	return Green(rgb) >= 200 && Red(rgb) < 60 && Blue(rgb) < 60;
+}
+
+// Item text, black or greyed, on the balloon's near-white fill.
+bool IsText(uint32_t rgb)
+{
+	return Red(rgb) < 200 && Green(rgb) < 200 && Blue(rgb) < 200;
+}
+
+int Count(const WindowPixels& pixels, int left, int top, int right, int bottom, bool (*kind)(uint32_t))
+{
+	int count = 0;
+	for (int y = std::max(top, 0); y <= std::min(bottom, pixels.height - 1); y++) {
+		for (int x = std::max(left, 0); x <= std::min(right, pixels.width - 1); x++)
+			count += kind(pixels.At(x, y)) ? 1 : 0;
+	}
+	return count;
+}
+
+// Waits for the process to end; -1 when it is still running after the limit.
+int ExitStatusOf(pid_t pid, std::chrono::milliseconds limit)
+{
+	auto end = std::chrono::steady_clock::now() + limit;
+	while (std::chrono::steady_clock::now() < end) {
+		int status = 0;
+		if (waitpid(pid, &status, WNOHANG) == pid)
+			return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+		std::this_thread::sleep_for(50ms);
+	}
+	return -1;
+}
+
+int GeometryField(const std::string& shell, const std::string& name)
+{
+	size_t at = shell.find(name + "=");
+	return at == std::string::npos ? -1 : std::atoi(shell.c_str() + at + name.size() + 1);
+}
+
+class MenuOnTheDesktop : public testing::Test {
+protected:
+	void SetUp() override
+	{
+		if (!xvfb.Running())
+			GTEST_SKIP() << "Xvfb could not be started";
+		if (system("command -v xwd >/dev/null 2>&1") != 0)
+			GTEST_SKIP() << "xwd is not installed";
+		if (const char* sourceDir = getenv("TARNWICK_SOURCE_DIR"))
+			folders.Set("TARNWICK_APP_DIRECTORY", sourceDir);
+		folders.Set("DBUS_SESSION_BUS_ADDRESS", "");
+		// What the desktop libraries keep until exit is not ours.
+		files.Write("lsan.supp", "leak:libfontconfig.so\nleak:libpango\nleak:libcairo.so\nleak:libglib-2.0.so\n"
+		                         "leak:libgobject-2.0.so\nleak:libgio-2.0.so\nleak:libgtk-3.so\nleak:libgdk-3.so\n"
+		                         "leak:libharfbuzz.so\nleak:libfreetype.so\nleak:libdbus-1.so\nleak:libatk\n"
+		                         "leak:libatspi.so\nleak:libX11.so\n");
+		folders.Set("LSAN_OPTIONS", "suppressions=" + files.File("lsan.supp") + ":print_suppressions=0");
+	}
+	void TearDown() override
+	{
+		if (pid > 0) {
+			kill(pid, SIGKILL);
+			ExitStatusOf(pid, 5s);
+		}
+	}
+
+	// Starts the program on one page and answers its window's id, or empty.
+	std::string Start(const std::string& path, const std::string& title)
+	{
+		const char* argv[] = {TARNWICK_PROGRAM, path.c_str(), nullptr};
+		if (posix_spawn(&pid, TARNWICK_PROGRAM, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+			pid = -1;
+			return std::string();
+		}
+		return FindWindow(title);
+	}
+	static std::string FindWindow(const std::string& title)
+	{
+		std::string id = RunCommand("timeout 15 xdotool search --sync --onlyvisible --name '^" + title +
+		                            "$' 2>/dev/null | head -n 1");
+		if (!id.empty())
+			id.pop_back();
+		return id;
+	}
+	// Reads the window's pixels again until the test says they are what it
+	// waits for, or the limit has passed; the last reading stays in pixels.
+	bool WaitForPixels(const std::string& id, const std::function<bool(const WindowPixels&)>& wanted)
+	{
+		auto end = std::chrono::steady_clock::now() + 15s;
+		std::string image = files.File("window.xwd");
+		do {
+			RunCommand("xwd -silent -id " + id + " -out '" + image + "' 2>/dev/null");
+			problem = pixels.Read(image);
+			if (problem.empty() && wanted(pixels))
+				return true;
+			std::this_thread::sleep_for(200ms);
+		} while (std::chrono::steady_clock::now() < end);
+		return false;
+	}
+	// Ends the program as the user would, with Ctrl+W in each window.
+	int CloseAll(const std::vector<std::string>& ids)
+	{
+		for (const std::string& id : ids)
+			RunCommand("xdotool windowfocus --sync " + id + " key --delay 60 ctrl+w");
+		int status = ExitStatusOf(pid, 15s);
+		if (status >= 0)
+			pid = -1;
+		return status;
+	}
+
+	Xvfb xvfb;
+	UserFolders folders;
+	TempFolder files;
+	pid_t pid = -1;
+	WindowPixels pixels;
+	std::string problem;
+};
+
+}  // namespace
+
+TEST_F(MenuOnTheDesktop, AClickOnTheControlShowsTheMenuAndItsSaveWindowPositionItemKeepsTheFrame)
+{
+	files.Write("page.xhtml", "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:twk=\"urn:x-tarnwick:window\" "
+	                          "twk:wind-left=\"40\" twk:wind-top=\"40\" twk:wind-width=\"480\" "
+	                          "twk:wind-height=\"320\" twk:h-margin=\"40\" twk:v-margin=\"40\"><head><title>Page"
+	                          "</title></head><body><p>A short page.</p></body></html>\n");
+	std::string id = Start(files.File("page.xhtml"), "page.xhtml");
+	ASSERT_FALSE(id.empty()) << "the document's window did not appear";
+	RunCommand("xdotool windowmove --sync " + id + " 150 120");
+	std::string geometry = RunCommand("xdotool getwindowgeometry --shell " + id);
+	ASSERT_EQ(GeometryField(geometry, "X"), 150) << geometry;
+	// The frame's right edge is a pixel of the window: 481 pixels across.
+	int width = GeometryField(geometry, "WIDTH") - 1;
+	ASSERT_EQ(width, 480) << geometry;
+
+	// The control is a ring whose box ends 10 px in from the right edge
+	// and starts 30 px down, 12 px across; the menu hangs below it, to
+	// its left: right of its text at width - 31, its top at 63.
+	int ringX = width - 16, ringY = 36;
+	auto ringShown = [&](const WindowPixels& p) { return Count(p, ringX - 9, 27, ringX + 9, 45, IsRingGreen) > 20; };
+	auto menuShown = [&](const WindowPixels& p) {
+		return Count(p, width - 260, 48, width - 26, p.height - 1, IsBorderGreen) > 200;
+	};
+	RunCommand("xdotool mousemove --window " + id + " " + std::to_string(ringX) + " " + std::to_string(ringY));
+	ASSERT_TRUE(WaitForPixels(id, ringShown)) << "the ring under the pointer " << problem;
+	EXPECT_FALSE(menuShown(pixels)) << "no menu before the click";
+
+	RunCommand("xdotool click 1");
+	ASSERT_TRUE(WaitForPixels(id, menuShown)) << "the balloon's border " << problem;
+	EXPECT_FALSE(ringShown(pixels)) << "the control is hidden while the menu is shown";
+
+	// The items' lines of text, top to bottom; "Save window position" is
+	// the last but one, above "Close".
+	std::vector<std::pair<int, int>> lines;
+	int textLeft = width - 170, textRight = width - 32;
+	for (int y = 60; y < pixels.height; y++) {
+		bool text = Count(pixels, textLeft, y, textRight, y, IsText) > 0;
+		if (text && (lines.empty() || lines.back().second != y - 1))
+			lines.push_back({y, y});
+		else if (text)
+			lines.back().second = y;
+	}
+	ASSERT_GE(lines.size(), 9u) << "the menu's items";
+	int itemY = (lines[lines.size() - 2].first + lines[lines.size() - 2].second) / 2;
+	RunCommand("xdotool mousemove --window " + id + " " + std::to_string(width - 100) + " " + std::to_string(itemY) +
+	           " sleep 0.3 click 1");
+	EXPECT_TRUE(WaitForPixels(id, [&](const WindowPixels& p) { return !menuShown(p); })) << "the item hides the menu";
+
+	// The item wrote the frame and margins for new windows into the
+	// settings, and a new document (Ctrl+N, a key of the menu document)
+	// opens in that frame.
+	std::string settings = folders.Home() + "/.config/tarnwick/Tarnwick II Prefs";
+	for (int i = 0; i < 100 && ReadBytes(settings).find("defaultWindFrame") == std::string::npos; i++)
+		std::this_thread::sleep_for(100ms);
+	EXPECT_NE(ReadBytes(settings).find("defaultWindFrame"), std::string::npos) << settings;
+	RunCommand("xdotool windowfocus --sync " + id + " key ctrl+n");
+	std::string created = FindWindow("New Document");
+	ASSERT_FALSE(created.empty()) << "Ctrl+N opened no new document";
+	std::string frame = RunCommand("xdotool getwindowgeometry --shell " + created);
+	for (const char* field : {"X", "Y", "WIDTH", "HEIGHT"})
+		EXPECT_EQ(GeometryField(frame, field), GeometryField(geometry, field)) << field << "\n" << frame << geometry;
+
+	EXPECT_EQ(CloseAll({created, id}), 0) << "the program ends with its last window";
+}
