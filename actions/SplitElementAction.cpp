@@ -59,6 +59,7 @@ void SplitElementAction::Do(DisplayDirector* director)
 	}
 	elementsMade = true;
 	Action::Do(director);
+	// Typing goes on at the start of the second half.
 	CaretPlacement::AtStartOf(director, newElements.back());
 }
 

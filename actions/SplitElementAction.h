@@ -11,7 +11,8 @@ class Node;
 // splitNode: what follows the cut goes into shallow copies of those
 // elements, each placed right after the element it copies, so the copies
 // nest like the originals. The copies are made once and kept across undo
-// and redo; the action owns them while not done.
+// and redo; the action owns them while not done. Done, the caret starts
+// the second half.
 class SplitElementAction : public Action {
 public:
 	SplitElementAction(Element* element, Node* splitNode);
