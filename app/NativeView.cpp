@@ -177,8 +177,12 @@ int NativeView::MouseButtons()
 {
 	if (!window)
 		return 0;
+	// Read first: the window system changes the state before it posts the
+	// message, so every pointer message sent before this reading is queued
+	// by now and goes with it.
+	int buttons = window->Peer().MouseButtons();
 	window->ConsumeMouseMessages();
-	return window->Peer().MouseButtons();
+	return buttons;
 }
 
 void NativeView::TrackingPaused()
