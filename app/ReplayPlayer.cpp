@@ -7,6 +7,7 @@
 #include "display/DocumentDisplayNode.h"
 #include "dom/Document.h"
 #include "dom/XMLStringWriter.h"
+#include "foundation/DisplayableException.h"
 #include "foundation/OSException.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/HeadlessWindowPeer.h"
@@ -89,6 +90,16 @@ int ReplayPlayer::Play(const std::vector<ReplayStep>& steps)
 	}
 	catch (const Failure& failure) {
 		fprintf(err, "%s:%d: %s\n", scriptName.c_str(), line, failure.reason.c_str());
+		status = 1;
+	}
+	// Whatever else a step ran into still ends the run with its line.
+	catch (const DisplayableException& e) {
+		e.Display();
+		fprintf(err, "%s:%d: the step failed; its alert is printed\n", scriptName.c_str(), line);
+		status = 1;
+	}
+	catch (const std::exception& e) {
+		fprintf(err, "%s:%d: %s\n", scriptName.c_str(), line, e.what());
 		status = 1;
 	}
 	PrintNewAlerts();
