@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -14,8 +15,9 @@
 #include <unistd.h>
 
 // The real program on a private X server, driven by xdotool as a user
-// would: it opens a document, saves it with the window's frame, and ends
-// with its last window.
+// would: it opens a document, is edited, saves it with the window's frame,
+// asks before a window with unsaved changes closes, and ends with its last
+// window.
 
 extern char** environ;
 
@@ -35,35 +37,100 @@ std::string ReadWhole(const std::string& path)
 int WaitForExit(pid_t pid, std::chrono::milliseconds limit)
 {
 	auto end = std::chrono::steady_clock::now() + limit;
-	while (std::chrono::steady_clock::now() < end) {
+	for (;;) {
 		int status = 0;
 		if (waitpid(pid, &status, WNOHANG) == pid)
 			return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+		if (std::chrono::steady_clock::now() >= end)
+			return -1;
 		std::this_thread::sleep_for(50ms);
 	}
-	return -1;
 }
+
+// Looks for a shown window by its whole title; empty when none shows up
+// within the limit.
+std::string WindowId(const std::string& title, int seconds = 20)
+{
+	std::string id = RunCommand("timeout " + std::to_string(seconds) + " xdotool search --sync --onlyvisible --name '^" +
+	                            title + "$' | head -n 1");
+	while (!id.empty() && id.back() == '\n')
+		id.pop_back();
+	return id;
+}
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+	auto end = std::chrono::steady_clock::now() + limit;
+	while (!condition()) {
+		if (std::chrono::steady_clock::now() > end)
+			return false;
+		std::this_thread::sleep_for(50ms);
+	}
+	return true;
+}
+
+// The program on one document of its own, with the user's folders pointed
+// at temporary ones.
+class Editor : public ::testing::Test {
+protected:
+	Editor()
+	{
+		if (const char* sourceDir = getenv("TARNWICK_SOURCE_DIR"))
+			folders.Set("TARNWICK_APP_DIRECTORY", sourceDir);
+		// No session bus: the program runs as its own single instance.
+		folders.Set("DBUS_SESSION_BUS_ADDRESS", "");
+		folders.Set("GDK_BACKEND", "x11");
+		folders.Set("NO_AT_BRIDGE", "1");
+		folders.Set("GSETTINGS_BACKEND", "memory");
+		folders.Set("GTK_IM_MODULE", "gtk-im-context-simple");
+		// Built with the sanitizers, the program would report what the desktop
+		// libraries keep until exit; those are not ours.
+		files.Write("lsan.supp", "leak:libfontconfig.so\nleak:libpango\nleak:libcairo.so\nleak:libglib-2.0.so\n"
+		                         "leak:libgobject-2.0.so\nleak:libgio-2.0.so\nleak:libgtk-3.so\nleak:libgdk-3.so\n"
+		                         "leak:libharfbuzz.so\nleak:libfreetype.so\nleak:libdbus-1.so\nleak:libatk\n"
+		                         "leak:libatspi.so\nleak:libX11.so\n");
+		folders.Set("LSAN_OPTIONS", "suppressions=" + files.File("lsan.supp") + ":print_suppressions=0");
+	}
+	~Editor() override
+	{
+		if (pid > 0 && WaitForExit(pid, 0ms) < 0) {
+			kill(pid, SIGKILL);
+			WaitForExit(pid, 5s);
+		}
+	}
+
+	// Starts the program on the file; answers its window, or empty.
+	std::string Start(const std::string& path, const std::string& title)
+	{
+		const char* argv[] = {TARNWICK_PROGRAM, path.c_str(), nullptr};
+		if (posix_spawn(&pid, TARNWICK_PROGRAM, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+			pid = -1;
+			return std::string();
+		}
+		return WindowId(title);
+	}
+
+	// The exit status once the program has ended, -1 while it runs on.
+	int Ended(std::chrono::milliseconds limit)
+	{
+		int status = WaitForExit(pid, limit);
+		if (status >= 0)
+			pid = -1;
+		return status;
+	}
+
+	Xvfb xvfb;
+	UserFolders folders;
+	TempFolder files;
+	pid_t pid = -1;
+};
 
 }  // namespace
 
-TEST(Editor, SavesTheWindowFrameIntoTheDocumentAndEndsWithItsLastWindow)
+TEST_F(Editor, SavesTheWindowFrameIntoTheDocumentAndEndsWithItsLastWindow)
 {
-	Xvfb xvfb;
 	if (!xvfb.Running())
 		GTEST_SKIP() << "Xvfb could not be started";
-	UserFolders folders;
-	if (const char* sourceDir = getenv("TARNWICK_SOURCE_DIR"))
-		folders.Set("TARNWICK_APP_DIRECTORY", sourceDir);
-	// No session bus: the program runs as its own single instance.
-	folders.Set("DBUS_SESSION_BUS_ADDRESS", "");
-	TempFolder files;
-	// Built with the sanitizers, the program would report what the desktop
-	// libraries keep until exit; those are not ours.
-	files.Write("lsan.supp", "leak:libfontconfig.so\nleak:libpango\nleak:libcairo.so\nleak:libglib-2.0.so\n"
-	                         "leak:libgobject-2.0.so\nleak:libgio-2.0.so\nleak:libgtk-3.so\nleak:libgdk-3.so\n"
-	                         "leak:libharfbuzz.so\nleak:libfreetype.so\nleak:libdbus-1.so\nleak:libatk\n"
-	                         "leak:libatspi.so\nleak:libX11.so\n");
-	folders.Set("LSAN_OPTIONS", "suppressions=" + files.File("lsan.supp") + ":print_suppressions=0");
 	std::string body;
 	for (int i = 0; i < 40; i++)
 		body += "<p>Paragraph " + std::to_string(i) + " of a page long enough to scroll.</p>\n";
@@ -71,23 +138,12 @@ TEST(Editor, SavesTheWindowFrameIntoTheDocumentAndEndsWithItsLastWindow)
 	                              body + "</body></html>\n");
 	std::string path = files.File("page.xhtml");
 
-	const char* argv[] = {TARNWICK_PROGRAM, path.c_str(), nullptr};
-	pid_t pid = -1;
-	ASSERT_EQ(posix_spawn(&pid, TARNWICK_PROGRAM, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-	std::string id = RunCommand("timeout 10 xdotool search --sync --onlyvisible --name '^page.xhtml$' | head -n 1");
-	if (id.empty()) {
-		kill(pid, SIGTERM);
-		WaitForExit(pid, 5s);
-		FAIL() << "the document's window did not appear";
-	}
-	id.pop_back();
+	std::string id = Start(path, "page.xhtml");
+	ASSERT_FALSE(id.empty()) << "the document's window did not appear";
 	RunCommand("xdotool windowmove --sync " + id + " 130 90");
 	RunCommand("xdotool windowfocus --sync " + id + " key --delay 60 Next Next Home");
 	RunCommand("xdotool key --delay 60 ctrl+s ctrl+w");
-	int status = WaitForExit(pid, 10s);
-	if (status < 0)
-		kill(pid, SIGKILL), WaitForExit(pid, 5s);
-	EXPECT_EQ(status, 0) << "the program ends with its last window";
+	EXPECT_EQ(Ended(20s), 0) << "the program ends with its last window";
 
 	std::string saved = ReadWhole(path);
 	EXPECT_NE(saved.find("xmlns:twk=\"urn:x-tarnwick:window\""), std::string::npos) << saved;
@@ -98,35 +154,15 @@ TEST(Editor, SavesTheWindowFrameIntoTheDocumentAndEndsWithItsLastWindow)
 	EXPECT_NE(saved.find("<p>Paragraph 39 of a page long enough to scroll.</p>"), std::string::npos) << saved;
 }
 
-TEST(Editor, TheMenuControlShowsTheMenuAndAClickOnAnItemRunsIt)
+TEST_F(Editor, TheMenuControlShowsTheMenuAndAClickOnAnItemRunsIt)
 {
-	Xvfb xvfb;
 	if (!xvfb.Running())
 		GTEST_SKIP() << "Xvfb could not be started";
-	UserFolders folders;
-	if (const char* sourceDir = getenv("TARNWICK_SOURCE_DIR"))
-		folders.Set("TARNWICK_APP_DIRECTORY", sourceDir);
-	folders.Set("DBUS_SESSION_BUS_ADDRESS", "");
-	TempFolder files;
-	files.Write("lsan.supp", "leak:libfontconfig.so\nleak:libpango\nleak:libcairo.so\nleak:libglib-2.0.so\n"
-	                         "leak:libgobject-2.0.so\nleak:libgio-2.0.so\nleak:libgtk-3.so\nleak:libgdk-3.so\n"
-	                         "leak:libharfbuzz.so\nleak:libfreetype.so\nleak:libdbus-1.so\nleak:libatk\n"
-	                         "leak:libatspi.so\nleak:libX11.so\n");
-	folders.Set("LSAN_OPTIONS", "suppressions=" + files.File("lsan.supp") + ":print_suppressions=0");
 	files.Write("page.xhtml", "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Page</title></head>"
 	                          "<body><p>A short page.</p></body></html>\n");
 	std::string path = files.File("page.xhtml");
-
-	const char* argv[] = {TARNWICK_PROGRAM, path.c_str(), nullptr};
-	pid_t pid = -1;
-	ASSERT_EQ(posix_spawn(&pid, TARNWICK_PROGRAM, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-	std::string id = RunCommand("timeout 10 xdotool search --sync --onlyvisible --name '^page.xhtml$' | head -n 1");
-	if (id.empty()) {
-		kill(pid, SIGTERM);
-		WaitForExit(pid, 5s);
-		FAIL() << "the document's window did not appear";
-	}
-	id.pop_back();
+	std::string id = Start(path, "page.xhtml");
+	ASSERT_FALSE(id.empty()) << "the document's window did not appear";
 	std::string geometry = RunCommand("xdotool getwindowgeometry --shell " + id);
 	size_t at = geometry.find("WIDTH=");
 	ASSERT_NE(at, std::string::npos) << geometry;
@@ -139,16 +175,72 @@ TEST(Editor, TheMenuControlShowsTheMenuAndAClickOnAnItemRunsIt)
 	std::string firstItem = std::to_string(width - 36) + " 70";
 	RunCommand("xdotool mousemove --window " + id + " " + control + " sleep 0.3 click 1 sleep 0.5");
 	RunCommand("xdotool mousemove --window " + id + " " + firstItem + " sleep 0.3 click 1");
-	std::string created = RunCommand("timeout 10 xdotool search --sync --onlyvisible --name '^New Document$' | head -n 1");
+	std::string created = WindowId("New Document", 10);
 	EXPECT_FALSE(created.empty()) << "the item opened a new document";
 
-	if (!created.empty()) {
-		created.pop_back();
+	if (!created.empty())
 		RunCommand("xdotool windowfocus --sync " + created + " key ctrl+w");
-	}
 	RunCommand("xdotool windowfocus --sync " + id + " key ctrl+w");
-	int status = WaitForExit(pid, 10s);
-	if (status < 0)
-		kill(pid, SIGKILL), WaitForExit(pid, 5s);
-	EXPECT_EQ(status, 0) << "the program ends with its last window";
+	EXPECT_EQ(Ended(20s), 0) << "the program ends with its last window";
+}
+
+// A user clicks after the last word of a paragraph, types, splits off a new
+// paragraph, takes back what he typed there and saves; then types again and
+// closes the window, keeps it once at the question and then lets it go
+// without saving.
+TEST_F(Editor, TypesSavesAndAsksBeforeClosingWithUnsavedChanges)
+{
+	if (!xvfb.Running())
+		GTEST_SKIP() << "Xvfb could not be started";
+	const std::string head = "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Page</title></head><body>\n"
+	                         "<h1>Notes</h1>\n<p>First paragraph of the page.</p>\n";
+	files.Write("notes.xhtml", head + "<p>Second paragraph.</p>\n</body></html>\n");
+	std::string path = files.File("notes.xhtml");
+	std::string id = Start(path, "notes.xhtml");
+	ASSERT_FALSE(id.empty()) << "the document's window did not appear";
+	RunCommand("xdotool windowmove --sync " + id + " 40 60");
+	RunCommand("xdotool windowfocus --sync " + id);
+
+	// Well to the right of the short last line of the second paragraph, in
+	// the window's default frame and margins: the caret lands at its end.
+	RunCommand("xdotool mousemove --window " + id + " 420 215 click 1");
+	RunCommand("xdotool type --delay 40 \" It's done.\"");
+	RunCommand("xdotool key --delay 60 Return");
+	RunCommand("xdotool type --delay 40 \"More\"");
+	RunCommand("xdotool key --delay 60 ctrl+z ctrl+s");
+	// The new paragraph stays; only the word typed into it is taken back.
+	// The apostrophe, shown curly, is saved as the plain one (escaped), and
+	// the white space after the root goes.
+	const std::string expected = head + "<p>Second paragraph. It&apos;s done.</p><p></p>\n</body></html>";
+	EXPECT_TRUE(WaitFor([&] { return ReadWhole(path) == expected; }, 20s)) << ReadWhole(path);
+
+	RunCommand("xdotool type --delay 40 \"Gone\"");
+	RunCommand("xdotool key --delay 60 ctrl+w");
+	std::string question = WindowId("Confirmer");
+	ASSERT_FALSE(question.empty()) << "closing with unsaved changes asked nothing";
+	// The buttons share the bottom row in equal widths: Cancel, Don't Save,
+	// Save.
+	auto press = [&](const std::string& window, int third) {
+		std::string geometry = RunCommand("xdotool getwindowgeometry --shell " + window);
+		int width = 0, height = 0;
+		size_t w = geometry.find("WIDTH="), h = geometry.find("HEIGHT=");
+		if (w != std::string::npos)
+			width = atoi(geometry.c_str() + w + 6);
+		if (h != std::string::npos)
+			height = atoi(geometry.c_str() + h + 7);
+		RunCommand("xdotool mousemove --window " + window + " " + std::to_string(width * (2 * third + 1) / 6) + " " +
+		           std::to_string(height - 16) + " click 1");
+	};
+	press(question, 0);
+	EXPECT_TRUE(WaitFor([&] { return RunCommand("xdotool search --onlyvisible --name '^Confirmer$'").empty(); }, 20s))
+		<< "Cancel takes the question away";
+	EXPECT_LT(Ended(1s), 0) << "Cancel keeps the window";
+	EXPECT_FALSE(WindowId("notes.xhtml", 5).empty()) << "Cancel keeps the window";
+
+	RunCommand("xdotool windowfocus --sync " + id + " key --delay 60 ctrl+w");
+	question = WindowId("Confirmer");
+	ASSERT_FALSE(question.empty()) << "closing again asked nothing";
+	press(question, 1);
+	EXPECT_EQ(Ended(20s), 0) << "Don\u2019t Save closes the last window and the program ends";
+	EXPECT_EQ(ReadWhole(path), expected) << "the file keeps the saved text";
 }
