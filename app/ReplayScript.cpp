@@ -182,11 +182,29 @@ bool ReplayScript::ParseLine(const std::string& line, ReplayStep* step, std::str
 	}
 	if (verb == "clipboard") {
 		// Another program copies the rest of the line after one blank;
-		// nothing after the word empties the clipboard.
+		// nothing after the word empties the clipboard. "\n", "\t" and
+		// "\\" stand for a line break, a tab and a backslash.
 		step->kind = ReplayStep::SetClipboard;
 		if (line.size() > 9 && line[9] != ' ' && line[9] != '\t')
 			return usage("clipboard [TEXT]");
-		step->text = line.size() > 10 ? line.substr(10) : std::string();
+		std::string written = line.size() > 10 ? line.substr(10) : std::string();
+		for (size_t at = 0; at < written.size(); ++at) {
+			if (written[at] != '\\') {
+				step->text += written[at];
+				continue;
+			}
+			char escaped = at + 1 < written.size() ? written[++at] : '\0';
+			if (escaped == 'n')
+				step->text += '\n';
+			else if (escaped == 't')
+				step->text += '\t';
+			else if (escaped == '\\')
+				step->text += '\\';
+			else {
+				*error = "a backslash in the clipboard's text starts \\n, \\t or \\\\";
+				return false;
+			}
+		}
 		return true;
 	}
 	if (verb == "wait" || verb == "show" || verb == "windows" || verb == "quit") {

@@ -148,12 +148,24 @@ TEST(ReplayScript, BadLinesAreAllReportedByNumberAndNothingIsKept)
 		{"quit\nwait\n", {"2: nothing can follow \"quit\" (line 1)"}},
 		{"text caf\xc3\n", {"1: the line is not UTF-8 text"}},
 		{"resize-window 0 10\n", {"1: usage: resize-window WIDTH HEIGHT"}},
+		{"clipboard a\\qb\n", {"1: a backslash in the clipboard's text starts \\n, \\t or \\\\"}},
 	};
 	for (const BadCase& c : cases) {
 		ReplayScript script;
 		EXPECT_FALSE(script.Parse(c.script)) << c.script;
 		EXPECT_EQ(script.Errors(), c.errors) << c.script;
 	}
+}
+
+// What another program puts on the clipboard, line breaks and tabs written
+// as in printed alerts.
+TEST(ReplayScript, ClipboardTextKeepsItsBlanksAndUndoesItsEscapes)
+{
+	ReplayScript script;
+	ASSERT_TRUE(script.Parse("clipboard  two\\nlines\\tand \\\\ \n")) << testing::PrintToString(script.Errors());
+	ASSERT_EQ(script.Steps().size(), 1u);
+	EXPECT_EQ(script.Steps()[0].kind, ReplayStep::SetClipboard);
+	EXPECT_EQ(script.Steps()[0].text, " two\nlines\tand \\ ");
 }
 
 TEST(ReplayScript, KeysMayGoToAWindowWhileAButtonIsHeld)
