@@ -255,8 +255,8 @@ TEST_F(MenuOnTheDesktop, AClickOnTheControlShowsTheMenuAndItsSaveWindowPositionI
 	ASSERT_TRUE(WaitForPixels(id, menuShown)) << "the balloon's border " << problem;
 	EXPECT_FALSE(ringShown(pixels)) << "the control is hidden while the menu is shown";
 
-	// The items' lines of text, top to bottom; "Save window position" is
-	// the last but one, above "Close".
+	// The items' lines of text, top to bottom: New document, New message,
+	// Save, Undo, Redo, Cut, Copy, Paste, Save window position, Close.
 	std::vector<std::pair<int, int>> lines;
 	int textLeft = width - 170, textRight = width - 32;
 	for (int y = 60; y < pixels.height; y++) {
@@ -266,7 +266,23 @@ TEST_F(MenuOnTheDesktop, AClickOnTheControlShowsTheMenuAndItsSaveWindowPositionI
 		else if (text)
 			lines.back().second = y;
 	}
-	ASSERT_GE(lines.size(), 9u) << "the menu's items";
+	ASSERT_EQ(lines.size(), 10u) << "the menu's items";
+	// On a document just opened Save and Undo are greyed, New document and
+	// Close are not: the darkest pixel of a greyed line is light grey.
+	auto darkest = [&](const std::pair<int, int>& line) {
+		int least = 255;
+		for (int y = line.first; y <= line.second; y++) {
+			for (int x = textLeft; x <= textRight; x++) {
+				uint32_t rgb = pixels.At(x, y);
+				least = std::min({least, Red(rgb), Green(rgb), Blue(rgb)});
+			}
+		}
+		return least;
+	};
+	EXPECT_LT(darkest(lines[0]), 100) << "New document";
+	EXPECT_GT(darkest(lines[2]), 130) << "Save";
+	EXPECT_GT(darkest(lines[3]), 130) << "Undo";
+	EXPECT_LT(darkest(lines[9]), 100) << "Close";
 	int itemY = (lines[lines.size() - 2].first + lines[lines.size() - 2].second) / 2;
 	RunCommand("xdotool mousemove --window " + id + " " + std::to_string(width - 100) + " " + std::to_string(itemY) +
 	           " sleep 0.3 click 1");
