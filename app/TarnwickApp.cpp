@@ -125,18 +125,18 @@ void TarnwickApp::ReadyToRun()
 
 void TarnwickApp::NewFile()
 {
+	// The window is made without the application's lock: a window takes
+	// its own lock first and the application's inside it (a click on an
+	// intro entry asks the application for a document), so holding ours
+	// around its making would take the two the other way round. The
+	// window names itself the intro window once it is shown.
 	Lock();
-	try {
-		if (introWindow)
-			introWindow->Activate();
-		else
-			introWindow = new IntroDocWind(new IntroDocSource());
-	}
-	catch (...) {
-		Unlock();
-		throw;
-	}
+	IntroDocWind* shown = introWindow;
+	if (shown)
+		shown->Activate();
 	Unlock();
+	if (!shown)
+		new IntroDocWind(new IntroDocSource());
 }
 
 IntroDocWind* TarnwickApp::GetIntroWindow()
@@ -167,6 +167,8 @@ void TarnwickApp::WindowOpening(TarnwickWind* window)
 {
 	Lock();
 	windows.insert(window);
+	if (auto* intro = dynamic_cast<IntroDocWind*>(window))
+		introWindow = intro;
 	Unlock();
 }
 
