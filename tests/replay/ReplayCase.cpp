@@ -98,12 +98,7 @@ void SuppressLibraries(UserFolders& folders, const TempFolder& outputs)
 	outputs.Write("tsan.supp", "called_from_lib:libfontconfig.so\nrace:libfontconfig.so\nrace:libpango-1.0.so\n"
 	                           "race:libpangoft2-1.0.so\nrace:libglib-2.0.so\nrace:libgobject-2.0.so\n"
 	                           "race:libcairo.so\nrace:libpixman-1.so\nrace:libharfbuzz.so\nmutex:libpangoft2-1.0.so\n"
-	                           "mutex:libfontconfig.so\nmutex:libglib-2.0.so\n"
-	                           // The intro window draws itself under the
-	                           // application's lock while it is built, before
-	                           // its thread runs, so the reverse order its
-	                           // thread takes later cannot meet it.
-	                           "deadlock:IntroDocWind::IntroDocWind\n");
+	                           "mutex:libfontconfig.so\nmutex:libglib-2.0.so\n");
 	auto add = [&](const char* variable, const std::string& option) {
 		const char* old = getenv(variable);
 		folders.Set(variable, (old && *old ? std::string(old) + ":" : std::string()) + option);
