@@ -10,9 +10,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -262,6 +264,79 @@ TEST_F(Windows, ScreenAndFrame)
 	EXPECT_EQ(window->Frame(), Rectangle(10, 20, 109, 69));
 	window->SetTitle("Notes");
 	EXPECT_EQ(HeadlessPlatform::PeerOf(window).Title(), "Notes");
+}
+
+// What a caller playing the user from another thread relies on to know the
+// windows are at rest.
+
+bool WaitUntil(const std::function<bool()>& done)
+{
+	auto end = std::chrono::steady_clock::now() + 5s;
+	while (!done()) {
+		if (std::chrono::steady_clock::now() > end)
+			return false;
+		std::this_thread::sleep_for(1ms);
+	}
+	return true;
+}
+
+TEST_F(Windows, AllIdleWaitsForTheQueueTheHandlingAndAWindowOnItsWayOut)
+{
+	TestWindow* window = Open();
+	EXPECT_TRUE(Window::AllIdle());
+	window->Lock();
+	window->PostMessage(MessageCode("Ask?"));
+	EXPECT_FALSE(Window::AllIdle()) << "queued";
+	ASSERT_TRUE(WaitUntil([&] { return window->CountQueued() == 0; }));
+	EXPECT_FALSE(Window::AllIdle()) << "taken from the queue, waiting for the lock";
+	window->Unlock();
+	ASSERT_TRUE(WaitUntil([] { return Window::AllIdle(); }));
+	// A window told to stop is not at rest until it has gone, though its
+	// queue is empty and it handles nothing (its last act waits for the
+	// lock held here).
+	window->Lock();
+	window->PostStop();
+	ASSERT_TRUE(WaitUntil([&] { return window->CountQueued() == 0; }));
+	EXPECT_FALSE(Window::AllIdle());
+	window->Unlock();
+	EXPECT_TRUE(Window::WaitForNoWindows(5s));
+	EXPECT_TRUE(Window::AllIdle());
+}
+
+TEST_F(Windows, PeersAreReachedByTheirSerialsWhileTheyLast)
+{
+	TestWindow* first = Open();
+	TestWindow* second = Open();
+	int firstSerial = HeadlessPlatform::PeerOf(first).Serial();
+	int secondSerial = HeadlessPlatform::PeerOf(second).Serial();
+	EXPECT_LT(firstSerial, secondSerial);
+	std::vector<int> serials = HeadlessWindowPeer::Serials();
+	EXPECT_NE(std::find(serials.begin(), serials.end(), secondSerial), serials.end());
+	Window* reached = nullptr;
+	EXPECT_TRUE(HeadlessWindowPeer::WithPeer(secondSerial, [&](HeadlessWindowPeer& peer) { reached = peer.GetWindow(); }));
+	EXPECT_EQ(reached, second);
+	second->allowQuit = true;
+	second->PostQuitRequest();
+	ASSERT_TRUE(WaitUntil([] { return Window::CountWindows() == 1; }));
+	EXPECT_FALSE(HeadlessWindowPeer::WithPeer(secondSerial, [](HeadlessWindowPeer&) { ADD_FAILURE() << "gone"; }));
+	serials = HeadlessWindowPeer::Serials();
+	EXPECT_EQ(std::find(serials.begin(), serials.end(), secondSerial), serials.end());
+}
+
+TEST_F(Windows, ATrackingLoopsPauseIsNotedAfterTheReadingsBeforeIt)
+{
+	TestWindow* window = Open();
+	window->view->trackUntilRelease = true;
+	HeadlessWindowPeer& peer = HeadlessPlatform::PeerOf(window);
+	EXPECT_EQ(peer.PollsAtLastPause(), -1);
+	long pressed = peer.InjectMouseDown(BPoint(5, 5), Keys::primaryButton, 1, 0);
+	ASSERT_TRUE(WaitUntil([&] { return peer.PollsAtLastPause() > pressed; })) << "the loop read the buttons and paused";
+	long moved = peer.InjectMouseMoved(BPoint(7, 7));
+	EXPECT_GE(moved, peer.PollsAtLastPause());
+	ASSERT_TRUE(WaitUntil([&] { return peer.PollsAtLastPause() > moved; }));
+	peer.InjectMouseUp(BPoint(7, 7));
+	window->WaitUntilIdle();
+	EXPECT_EQ(window->view->Events().back(), "released");
 }
 
 }  // namespace
