@@ -29,8 +29,9 @@ void EncloseTextAction::Do(DisplayDirector* director)
 	if (!parent)
 		throw InternalException("EncloseTextAction::Do: the text has no parent.");
 	Node* next = text->NextSibling();
-	delete element;
-	element = Document::CreateElement(tagName);
+	// The same element on every redo: later steps of the history hold it.
+	if (!element)
+		element = Document::CreateElement(tagName);
 	parent->RemoveChild(text);
 	element->AppendChild(text);
 	parent->InsertBefore(element, next);

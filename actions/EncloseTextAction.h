@@ -8,8 +8,9 @@ class Node;
 class Text;
 
 // Wraps a text in a new element with the given tag, where the text stood,
-// and selects the element. Each Do makes a fresh element; the one an undo
-// emptied is kept until the next Do or the action's end.
+// and selects the element. The element is made once and used again by
+// every redo, since the actions done after this one hold it; an undo
+// empties it and the action owns it while undone.
 class EncloseTextAction : public Action {
 public:
 	EncloseTextAction(Text* text, String tagName);
@@ -18,7 +19,7 @@ public:
 	void Do(DisplayDirector* director) override;
 	void Undo(DisplayDirector* director) override;
 
-	// The element of the last Do; null before the first.
+	// Null before the first Do.
 	Element* GetElement() const { return element; }
 
 private:

@@ -286,6 +286,31 @@ Selection* GlyphsSelection::ExtendTo(BPoint point)
 	return ExtendRun(this, hilite.get(), first, last, first.GetTextNode(), last.GetTextNode(), point);
 }
 
+// Whether the text display shows a text of the document, as against the
+// generated text of a template, a value or a placeholder.
+static bool ShowsDocumentText(TextDisplayNode* text)
+{
+	Text* shown = text->GetText();
+	return shown->GetChangeClient() == text && shown->ParentNode() != nullptr;
+}
+
+GlyphRef GlyphsSelection::DocumentGlyph(InlineableDisplayNode* node, bool fromStart)
+{
+	if (auto* text = dynamic_cast<TextDisplayNode*>(node)) {
+		if (!ShowsDocumentText(text))
+			return GlyphRef();
+		return fromStart ? text->FirstSelectableGlyph() : text->LastSelectableGlyph();
+	}
+	for (DisplayNode* child = fromStart ? node->FirstChild() : node->LastChild(); child;
+	     child = fromStart ? child->NextSibling() : child->PreviousSibling()) {
+		InlineableDisplayNode* run = child->AsInlineableDisplayNode();
+		GlyphRef glyph = run ? DocumentGlyph(run, fromStart) : GlyphRef();
+		if (glyph.IsValid())
+			return glyph;
+	}
+	return GlyphRef();
+}
+
 static InlineableDisplayNode* InlineSibling(DisplayNode* node)
 {
 	InlineableDisplayNode* run = node->AsInlineableDisplayNode();
@@ -316,10 +341,10 @@ Selection* GlyphsSelection::ExtendRun(Selection* anchor, GlyphsHilite* hilite, G
 			InlineableDisplayNode* run = InlineSibling(node);
 			if (!run->CanSelectAcross())
 				break;
-			GlyphRef start = run->FirstSelectableGlyph();
+			GlyphRef start = DocumentGlyph(run, true);
 			if (!start.IsValid())
 				continue;
-			if (GlyphLoc(run->LastSelectableGlyph()) < point)
+			if (GlyphLoc(DocumentGlyph(run, false)) < point)
 				break;
 			if (GlyphLoc(start) < point) {
 				GlyphRef at = GlyphAtPointIn(run, point);
@@ -338,10 +363,10 @@ Selection* GlyphsSelection::ExtendRun(Selection* anchor, GlyphsHilite* hilite, G
 		InlineableDisplayNode* run = InlineSibling(node);
 		if (!run->CanSelectAcross())
 			break;
-		GlyphRef end = run->LastSelectableGlyph();
+		GlyphRef end = DocumentGlyph(run, false);
 		if (!end.IsValid())
 			continue;
-		if (GlyphLoc(run->FirstSelectableGlyph()) > point)
+		if (GlyphLoc(DocumentGlyph(run, true)) > point)
 			break;
 		if (GlyphLoc(end) > point) {
 			GlyphRef at = GlyphAtPointIn(run, point);

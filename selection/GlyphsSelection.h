@@ -28,6 +28,11 @@ public:
 	                            InlineableDisplayNode* backwardFrom, InlineableDisplayNode* forwardFrom,
 	                            BPoint point);
 
+	// The first (last) visible glyph of the node that shows text of the
+	// document: generated text is left out, since a range must end in text
+	// that editing can reach. Invalid when there is none.
+	static GlyphRef DocumentGlyph(InlineableDisplayNode* node, bool fromStart);
+
 	// The run spans more than one text.
 	bool HasEmbeddedElement() const;
 	GlyphRef FirstGlyph() const { return first; }

@@ -153,8 +153,13 @@ void InlineElementSelection::Promote(DisplayDirector* director)
 
 Selection* InlineElementSelection::ExtendTo(BPoint point)
 {
-	return GlyphsSelection::ExtendRun(this, hilite.get(), hilite->First(), hilite->Last(), elementNode, elementNode,
-	                                  point);
+	// The run grows from the element's own text; one that shows only
+	// generated text (its placeholder) stays as it is.
+	GlyphRef first = GlyphsSelection::DocumentGlyph(elementNode, true);
+	GlyphRef last = GlyphsSelection::DocumentGlyph(elementNode, false);
+	if (!first.IsValid() || !last.IsValid())
+		return this;
+	return GlyphsSelection::ExtendRun(this, hilite.get(), first, last, elementNode, elementNode, point);
 }
 
 String InlineElementSelection::GetXMLCopy()

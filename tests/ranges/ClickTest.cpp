@@ -110,3 +110,18 @@ TEST_F(ClickTest, AShiftClickFromACaretLeavesTheCaret)
 	ShiftClick(At(0, 5));
 	EXPECT_EQ(Selected(), "character 1 [a|aa]");
 }
+
+TEST_F(ClickTest, ARangeGrownOverGeneratedTextEndsInTheDocumentsOwnText)
+{
+	//          0123456789012345678
+	Open("<doc><p>say <q>one two</q> end</p></doc>");
+	DoubleClick(At(0, 1));
+	ASSERT_EQ(Selected(), "range \"say\"");
+	// On the closing mark, which the element generates.
+	ShiftClick(At(0, 12));
+	EXPECT_EQ(Selected(), "range \"say \"...\"one two\"");
+	Key("\b");
+	EXPECT_EQ(Xml(), "<doc><p> end</p></doc>");
+	Undo();
+	EXPECT_EQ(Selected(), "range \"say \"...\"one two\"");
+}

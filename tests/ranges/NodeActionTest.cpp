@@ -82,7 +82,7 @@ TEST_F(NodeActionTest, ANewTextMovedIntoAnElementLeavesWithTheUndo)
 	EXPECT_EQ(Xml(), "<doc><p>one <em id=\"e\">two</em> three</p><p>four</p></doc>");
 }
 
-TEST_F(NodeActionTest, EnclosingATextMakesAFreshElementEachTimeAndSelectsIt)
+TEST_F(NodeActionTest, EnclosingATextKeepsItsElementAcrossRedoAndSelectsIt)
 {
 	Text* text = TextAt({0, 2});
 	auto* enclose = new EncloseTextAction(text, "em");
@@ -94,6 +94,17 @@ TEST_F(NodeActionTest, EnclosingATextMakesAFreshElementEachTimeAndSelectsIt)
 	Undo();
 	EXPECT_EQ(text->ParentNode(), First()) << "the text stands where it was";
 	EXPECT_EQ(text->PreviousSibling(), Em());
+	// A later step holds the element: after undoing both and redoing
+	// both, it removes the element that the redo put back.
+	Redo();
+	Element* wrapper = enclose->GetElement();
+	Perform(new RemoveNodesAction(wrapper, wrapper));
+	Undo();
+	Undo();
+	Redo();
+	EXPECT_EQ(enclose->GetElement(), wrapper);
+	Redo();
+	EXPECT_EQ(Xml(), "<doc><p>one <em id=\"e\">two</em></p><p>four</p></doc>");
 }
 
 TEST_F(NodeActionTest, UndoingAnEnclosingWhoseTextLostItsElementIsAnInternalError)
