@@ -35,10 +35,6 @@ public:
 
 	Element* GetElement() const { return element; }
 
-	// GetSelection, the element as a whole (a block, an inline run, or the
-	// caret of an empty placeholder), is left to the base, which answers
-	// none, until those selections are built.
-
 private:
 	Element* element;
 	std::unique_ptr<Font> font;
