@@ -1,5 +1,6 @@
 #include "CaretFixture.h"
 #include "app/Keys.h"
+#include "selection/GlyphsSelection.h"
 
 #include <string>
 
@@ -273,4 +274,31 @@ TEST_F(CaretTest, ReturnOnASpaceSplitsAfterItAndUndoComesBackToTheSpace)
 	Undo();
 	EXPECT_EQ(Xml(), "<doc><p>ab cd</p></doc>");
 	EXPECT_EQ(Caret(), "words 2 [ ]");
+}
+
+TEST_F(CaretTest, ADoubleClickPromotesACaretToItsWordOrGlyph)
+{
+	Open("<doc><p>one two--</p></doc>");
+	auto promoted = [&](int offset) {
+		CaretAt(0, offset);
+		{
+			DisplayDirector::RefreshCycle cycle(keys.get());
+			keys->GetSelection()->Promote(keys.get());
+		}
+		keys->ClearDeletedSelections();
+		auto* range = dynamic_cast<GlyphsSelection*>(keys->GetSelection());
+		if (!range)
+			return std::string("no range: ") + Caret();
+		return GlyphText(range->FirstGlyph().GetGlyph()) + ".." + GlyphText(range->LastGlyph().GetGlyph());
+	};
+	EXPECT_EQ(promoted(1), "one..one");   // inside a word: the word
+	EXPECT_EQ(promoted(0), "one..one");   // before a word: the word after
+	EXPECT_EQ(promoted(7), "two..two");   // after a word, leaning to it
+	EXPECT_EQ(promoted(9), "—..—");       // after the dash at the end
+	// On the space there is nothing to promote to.
+	CaretAt(0, 3);
+	Key(Keys::RightArrowKey);
+	ASSERT_EQ(Caret(), "words 3 [ ]");
+	keys->GetSelection()->Promote(keys.get());
+	EXPECT_EQ(Caret(), "words 3 [ ]");
 }
