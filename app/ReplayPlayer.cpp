@@ -357,23 +357,27 @@ int ReplayPlayer::CurrentSerial()
 
 void ReplayPlayer::WithCurrentWindow(const std::function<void(HeadlessWindowPeer&, TarnwickWind*)>& function)
 {
-	bool found = HeadlessWindowPeer::WithPeer(CurrentSerial(), [&](HeadlessWindowPeer& peer) {
-		// At rest, so the window is whole and its thread waits for a message.
-		auto* window = dynamic_cast<TarnwickWind*>(peer.GetWindow());
-		if (!window || !window->GetDirector())
-			throw Failure{"the window shows no document"};
-		window->Lock();
-		try {
-			function(peer, window);
-		}
-		catch (...) {
-			window->Unlock();
-			throw;
-		}
-		window->Unlock();
+	HeadlessWindowPeer* found = nullptr;
+	TarnwickWind* window = nullptr;
+	HeadlessWindowPeer::WithPeer(CurrentSerial(), [&](HeadlessWindowPeer& peer) {
+		found = &peer;
+		window = dynamic_cast<TarnwickWind*>(peer.GetWindow());
 	});
 	if (!found)
 		throw Failure{"the window has closed"};
+	// At rest nothing can close the window, so it is used without the
+	// peers' lock, which a window making another one takes under its own.
+	if (!window || !window->GetDirector())
+		throw Failure{"the window shows no document"};
+	window->Lock();
+	try {
+		function(*found, window);
+	}
+	catch (...) {
+		window->Unlock();
+		throw;
+	}
+	window->Unlock();
 }
 
 void ReplayPlayer::WriteText(const std::string& path, const std::string& text)
