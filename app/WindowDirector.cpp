@@ -182,8 +182,13 @@ EditStylesheet* WindowDirector::GetStylesheet()
 
 void WindowDirector::SetRootAttribute(const char* name, int value)
 {
-	if (Element* root = GetDocSource()->GetDocument()->DocumentElement())
+	// The prefix is declared with every value: a margin may be stored before
+	// the window ever moved, and an undeclared prefix spoils the file for
+	// namespace-aware readers.
+	if (Element* root = GetDocSource()->GetDocument()->DocumentElement()) {
+		root->SetAttribute("xmlns:twk", frameNamespace);
 		root->SetAttribute(name, String((long) value));
+	}
 }
 
 void WindowDirector::SetHMargin(int margin)
@@ -204,8 +209,7 @@ void WindowDirector::SetVMargin(int margin)
 
 void WindowDirector::FrameChanged(Rectangle frame)
 {
-	if (Element* root = GetDocSource()->GetDocument()->DocumentElement()) {
-		root->SetAttribute("xmlns:twk", frameNamespace);
+	if (GetDocSource()->GetDocument()->DocumentElement()) {
 		SetRootAttribute("twk:wind-left", (int) frame.left);
 		SetRootAttribute("twk:wind-top", (int) frame.top);
 		SetRootAttribute("twk:wind-width", (int) frame.Width());

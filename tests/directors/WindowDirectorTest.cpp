@@ -188,6 +188,7 @@ TEST_F(WindowDirectorTest, ChangingTheHorizontalMarginLaysOutAgainAndIsStoredWit
 	Element* root = source->GetDocument()->DocumentElement();
 	EXPECT_EQ(std::string(root->GetAttribute("twk:h-margin").data(), root->GetAttribute("twk:h-margin").length()), "140");
 	EXPECT_EQ(std::string(root->GetAttribute("twk:v-margin").data(), root->GetAttribute("twk:v-margin").length()), "10");
+	EXPECT_FALSE(root->GetAttribute("xmlns:twk").empty()) << "the window never moved, yet the prefix is declared";
 	EXPECT_FALSE(director->IsDirty());
 }
 
