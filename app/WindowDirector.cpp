@@ -79,14 +79,19 @@ void WindowDirector::ReadStoredFrameAndMargins()
 	Rectangle frame = window->Frame();
 	int number = 0;
 	bool stored = false;
-	if (ReadNumber(root, "twk:wind-left", &number))
-		frame.left = (float) number, stored = true;
-	if (ReadNumber(root, "twk:wind-top", &number))
-		frame.top = (float) number, stored = true;
-	if (ReadNumber(root, "twk:wind-width", &number))
-		frame.right = (float) number + frame.left, stored = true;
-	if (ReadNumber(root, "twk:wind-height", &number))
-		frame.bottom = (float) number + frame.top, stored = true;
+	auto read = [&](const char* name) {
+		bool found = ReadNumber(root, name, &number);
+		stored = stored || found;
+		return found;
+	};
+	if (read("twk:wind-left"))
+		frame.left = (float) number;
+	if (read("twk:wind-top"))
+		frame.top = (float) number;
+	if (read("twk:wind-width"))
+		frame.right = (float) number + frame.left;
+	if (read("twk:wind-height"))
+		frame.bottom = (float) number + frame.top;
 	// Without a stored frame the window keeps the one it was given: on the
 	// desktop a size just asked for is not yet in Frame(), and setting the
 	// frame read back would undo it.
