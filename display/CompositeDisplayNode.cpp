@@ -607,6 +607,17 @@ void CompositeDisplayNode::UnlinkChildren(DisplayNode* first, DisplayNode* last)
 
 // DOM changes
 
+// Whether the node's generated contents show a value worked out from the
+// document.
+static bool ShowsGeneratedValue(DisplayNode* node)
+{
+	for (DisplayNode* child = node->FirstChild(); child; child = child->NextSibling()) {
+		if (dynamic_cast<DisplayValueNode*>(child) || (child->IsDisposable() && ShowsGeneratedValue(child)))
+			return true;
+	}
+	return false;
+}
+
 void CompositeDisplayNode::ChildInsertedBefore(Node* newChild, Node* refChild)
 {
 	ReloadForChange(newChild, false, "ElementDisplayNode::ChildInsertedBefore: No block.");
@@ -647,6 +658,17 @@ void CompositeDisplayNode::ReloadForChange(Node* changedChild, bool childRemoved
 	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
 		if (child->IsDisposable())
 			child->UpdateProperties();
+	}
+	// A generated value of a sibling (a list item's number) may count the
+	// siblings, which this change moved: show it again.
+	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
+		if (child->IsDisposable() || !ShowsGeneratedValue(child))
+			continue;
+		child->Load(director);
+		for (DisplayNode* generated = child->FirstChild(); generated; generated = generated->NextSibling()) {
+			if (generated->IsDisposable())
+				generated->UpdateProperties();
+		}
 	}
 	CalcVerticalMargins();
 	if (childRemoved)

@@ -1,66 +1,12 @@
 #include "CaretFixture.h"
+#include "TreeChecks.h"
 #include "app/Keys.h"
 #include "dom/Text.h"
 
 #include <random>
 #include <string>
 
-namespace {
-
-// A copy of a document, empty texts and all (which XML text would lose).
-class CopySource : public DocumentSource {
-public:
-	explicit CopySource(Document* document) : copy(static_cast<Document*>(document->CloneNode(true))) {}
-	Document* GetDocument() override { return copy.get(); }
-	string_slice GetWindowTitle() override { return "copy"; }
-	void Save() override {}
-
-private:
-	std::unique_ptr<Document> copy;
-};
-
-// The display tree a fresh director builds for the same document.
-std::string FreshDump(Document* document, EditStylesheet* stylesheet, int width)
-{
-	CopySource copy(document);
-	RenderDirector fresh(&copy, width + 2 * RenderDirector::pageHMargin, stylesheet);
-	return DisplayTreeDump::Dump(fresh.GetDocDisplayNode(), true);
-}
-
-// Whether the tree shows a text of white space alone among blocks. It is
-// kept while the user edits (the caret may stand in it), where a fresh
-// build leaves it out.
-bool ShowsBlankLooseText(DisplayNode* node)
-{
-	for (DisplayNode* child = node->FirstChild(); child; child = child->NextSibling()) {
-		auto* text = dynamic_cast<TextDisplayNode*>(child);
-		if (text && std::string(node->ClassName()) == "GeneratedLeafBlock" && text->GetText()->IsIgnorableWhitespace())
-			return true;
-		if (!text && ShowsBlankLooseText(child))
-			return true;
-	}
-	return false;
-}
-
-// The DOM texts with something to show that have no display in the tree.
-std::string UnshownTexts(Node* node, DisplayDirector* director)
-{
-	std::string unshown;
-	for (Node* child = node->FirstChild(); child; child = child->NextSibling()) {
-		if (auto* text = dynamic_cast<Text*>(child)) {
-			auto* display = dynamic_cast<TextDisplayNode*>(text->GetChangeClient());
-			if (!text->IsIgnorableWhitespace() && (!display || display->GetDisplayDirector() != director)) {
-				string_slice data = text->Data();
-				unshown += "[" + std::string(data.begin(), data.end()) + "]";
-			}
-		}
-		else
-			unshown += UnshownTexts(child, director);
-	}
-	return unshown;
-}
-
-}  // namespace
+using namespace TreeChecks;
 
 // Long runs of keys and clicks at random points: after every step the
 // display tree is the one a fresh build of the document gives, and undoing

@@ -1,0 +1,253 @@
+#include "CaretFixture.h"
+#include "TreeChecks.h"
+#include "app/Keys.h"
+#include "display/DisplayValueNode.h"
+#include "style/CompositeStylesheet.h"
+#include "tests/support/UserFolders.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace TreeChecks;
+
+namespace {
+
+// An article as people write them: headings, paragraphs with emphasis,
+// links and code, lists, a quotation, preformatted text, references and
+// characters of more than one byte.
+const char* article =
+	"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+	"<html xmlns=\"http://www.w3.org/1999/xhtml\">\n<head>\n<title>Field notes</title>\n</head>\n<body>\n"
+	"<h1>Field notes</h1>\n"
+	"<p>The <em>first</em> walk went north, past the mill &amp; the \"old\" bridge; it's a long way.</p>\n"
+	"<p>Na&#239;ve readers <strong>often</strong> skip the <a href=\"http://example.org/map\">map</a> -- "
+	"don't.</p>\n"
+	"<ul>\n<li>Boots</li>\n<li>A flask of <code>tea</code></li>\n</ul>\n"
+	"<blockquote><p>Walk slowly, and look up.</p></blockquote>\n"
+	"<pre>north  2 km\nwest   5 km</pre>\n"
+	"<ol><li>One</li><li>Two</li></ol>\n"
+	"<p>Caf\xC3\xA9 at the end, cr\xC3\xA8me br\xC3\xBBl\xC3\xA9\x65.</p>\n"
+	"</body>\n</html>\n";
+
+// A reply as the mail window shows it: headers, a quotation with its
+// attribution, a signature.
+const char* reply =
+	"<message>\n<head>\n<title>Re: the walk</title>\n<to>ann@example.org</to>\n</head>\n<body>\n"
+	"<attribution>Ann wrote:</attribution>\n"
+	"<blockquote><p>Are you coming on Sunday?</p><p>Bring the map.</p></blockquote>\n"
+	"<p>Yes, I'll be there -- with the map.</p>\n"
+	"<signature>Ben</signature>\n"
+	"</body>\n</message>\n";
+
+std::string ReadShipped(const std::string& name)
+{
+	const char* top = getenv("TARNWICK_SOURCE_DIR");
+	std::ifstream in(std::string(top ? top : ".") + "/" + name);
+	std::stringstream text;
+	text << in.rdbuf();
+	return text.str();
+}
+
+// The keys a user types, each a step of its own.
+const char* typedKeys[] = {"a", "W", " ", "'", "\"", "-", "\xC3\xA9", "\xE2\x82\xAC", "\b", "\b", "\x7f", "\n"};
+
+std::string KeyName(const std::string& key)
+{
+	if (key == "\b")
+		return "backspace";
+	if (key == "\x7f")
+		return "delete";
+	if (key == "\n")
+		return "return";
+	return "\"" + key + "\"";
+}
+
+}  // namespace
+
+// Documents shown with the shipped stylesheets and the installed fonts.
+class RealDocumentEditTest : public CaretTest {
+protected:
+	RealDocumentEditTest()
+	{
+		if (const char* top = getenv("TARNWICK_SOURCE_DIR"))
+			folders.Set("TARNWICK_APP_DIRECTORY", top);
+		CompositeStylesheet::ForgetStatics();
+	}
+	~RealDocumentEditTest() override
+	{
+		keys.reset();
+		CompositeStylesheet::ForgetStatics();
+	}
+
+	void OpenShipped(const std::string& xml, int width)
+	{
+		keys.reset();
+		source = std::make_unique<StringSource>(xml);
+		keys = std::make_unique<KeyDirector>(source.get(), width + 2 * RenderDirector::pageHMargin, nullptr);
+	}
+
+	// A caret at a random offset of a random text, when the document shows
+	// any text.
+	void RandomCaret(std::mt19937& random)
+	{
+		std::vector<TextDisplayNode*> texts = Texts();
+		if (texts.empty())
+			return;
+		TextDisplayNode* text = texts[random() % texts.size()];
+		unsigned long length = text->GetText()->Length();
+		unsigned long offset = random() % (length + 1);
+		string_slice data = text->GetText()->Data();
+		// On the first byte of a character.
+		while (offset > 0 && offset < length && ((unsigned char) data.begin()[offset] & 0xC0) == 0x80)
+			offset--;
+		keys->SetSelection(text->GetSelectionAtOffset((int) offset));
+		keys->ClearDeletedSelections();
+	}
+
+	// One random step; answers what it was.
+	std::string RandomStep(std::mt19937& random, int width)
+	{
+		unsigned choice = random() % 24;
+		if (choice < std::size(typedKeys)) {
+			std::string key = typedKeys[choice];
+			Key(string_slice(key.data(), (unsigned int) key.size()));
+			return KeyName(key);
+		}
+		if (choice < 16) {
+			bool right = choice % 2, word = choice >= 14;
+			Key(right ? Keys::RightArrowKey : Keys::LeftArrowKey, word ? Keys::optionModifier : 0);
+			return std::string(right ? "right" : "left") + (word ? " word" : "");
+		}
+		if (choice < 19) {
+			int x = (int) (random() % (unsigned) (width + 40)) - 20;
+			int y = (int) (random() % (unsigned) (Tree()->Height() + 40)) - 20;
+			FindSelectionContext context(x, y);
+			keys->SetSelection(Tree()->BlockFindSelection(&context));
+			keys->ClearDeletedSelections();
+			return "click " + std::to_string(x) + "," + std::to_string(y);
+		}
+		if (choice == 19) {
+			if (keys->GetSelection() && keys->GetSelection()->CanPaste())
+				Paste("pasted \"line\"\nand\tthe next");
+			return "paste";
+		}
+		if (choice < 22) {
+			Undo();
+			return "undo";
+		}
+		Redo();
+		return "redo";
+	}
+
+	UserFolders folders;
+};
+
+// Long random runs of typing, deleting, Return, arrows, clicks anywhere,
+// paste, undo and redo on real documents. After every step the document's
+// links hold, every text with content is shown and the display tree is the
+// one a fresh build gives; at the end undoing everything gives back the
+// document byte for byte and redoing everything the edited one. Each run is
+// named by its document and seed, and a failure by the steps that led to it.
+TEST_F(RealDocumentEditTest, RandomEditsOnRealDocumentsKeepTheTreeAndUndoEverything)
+{
+	struct Case {
+		const char* name;
+		std::string xml;
+	} documents[] = {
+		{"article", article},
+		{"reply", reply},
+		{"new XHTML document", ReadShipped("Prototype Documents/XHTML Document")},
+		{"new e-mail message", ReadShipped("Prototype Documents/E-mail Message")},
+	};
+	const unsigned seeds[] = {1, 7, 42, 1999, 314159, 20261222};
+	const int steps = 200;
+	const int width = 360;
+	for (const Case& document : documents) {
+		ASSERT_FALSE(document.xml.empty()) << document.name;
+		for (unsigned seed : seeds) {
+			std::string run = std::string(document.name) + ", seed " + std::to_string(seed);
+			SCOPED_TRACE(run);
+			std::mt19937 random(seed);
+			OpenShipped(document.xml, width);
+			const std::string original = Xml();
+			ASSERT_EQ(BrokenLinks(Doc()), "");
+			RandomCaret(random);
+			std::vector<std::string> done;
+			auto history = [&] {
+				std::string text = run + ":";
+				for (size_t i = 0; i < done.size(); ++i)
+					text += "\n  step " + std::to_string(i) + ": " + done[i];
+				return text;
+			};
+			for (int step = 0; step < steps; step++) {
+				done.push_back(RandomStep(random, width));
+				std::string xml = Xml();
+				ASSERT_EQ(BrokenLinks(Doc()), "") << history() << "\n" << xml;
+				ASSERT_EQ(UnshownTexts(Doc(), keys.get()), "") << history() << "\n" << xml;
+				if (!ShowsBlankLooseText(Tree())) {
+					ASSERT_EQ(FirstDifference(Dump(), FreshDump(Doc(), nullptr, width)), "") << history() << "\n" << xml;
+				}
+				if (!keys->GetSelection())
+					RandomCaret(random);
+			}
+			const std::string edited = Xml();
+			// The run may end with steps undone; those stay to redo.
+			const bool couldRedo = keys->CanRedo();
+			int undone = 0;
+			while (keys->CanUndo()) {
+				Undo();
+				undone++;
+				ASSERT_EQ(BrokenLinks(Doc()), "") << history() << "\nafter " << undone << " undos";
+			}
+			ASSERT_EQ(Xml(), original) << history();
+			EXPECT_EQ(UnshownTexts(Doc(), keys.get()), "") << history();
+			for (int i = 0; i < undone; i++)
+				Redo();
+			ASSERT_EQ(Xml(), edited) << history();
+			EXPECT_EQ(keys->CanRedo(), couldRedo) << history();
+			EXPECT_EQ(BrokenLinks(Doc()), "") << history();
+			EXPECT_EQ(UnshownTexts(Doc(), keys.get()), "") << history();
+		}
+	}
+}
+
+namespace {
+
+// The list numbers shown, in order.
+void ShownValues(DisplayNode* node, std::string& out)
+{
+	for (DisplayNode* child = node->FirstChild(); child; child = child->NextSibling()) {
+		if (auto* value = dynamic_cast<DisplayValueNode*>(child)) {
+			string_slice data = value->GetText()->Data();
+			out += std::string(data.begin(), data.end()) + " ";
+		}
+		ShownValues(child, out);
+	}
+}
+
+}  // namespace
+
+// A new list item counts in the numbers of the items after it, and one
+// taken away again gives them back.
+TEST_F(RealDocumentEditTest, ListItemsAreNumberedAgainWhenOneComesOrGoes)
+{
+	OpenShipped("<html><body><ol><li>One</li><li>Two</li><li>Three</li></ol></body></html>", 360);
+	auto numbers = [&] {
+		std::string shown;
+		ShownValues(Tree(), shown);
+		return shown;
+	};
+	ASSERT_EQ(numbers(), "1. 2. 3. ");
+	CaretAt(0, 3);
+	Key("\n");
+	EXPECT_EQ(Xml(), "<html><body><ol><li>One</li><li></li><li>Two</li><li>Three</li></ol></body></html>");
+	EXPECT_EQ(numbers(), "1. 2. 3. 4. ");
+	EXPECT_EQ(FirstDifference(Dump(), FreshDump(Doc(), nullptr, 360)), "");
+	Undo();
+	EXPECT_EQ(numbers(), "1. 2. 3. ");
+	EXPECT_EQ(FirstDifference(Dump(), FreshDump(Doc(), nullptr, 360)), "");
+}
