@@ -2,7 +2,10 @@
 
 #include "foundation/UTF8Utils.h"
 
+#include <atomic>
 #include <pango/pangocairo.h>
+#include <string>
+#include <unordered_map>
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
@@ -33,10 +36,111 @@ struct ThreadContext {
 
 thread_local ThreadContext threadContext;
 
+// Shaping a text is most of what drawing it costs, and a frame draws the
+// same words as the one before: each thread keeps the layouts it drew, on
+// one context that follows the cairo context it draws into.
+class DrawnLayouts {
+public:
+	~DrawnLayouts()
+	{
+		Clear();
+		if (context)
+			g_object_unref(context);
+		cairo_font_options_destroy(surfaceOptions);
+		cairo_font_options_destroy(usedOptions);
+	}
+
+	PangoLayout* For(cairo_t* cr, uint64_t face, const PangoFontDescription* description, string_slice text)
+	{
+		if (!context) {
+			context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+			cairo_font_options_t* options = cairo_font_options_create();
+			cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+			pango_cairo_context_set_font_options(context, options);
+			cairo_font_options_destroy(options);
+		}
+		// The context follows the target's font options and transformation;
+		// updating it marks every layout changed, so only when they differ.
+		cairo_matrix_t matrix;
+		cairo_get_matrix(cr, &matrix);
+		cairo_surface_get_font_options(cairo_get_target(cr), surfaceOptions);
+		if (!updated || !cairo_font_options_equal(surfaceOptions, usedOptions) || matrix.xx != usedMatrix.xx ||
+		    matrix.yx != usedMatrix.yx || matrix.xy != usedMatrix.xy || matrix.yy != usedMatrix.yy ||
+		    matrix.x0 != usedMatrix.x0 || matrix.y0 != usedMatrix.y0) {
+			pango_cairo_update_context(cr, context);
+			cairo_font_options_destroy(usedOptions);
+			usedOptions = cairo_font_options_copy(surfaceOptions);
+			usedMatrix = matrix;
+			updated = true;
+		}
+		key.assign(reinterpret_cast<const char*>(&face), sizeof face);
+		key.append(text.begin(), text.length());
+		auto found = layouts.find(key);
+		if (found != layouts.end())
+			return found->second;
+		if (layouts.size() >= capacity)
+			Clear();
+		PangoLayout* layout = pango_layout_new(context);
+		pango_layout_set_font_description(layout, description);
+		pango_layout_set_text(layout, text.begin(), (int) text.length());
+		layouts.emplace(key, layout);
+		return layout;
+	}
+
+private:
+	static constexpr size_t capacity = 8192;
+
+	void Clear()
+	{
+		for (auto& entry : layouts)
+			g_object_unref(entry.second);
+		layouts.clear();
+	}
+
+	PangoContext* context = nullptr;
+	cairo_font_options_t* surfaceOptions = cairo_font_options_create();
+	cairo_font_options_t* usedOptions = cairo_font_options_create();
+	cairo_matrix_t usedMatrix{};
+	bool updated = false;
+	std::unordered_map<std::string, PangoLayout*> layouts;
+	std::string key;
+};
+
+thread_local DrawnLayouts drawnLayouts;
+
+// Every frame measures each string it draws to move the pen past it; the
+// widths of the strings a thread measured are kept for the next frame.
+class MeasuredWidths {
+public:
+	float* Find(uint64_t face, string_slice text)
+	{
+		key.assign(reinterpret_cast<const char*>(&face), sizeof face);
+		key.append(text.begin(), text.length());
+		auto found = widths.find(key);
+		return found == widths.end() ? nullptr : &found->second;
+	}
+	// Keeps the width of the string last looked up.
+	void Keep(float width)
+	{
+		if (widths.size() >= capacity)
+			widths.clear();
+		widths.emplace(key, width);
+	}
+
+private:
+	static constexpr size_t capacity = 32768;
+	std::unordered_map<std::string, float> widths;
+	std::string key;
+};
+
+thread_local MeasuredWidths measuredWidths;
+
+std::atomic<uint64_t> faceSerials{0};
+
 }  // namespace
 
 PangoFace::PangoFace(const char* family, int size, int style)
-	: description(pango_font_description_new()), size(size)
+	: description(pango_font_description_new()), serial(++faceSerials), size(size)
 {
 	pango_font_description_set_family(description, family);
 	pango_font_description_set_weight(description, (style & 1) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
@@ -85,11 +189,15 @@ float PangoFace::Width(string_slice text) const
 {
 	if (text.empty())
 		return 0;
+	if (float* known = measuredWidths.Find(serial, text))
+		return *known;
 	PangoLayout* layout = MakeLayout(text);
 	PangoRectangle logical;
 	pango_layout_get_extents(layout, nullptr, &logical);
 	g_object_unref(layout);
-	return (float) logical.width / PANGO_SCALE;
+	float width = (float) logical.width / PANGO_SCALE;
+	measuredWidths.Keep(width);
+	return width;
 }
 
 std::vector<float> PangoFace::Escapements(string_slice text) const
@@ -112,16 +220,8 @@ std::vector<float> PangoFace::Escapements(string_slice text) const
 
 void PangoFace::Draw(cairo_t* cr, string_slice text, double x, double y) const
 {
-	PangoLayout* layout = pango_cairo_create_layout(cr);
-	cairo_font_options_t* options = cairo_font_options_create();
-	cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-	pango_cairo_context_set_font_options(pango_layout_get_context(layout), options);
-	cairo_font_options_destroy(options);
-	pango_layout_context_changed(layout);
-	pango_layout_set_font_description(layout, description);
-	pango_layout_set_text(layout, text.begin(), (int) text.length());
+	PangoLayout* layout = drawnLayouts.For(cr, serial, description, text);
 	double baseline = (double) pango_layout_get_baseline(layout) / PANGO_SCALE;
 	cairo_move_to(cr, x, y - baseline);
 	pango_cairo_show_layout(cr, layout);
-	g_object_unref(layout);
 }

@@ -2,6 +2,7 @@
 
 #include "CairoFace.h"
 
+#include <cstdint>
 #include <pango/pango.h>
 
 // A font resolved by Pango and fontconfig; 1 point is 1 pixel. Metrics are
@@ -26,6 +27,9 @@ private:
 	PangoLayout* MakeLayout(string_slice text) const;
 
 	PangoFontDescription* description;
+	// Names this face in the per-thread cache of drawn layouts; never
+	// reused, unlike the face's address.
+	uint64_t serial;
 	int size;
 	Metrics metrics;
 	std::string resolvedFamily;
