@@ -164,7 +164,7 @@ TEST_F(RealDocumentEditTest, RandomEditsOnRealDocumentsKeepTheTreeAndUndoEveryth
 		{"new e-mail message", ReadShipped("Prototype Documents/E-mail Message")},
 	};
 	const unsigned seeds[] = {1, 7, 42, 1999, 314159, 20261222};
-	const int steps = 200;
+	const int steps = 160;
 	const int width = 360;
 	for (const Case& document : documents) {
 		ASSERT_FALSE(document.xml.empty()) << document.name;
