@@ -178,12 +178,6 @@ void PointSelection::HandleReturn(unsigned long offset, DisplayDirector* directo
 		Node* splitAt = text;
 		if (offset < text->Length())
 			composite->AddAction(new SplitTextAction(text, offset));
-		else {
-			// At the end of the text: split after the outermost node that
-			// ends here, the leaf block itself at its very end.
-			while (splitAt != leaf && !splitAt->NextSibling() && splitAt->ParentNode())
-				splitAt = splitAt->ParentNode();
-		}
 		// The stylesheet may name a tag for the new block of the paragraph
 		// or of an ancestor: then that element is the one cut.
 		String specialTag;
@@ -198,6 +192,13 @@ void PointSelection::HandleReturn(unsigned long offset, DisplayDirector* directo
 				specialTag = tag;
 				break;
 			}
+		}
+		if (offset >= text->Length()) {
+			// At the end of the text: split after the outermost node that
+			// ends here, the element cut itself at its very end (cutting it
+			// there would leave an empty copy of it behind).
+			while (splitAt != leaf && !splitAt->NextSibling() && splitAt->ParentNode())
+				splitAt = splitAt->ParentNode();
 		}
 		if (splitAt != leaf)
 			composite->AddAction(new SplitElementAction(leaf, splitAt));

@@ -89,6 +89,13 @@ TEST_F(CaretTest, ReturnSplitsParagraphs)
 		// The stylesheet names the block that leaves a quote.
 		{"<doc><quote><p>abcd</p></quote></doc>", 0, 2,
 		 "<doc><quote><p>ab</p></quote><p></p><quote><p>cd</p></quote></doc>"},
+		// At the quote's very end the new block follows it, with no empty
+		// quote left after.
+		{"<doc><quote><p>abcd</p></quote></doc>", 0, 4, "<doc><quote><p>abcd</p></quote><p></p></doc>"},
+		// At the end of a paragraph inside it, the quote is cut after that
+		// paragraph.
+		{"<doc><quote><p>ab</p><p>cd</p></quote></doc>", 0, 2,
+		 "<doc><quote><p>ab</p></quote><p></p><quote><p>cd</p></quote></doc>"},
 		// Preformatted text takes a line feed.
 		{"<doc><pre>ab</pre></doc>", 0, 1, "<doc><pre>a\nb</pre></doc>"},
 	};
