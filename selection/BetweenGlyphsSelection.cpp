@@ -44,12 +44,18 @@ BPoint BetweenGlyphsSelection::Point()
 	BPoint origin = BlockOrigin(textNode);
 	Font* font = textNode->CurFont();
 	// After a line break the caret shows at the start of the next line.
-	if (glyphBefore && !(glyphBefore->IsLineBreak() && glyphAfter)) {
+	if (glyphBefore && !glyphBefore->IsLineBreak()) {
 		return BPoint(origin.x + glyphBefore->GetX() + glyphBefore->Width(font),
 		              origin.y + glyphBefore->GetY() + ascent);
 	}
 	if (glyphAfter)
 		return BPoint(origin.x + glyphAfter->GetX(), origin.y + glyphAfter->GetY() + ascent);
+	// A line break that ends the text still starts a line of its own,
+	// empty so far: the caret stands at its start.
+	if (glyphBefore && glyphBefore->IsLineBreak()) {
+		int lineHeight = font ? font->LineHeight() : 0;
+		return BPoint(origin.x, origin.y + glyphBefore->GetY() + lineHeight + ascent);
+	}
 	return EmptyTextPoint();
 }
 

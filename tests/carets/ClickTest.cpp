@@ -105,6 +105,20 @@ TEST_F(CaretTest, CaretPointsAndBounds)
 	EXPECT_EQ(PointText(CurrentCaret()->Point()), "(28, 11)");
 }
 
+// Return at the end of preformatted text ends it with a line break: the
+// caret after it starts the new, still empty line, where typing goes.
+TEST_F(CaretTest, ACaretAfterATrailingLineBreakStartsTheNextLine)
+{
+	Open("<doc><pre>ab</pre></doc>");
+	CaretAt(0, 2);
+	Key("\n");
+	ASSERT_EQ(Xml(), "<doc><pre>ab\n</pre></doc>");
+	ASSERT_NE(CurrentCaret(), nullptr);
+	EXPECT_EQ(PointText(CurrentCaret()->Point()), "(0, 24)");
+	Type("c");
+	EXPECT_EQ(PointText(CurrentCaret()->Point()), "(8, 24)");
+}
+
 TEST_F(CaretTest, ACaretInAnEmptyTextStandsAfterWhatComesBefore)
 {
 	Open("<doc><p><em>ab</em></p><p>x</p></doc>");
