@@ -8,8 +8,11 @@
 #include "actions/MoveCharsAction.h"
 #include "actions/NewTextAction.h"
 #include "actions/SplitTextAction.h"
+#include "foundation/InternalException.h"
+#include "selection/GlyphsSelection.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -268,6 +271,52 @@ TEST_F(TextActionTest, PlainTextEditsDoUndoAndRedo)
 		EXPECT_EQ(Xml(), c.done);
 		Undo();
 	}
+}
+
+// A dragged run stays selected where it lands, from its first to its last
+// glyph that is not a space; undoing selects it back where it came from.
+TEST_F(TextActionTest, AMoveThatSelectsSelectsTheMovedRun)
+{
+	auto selected = [this] {
+		auto* range = dynamic_cast<GlyphsSelection*>(director->GetSelection());
+		if (!range)
+			return std::string("none");
+		GlyphRef first = range->FirstGlyph();
+		GlyphRef last = range->LastGlyph();
+		auto at = [](GlyphRef ref) {
+			return std::to_string(ref.GetTextNode()->OffsetOfGlyph(ref.GetGlyph()));
+		};
+		return std::string(first.GetTextNode()->GetText() == First() ? "first " : "second ") + at(first) + ".." +
+		       at(last);
+	};
+	// "quick " with its space, put before "dog" with a space after it.
+	Perform(new MoveCharsAction(First(), 4, 6, Second(), 5, 0, false, true, true));
+	EXPECT_EQ(Xml(), "<doc><p>the fox</p><p>lazy quick  dog</p></doc>");
+	EXPECT_EQ(selected(), "second 5..5");
+	Undo();
+	EXPECT_EQ(Xml(), "<doc><p>the quick fox</p><p>lazy dog</p></doc>");
+	EXPECT_EQ(selected(), "first 4..4");
+	Redo();
+	EXPECT_EQ(selected(), "second 5..5");
+	// Within one text, "fox" over "the".
+	Undo();
+	Perform(new MoveCharsAction(First(), 10, 3, First(), 0, 3, false, false, true));
+	EXPECT_EQ(Xml(), "<doc><p>fox quick </p><p>lazy dog</p></doc>");
+	EXPECT_EQ(selected(), "first 0..0");
+	Undo();
+	EXPECT_EQ(selected(), "first 10..10");
+	// Without select the selection is only dropped.
+	Perform(new MoveCharsAction(First(), 0, 3, Second(), 0, 0, false, true, false));
+	EXPECT_EQ(selected(), "none");
+	// To a text that is not shown there is nothing to select: the move is
+	// refused before it changes anything.
+	Undo();
+	std::unique_ptr<Text> outside(Doc()->CreateTextNode("xyz"));
+	MoveCharsAction toOutside(First(), 0, 3, outside.get(), 0, 0, false, false, true);
+	EXPECT_THROW(toOutside.Do(director.get()), InternalException);
+	EXPECT_EQ(Xml(), "<doc><p>the quick fox</p><p>lazy dog</p></doc>");
+	EXPECT_EQ(FirstData(), "the quick fox");
+	EXPECT_EQ(std::string(outside->Data().data(), outside->Length()), "xyz");
 }
 
 TEST_F(TextActionTest, AnUndoneNewTextIsFreedWithItsAction)
