@@ -15,6 +15,7 @@
 #include "dom/Element.h"
 #include "dom/Text.h"
 #include "foundation/InternalException.h"
+#include "selection/BetweenBlocksSelection.h"
 #include "selection/GlyphLoc.h"
 #include "style/EditStylesheet.h"
 
@@ -368,10 +369,9 @@ Selection* CompositeDisplayNode::FindSelectionInChildBlocks(FindSelectionContext
 			context->curY += gap;
 		}
 		// Above this block, in the gap before it, the caret stands between
-		// the blocks. That caret is not built yet: such a click selects
-		// nothing until it is.
+		// the blocks.
 		if (context->y < context->curY)
-			return nullptr;
+			return new BetweenBlocksSelection(this, block);
 		int top = context->curY;
 		if (top + block->Height() < context->y)
 			context->curY += block->Height();

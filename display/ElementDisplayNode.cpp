@@ -7,6 +7,8 @@
 #include "dom/Element.h"
 #include "foundation/InternalException.h"
 #include "selection/BlockElementHotspot.h"
+#include "selection/BlockElementSelection.h"
+#include "selection/EmptyPlaceholderSelection.h"
 #include "selection/InlineElementHotspot.h"
 #include "selection/InlineElementSelection.h"
 #include "style/EditStylesheet.h"
@@ -155,12 +157,8 @@ String ElementDisplayNode::FunctionCall(String function, String args, StyleScrip
 
 Selection* ElementDisplayNode::GetSelection()
 {
-	// Block elements are selected as a whole by block selections, and an
-	// empty inline element whose placeholder is empty by the caret in that
-	// placeholder; neither kind exists yet, so both answer none and a
-	// promotion going up passes them by. This is where they plug in.
 	if (GetDisplayType() == DisplayType::Block)
-		return nullptr;
+		return new BlockElementSelection(this);
 	if (!element->HasChildNodes()) {
 		// A contents template may put its own text before the placeholder.
 		PlaceholderTextDisplayNode* placeholder = nullptr;
@@ -169,7 +167,7 @@ Selection* ElementDisplayNode::GetSelection()
 		if (!placeholder)
 			throw InternalException("ElementDisplayNode::GetSelection: Couldn't get placeholder.");
 		if (placeholder->IsEmpty())
-			return nullptr;
+			return new EmptyPlaceholderSelection(placeholder);
 	}
 	// An element without visible glyphs has nothing to outline.
 	if (!FirstSelectableGlyph().IsValid())

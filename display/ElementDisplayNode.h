@@ -23,8 +23,9 @@ public:
 	bool CanSelectAcross() override { return true; }
 	// A link or action element: a block or inline hotspot of this node.
 	Hotspot* GetHotspot(DisplayDirector* director) override;
-	// The element as a whole: an inline element with something to outline
-	// as an InlineElementSelection; null otherwise for now (see the .cpp).
+	// The element as a whole: a block element as a block, an empty inline
+	// element with an empty placeholder as the caret in it, any other
+	// inline element with something to outline as an inline run.
 	Selection* GetSelection() override;
 	const char* ClassName() const override { return "ElementDisplayNode"; }
 

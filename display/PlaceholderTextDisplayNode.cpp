@@ -8,6 +8,7 @@
 #include "dom/Document.h"
 #include "dom/Text.h"
 #include "foundation/InternalException.h"
+#include "selection/EmptyPlaceholderSelection.h"
 #include "style/EditStylesheet.h"
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
@@ -56,10 +57,9 @@ ElementDisplayNode* PlaceholderTextDisplayNode::ParentElementNode()
 
 Selection* PlaceholderTextDisplayNode::StartSelection()
 {
-	// The caret of an element with an empty placeholder comes with the
-	// block selections; until then an empty placeholder takes no caret.
+	// An empty placeholder holds the caret of its empty element.
 	if (IsEmpty())
-		return nullptr;
+		return new EmptyPlaceholderSelection(this);
 	return ParentElementNode()->GetSelection();
 }
 

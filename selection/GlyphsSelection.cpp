@@ -271,8 +271,7 @@ void GlyphsSelection::Promote(DisplayDirector* director)
 			break;
 		node = node->Parent();
 	}
-	// Blocks have no selection of their own yet: a promotion that reaches
-	// one goes on up, and finds none.
+	// Up to the element, then the blocks around it.
 	for (; node; node = node->Parent()) {
 		if (Selection* larger = node->GetSelection()) {
 			director->SetSelection(larger);

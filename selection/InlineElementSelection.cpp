@@ -141,8 +141,7 @@ void InlineElementSelection::TagNameChanged(String newName, DisplayDirector* dir
 
 void InlineElementSelection::Promote(DisplayDirector* director)
 {
-	// Blocks have no selection of their own yet: a promotion that reaches
-	// one goes on up, and finds none.
+	// Up to the element, then the blocks around it.
 	for (DisplayNode* node = elementNode->Parent(); node; node = node->Parent()) {
 		if (Selection* larger = node->GetSelection()) {
 			director->SetSelection(larger);

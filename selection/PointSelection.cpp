@@ -1,5 +1,6 @@
 #include "PointSelection.h"
 
+#include "BetweenBlocksSelection.h"
 #include "BetweenGlyphsSelection.h"
 #include "BetweenWordsSelection.h"
 #include "actions/AddCharsAction.h"
@@ -124,8 +125,15 @@ BPoint PointSelection::EmptyTextPoint()
 void PointSelection::SelectPastText(DisplayDirector* director)
 {
 	for (DisplayNode* node = textNode->NextNodeInDoc(); node; node = node->NextNodeInDoc()) {
-		// The caret between this block and the one before comes with the
-		// block selections; until then the caret goes on into the block.
+		// Leaving the block: the caret stands before the next one.
+		if (node->GetDisplayType() == DisplayType::Block) {
+			if (BlockableDisplayNode* block = node->AsBlockableDisplayNode()) {
+				if (BlockableDisplayNode* parent = node->Parent() ? node->Parent()->AsBlockableDisplayNode() : nullptr) {
+					Select(new BetweenBlocksSelection(parent, block), director);
+					return;
+				}
+			}
+		}
 		if (Selection* selection = node->StartSelection()) {
 			Select(selection, director);
 			return;
@@ -136,7 +144,17 @@ void PointSelection::SelectPastText(DisplayDirector* director)
 void PointSelection::SelectBeforeText(DisplayDirector* director)
 {
 	for (DisplayNode* node = textNode->PrevNodeInDoc(); node; node = node->PrevNodeInDoc()) {
-		// As above: into the block, for want of a caret after it.
+		// Leaving the block: the caret stands after the one before.
+		if (node->GetDisplayType() == DisplayType::Block) {
+			if (node->AsBlockableDisplayNode()) {
+				if (BlockableDisplayNode* parent = node->Parent() ? node->Parent()->AsBlockableDisplayNode() : nullptr) {
+					DisplayNode* next = node->NextSibling();
+					Select(new BetweenBlocksSelection(parent, next ? next->AsBlockableDisplayNode() : nullptr),
+					       director);
+					return;
+				}
+			}
+		}
 		if (Selection* selection = node->EndSelection()) {
 			Select(selection, director);
 			return;
@@ -192,6 +210,12 @@ void PointSelection::HandleReturn(unsigned long offset, DisplayDirector* directo
 				specialTag = tag;
 				break;
 			}
+		}
+		// Text right in the root element: a document has one root, which
+		// can be neither cut in two nor given a sibling.
+		if (!dynamic_cast<Element*>(leaf->ParentNode())) {
+			delete composite;
+			return;
 		}
 		if (offset >= text->Length()) {
 			// At the end of the text: split after the outermost node that

@@ -41,7 +41,7 @@ TEST_F(CaretTest, AClickFindsTheCaretUnderIt)
 		{60, 5, "words 6 [ ]"},         // beside a line that goes on below
 		{5, 16, "character 8 [c|ccccc]"},
 		{100, 20, "glyphs 13 [cccccc|]"}, // beside the last line: the block's end
-		{5, 30, "none"},                // in the gap: no caret between blocks yet
+		{5, 30, "blocks [p|p]"},        // in the gap: the caret between the blocks
 		{5, 40, "glyphs 1 [x|]"},
 		{5, 80, "none"},                // below the last block
 	};

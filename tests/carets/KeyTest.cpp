@@ -159,7 +159,8 @@ TEST_F(CaretTest, ArrowsStepThroughCharactersWordsAndBlocks)
 	CaretAt(0, 0);
 	const char* rightward[] = {
 		"character 1 [a|b]", "glyphs 2 [ab| ]", "words 2 [ ]",      "glyphs 3 [ |cé]",
-		"character 4 [c|é]", "glyphs 6 [cé|]",  "glyphs 0 [|x]",    "glyphs 1 [x|]",
+		"character 4 [c|é]", "glyphs 6 [cé|]",  "blocks [p|p]",     "glyphs 0 [|x]",
+		"glyphs 1 [x|]",
 	};
 	for (const char* expected : rightward) {
 		Key(Keys::RightArrowKey);
@@ -169,7 +170,7 @@ TEST_F(CaretTest, ArrowsStepThroughCharactersWordsAndBlocks)
 	Key(Keys::RightArrowKey);
 	EXPECT_EQ(Caret(), "glyphs 1 [x|]");
 	const char* leftward[] = {
-		"glyphs 0 [|x]",   "glyphs 6 [cé|]",  "character 4 [c|é]", "glyphs 3 [ |cé]",
+		"glyphs 0 [|x]",   "blocks [p|p]",    "glyphs 6 [cé|]",    "character 4 [c|é]", "glyphs 3 [ |cé]",
 		"words 2 [ ]",     "glyphs 2 [ab| ]", "character 1 [a|b]", "glyphs 0 [|ab]",
 	};
 	for (const char* expected : leftward) {
@@ -185,7 +186,8 @@ TEST_F(CaretTest, CtrlArrowsMoveByWords)
 {
 	Open("<doc><p>one two three</p><p>x</p></doc>");
 	CaretAt(0, 1);
-	const char* rightward[] = {"words 3 [ ]", "words 7 [ ]", "glyphs 13 [three|]", "glyphs 0 [|x]"};
+	const char* rightward[] = {"words 3 [ ]", "words 7 [ ]", "glyphs 13 [three|]", "blocks [p|p]",
+	                            "glyphs 0 [|x]"};
 	for (const char* expected : rightward) {
 		Key(Keys::RightArrowKey, Keys::optionModifier);
 		EXPECT_EQ(Caret(), expected);

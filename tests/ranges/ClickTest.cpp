@@ -13,9 +13,10 @@ TEST_F(ClickTest, EachDoubleClickSelectsTheNextLargerThingUpToTheElement)
 	const char* expected[] = {
 		"range \"red\"",
 		"element <em>",
-		// The paragraph is a block: nothing larger is selectable yet, and
-		// the element stays.
-		"element <em>",
+		// Then the blocks around it, up to the root.
+		"block <p>",
+		"block <doc>",
+		"block <doc>",
 	};
 	for (const char* step : expected) {
 		Click(At(0, 9), 2);

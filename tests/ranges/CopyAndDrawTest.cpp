@@ -163,8 +163,10 @@ TEST_F(CopyAndDrawTest, ARunCoveringAllOfAnElementIsThatElement)
 		Select(GlyphsSelection::SelectionFromTo(Glyph(c.firstText, c.firstOffset), Glyph(c.lastText, c.lastOffset)));
 		EXPECT_EQ(Selected(), c.selected);
 	}
-	// An empty inline element has nothing to outline: no selection of its own.
+	// An empty inline element has nothing to outline: as a whole it is the
+	// caret in its empty placeholder.
 	DisplayNode* empty = director->DisplayNodeFor(Doc()->DocumentElement()->FirstChild()->LastChild(), false);
 	ASSERT_NE(empty, nullptr);
-	EXPECT_EQ(empty->GetSelection(), nullptr);
+	std::unique_ptr<Selection> whole(empty->GetSelection());
+	EXPECT_EQ(CaretText(whole.get()), "empty <b>");
 }

@@ -21,11 +21,14 @@ protected:
 		if (to.x != from.x || to.y != from.y)
 			ShiftClick(to);
 	}
+	// Double clicks at the point until an inline element is selected (the
+	// next one would go on to the block around it).
 	void SelectElementAt(BPoint point)
 	{
 		Deselect();
-		DoubleClick(point);
-		Click(point, 2);
+		Click(point);
+		for (int i = 0; i < 4 && !dynamic_cast<InlineElementSelection*>(Current()); i++)
+			Click(point, 2);
 	}
 };
 
@@ -145,7 +148,6 @@ TEST_F(RangeEditTest, TypingOrPastingOnAnInlineElementReplacesItsContent)
 {
 	Open("<doc><p>One <em>big <b>red</b></em> dog</p></doc>");
 	SelectElementAt(At(0, 5));
-	Click(At(0, 5), 2);
 	ASSERT_EQ(Selected(), "element <em>");
 	Type("hu");
 	EXPECT_EQ(Xml(), "<doc><p>One <em>hu</em> dog</p></doc>");
@@ -222,7 +224,9 @@ TEST_F(RangeEditTest, ATypedTagNameWrapsARangeInANewElement)
 TEST_F(RangeEditTest, ARangeOverAnElementIsNotWrappedAndTheUserIsTold)
 {
 	Open("<doc><p>One <em>big</em> dog</p></doc>");
-	SelectRun(At(0, 0), At(0, 9));
+	// Up to the element, not beyond: a run over the whole paragraph would be
+	// the paragraph.
+	SelectRun(At(0, 0), At(0, 5));
 	auto* range = dynamic_cast<GlyphsSelection*>(Current());
 	ASSERT_NE(range, nullptr);
 	ASSERT_TRUE(range->HasEmbeddedElement());

@@ -12,6 +12,7 @@
 #include "dom/Element.h"
 #include "dom/Text.h"
 #include "dom/XMLStringWriter.h"
+#include "selection/BlockElementSelection.h"
 #include "selection/GlyphsSelection.h"
 #include "selection/InlineElementSelection.h"
 #include "style/DOMEditStylesheet.h"
@@ -165,7 +166,8 @@ protected:
 
 	// A selection as readable text: a range as "range" and its DOM
 	// characters (the two ends, for a range over several texts), an element
-	// as "element <tag>", a caret as CaretText writes it.
+	// as "element <tag>", a block as "block <tag>", a caret as CaretText
+	// writes it.
 	static std::string Describe(Selection* selection)
 	{
 		if (auto* range = dynamic_cast<GlyphsSelection*>(selection)) {
@@ -182,6 +184,8 @@ protected:
 		}
 		if (auto* element = dynamic_cast<InlineElementSelection*>(selection))
 			return "element <" + Str(element->GetElement()->TagName()) + ">";
+		if (auto* block = dynamic_cast<BlockElementSelection*>(selection))
+			return "block <" + Str(block->GetElement()->TagName()) + ">";
 		return CaretText(selection);
 	}
 	static std::string Str(const String& text) { return std::string(text.data(), text.length()); }

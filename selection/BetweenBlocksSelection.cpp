@@ -1,0 +1,202 @@
+#include "BetweenBlocksSelection.h"
+
+#include "CaretKeys.h"
+#include "actions/AddCharsAction.h"
+#include "actions/CompositeAction.h"
+#include "actions/MoveNodesAction.h"
+#include "actions/NewElementAction.h"
+#include "actions/NewTextAction.h"
+#include "actions/RestoreBetweenBlocksSelectionAction.h"
+#include "actions/RestoreSelectionAction.h"
+#include "app/DisplayDirector.h"
+#include "app/Keys.h"
+#include "app/View.h"
+#include "display/BlockableDisplayNode.h"
+#include "display/ElementDisplayNode.h"
+#include "display/GeneratedLeafBlock.h"
+#include "dom/Element.h"
+#include "dom/Text.h"
+
+#include <algorithm>
+
+[[maybe_unused]] static constexpr bool useAssertions = true;
+
+BetweenBlocksSelection::BetweenBlocksSelection(BlockableDisplayNode* parentBlock, BlockableDisplayNode* beforeBlock)
+	: parentBlock(parentBlock), beforeBlock(beforeBlock)
+{
+}
+
+BlockableDisplayNode* BetweenBlocksSelection::PreviousBlock()
+{
+	DisplayNode* prev = beforeBlock ? beforeBlock->PreviousSibling() : parentBlock->LastChild();
+	return prev ? prev->AsBlockableDisplayNode() : nullptr;
+}
+
+BPoint BetweenBlocksSelection::Point()
+{
+	BlockableDisplayNode* prev = PreviousBlock();
+	if (prev && beforeBlock) {
+		return BPoint((float) std::min(prev->DisplayLeft(), beforeBlock->DisplayLeft()),
+		              (float) ((prev->Bottom() + beforeBlock->Top()) / 2));
+	}
+	if (prev)
+		return BPoint((float) prev->DisplayLeft(), (float) prev->Bottom());
+	BlockableDisplayNode* block = beforeBlock ? beforeBlock : parentBlock;
+	return BPoint((float) block->DisplayLeft(), (float) block->Top());
+}
+
+Node* BetweenBlocksSelection::DocParentNode()
+{
+	Node* node = parentBlock->FirstNode();
+	// An anonymous block has no DOM node of its own.
+	if (dynamic_cast<GeneratedLeafBlock*>(parentBlock) && node)
+		return node->ParentNode();
+	return node;
+}
+
+Node* BetweenBlocksSelection::DocBeforeNode()
+{
+	return beforeBlock ? beforeBlock->FirstNode() : nullptr;
+}
+
+// Drawing
+
+void BetweenBlocksSelection::Draw(View* view, BPoint origin)
+{
+	BPoint p = Point() + origin;
+	view->PushState();
+	view->SetPenSize(caretLineWidth);
+	view->SetHighColor(selectionColor);
+	view->StrokeLine(p, BPoint(p.x - caretWidth, p.y - caretHeight));
+	view->StrokeLine(p, BPoint(p.x - caretWidth, p.y + caretHeight));
+	// A shown tag editor is joined to the caret by a line and drawn here.
+	view->PopState();
+}
+
+Rectangle BetweenBlocksSelection::Bounds()
+{
+	// A shown tag editor would widen this by its own box.
+	BPoint p = Point();
+	return Rectangle((int) (p.x - caretWidth - 1), (int) (p.y - caretHeight - 1), (int) (p.x + 1),
+	                 (int) (p.y + caretHeight + 1));
+}
+
+bool BetweenBlocksSelection::IsVisible(Rectangle visible)
+{
+	return visible.Contains(Point());
+}
+
+Rectangle BetweenBlocksSelection::TagSpecRect()
+{
+	// Right of the caret, its bottom a little below the caret's line.
+	BPoint p = Point();
+	int x = (int) (p.x + tagXOffset);
+	return Rectangle(x, 0, x, (int) (p.y + tagYOffset));
+}
+
+// Keys
+
+void BetweenBlocksSelection::AcceptKey(string_slice key, DisplayDirector* director)
+{
+	if (TagIsSelected() || key == "\t") {
+		TagSelection::AcceptKey(key, director);
+		return;
+	}
+	if (key == "\b" || key == Keys::DelKey || key == "\n")
+		return;
+	if (key == Keys::LeftArrowKey)
+		SelectBackward(director);
+	else if (key == Keys::RightArrowKey)
+		SelectForward(director);
+	else if (CaretKeys::IsTypedText(key))
+		InsertText(String(key), director);
+}
+
+void BetweenBlocksSelection::SelectForward(DisplayDirector* director)
+{
+	DisplayNode* node = beforeBlock ? static_cast<DisplayNode*>(beforeBlock) : parentBlock->NextNodeInDoc();
+	for (; node; node = node->NextNodeInDoc()) {
+		if (Selection* selection = node->StartSelection()) {
+			director->SetSelection(selection);
+			break;
+		}
+	}
+	director->ScrollToSelection();
+}
+
+void BetweenBlocksSelection::SelectBackward(DisplayDirector* director)
+{
+	DisplayNode* node = beforeBlock ? beforeBlock->PrevNodeInDoc() : parentBlock->LastChild();
+	for (; node; node = node->PrevNodeInDoc()) {
+		if (Selection* selection = node->EndSelection()) {
+			director->SetSelection(selection);
+			break;
+		}
+	}
+	director->ScrollToSelection();
+}
+
+void BetweenBlocksSelection::Paste(String text, DisplayDirector* director)
+{
+	InsertText(text, director);
+}
+
+void BetweenBlocksSelection::InsertText(String text, DisplayDirector* director)
+{
+	// Only between element blocks: the new block copies the one above.
+	auto* prev = dynamic_cast<ElementDisplayNode*>(PreviousBlock());
+	auto* parent = dynamic_cast<ElementDisplayNode*>(parentBlock);
+	auto* before = dynamic_cast<ElementDisplayNode*>(beforeBlock);
+	if (!prev || !parent || (beforeBlock && !before))
+		return;
+	// The text may borrow the key's bytes.
+	text.detach();
+	auto* composite = new CompositeAction();
+	try {
+		composite->AddAction(new RestoreSelectionAction(nullptr));
+		auto* newElement = new NewElementAction(prev->GetElement()->TagName(), parent->GetElement(),
+		                                        before ? before->GetElement() : nullptr);
+		composite->AddAction(newElement);
+		auto* newText = new NewTextAction(parent->GetElement()->OwnerDocument());
+		composite->AddAction(newText);
+		composite->AddAction(
+			new MoveNodesAction(newText->GetText(), newText->GetText(), newElement->GetNewElement(), nullptr));
+		composite->AddAction(new AddCharsAction(text, newText->GetText(), 0));
+	}
+	catch (...) {
+		delete composite;
+		throw;
+	}
+	director->DoAction(composite);
+}
+
+// Tag entry, promoting, restoring
+
+void BetweenBlocksSelection::TagNameChanged(String newName, DisplayDirector* director)
+{
+	auto* composite = new CompositeAction();
+	try {
+		composite->AddAction(new RestoreSelectionAction(nullptr));
+		composite->AddAction(new NewElementAction(newName, DocParentNode(), DocBeforeNode()));
+	}
+	catch (...) {
+		delete composite;
+		throw;
+	}
+	director->DoAction(composite);
+}
+
+void BetweenBlocksSelection::TagEditDone(DisplayDirector* director)
+{
+	HideTag(director);
+}
+
+void BetweenBlocksSelection::Promote(DisplayDirector* director)
+{
+	director->SetSelection(parentBlock->GetSelection());
+}
+
+Action* BetweenBlocksSelection::GetRestoreAction()
+{
+	return new RestoreBetweenBlocksSelectionAction(DocParentNode(), DocBeforeNode());
+}
