@@ -78,7 +78,21 @@ void CompositeDisplayNode::CalcVerticalMargins()
 	if (topMargin != oldTop || bottomMargin != oldBottom) {
 		if (BlockableDisplayNode* parent = Parent() ? Parent()->AsBlockableDisplayNode() : nullptr)
 			parent->ChildGeometryChanged();
+		// The gaps around this block changed: a parent already laid out
+		// counts its height again, which only its own layout would do.
+		auto* composite = dynamic_cast<CompositeDisplayNode*>(Parent());
+		if (composite && composite->isBlock && !composite->isLeafBlock && !composite->NeedsLayout())
+			composite->RecountHeight();
 	}
+}
+
+void CompositeDisplayNode::RecountHeight()
+{
+	CountChildTops();
+	int total = 0;
+	if (lastChild && !childTops.empty())
+		total = childTops.back() + ChildBlock(lastChild, "Non-leaf block has inline child.")->Height();
+	HeightChangedTo(total);
 }
 
 int CompositeDisplayNode::GetChildTop(DisplayNode* wanted)

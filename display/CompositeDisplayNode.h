@@ -82,6 +82,8 @@ protected:
 	// Reloads after a change of the DOM children and lays the enclosing
 	// block out again; the message names the missing block.
 	void ReloadForChange(Node* changedChild, bool childRemoved, const char* noBlockMessage);
+	// The height from the children's heights and the gaps between them.
+	void RecountHeight();
 
 	bool isBlock = false;
 	bool isLeafBlock = false;

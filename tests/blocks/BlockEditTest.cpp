@@ -71,10 +71,12 @@ TEST_F(BlockTest, DeletingBlocksLeavesTheCaretBetweenTheNeighbours)
 		Key(KeyOf(c.key));
 		EXPECT_EQ(Xml(), c.after);
 		EXPECT_EQ(Selected(), c.caret);
+		EXPECT_EQ(TreeDifference(), "");
 		// Undo brings back the blocks and the same selection of them.
 		Undo();
 		EXPECT_EQ(Xml(), original);
 		EXPECT_EQ(Selected(), before);
+		EXPECT_EQ(TreeDifference(), "");
 		Redo();
 		EXPECT_EQ(Xml(), c.after);
 		EXPECT_EQ(Selected(), c.caret);
@@ -83,19 +85,23 @@ TEST_F(BlockTest, DeletingBlocksLeavesTheCaretBetweenTheNeighbours)
 
 TEST_F(BlockTest, DeletingTheOnlyBlocksLeavesTheCaretInTheEmptyParent)
 {
-	Show("<doc><sec><p>a</p></sec><p>b</p></doc>");
+	Show("<doc><sec><p>a</p></sec><h>b</h></doc>");
 	SelectBlock("p", 0);
 	Key(KeyOf(backspace));
-	EXPECT_EQ(Xml(), "<doc><sec/><p>b</p></doc>");
+	EXPECT_EQ(Xml(), "<doc><sec/><h>b</h></doc>");
+	// The paragraph's margins no longer collapse through sec: the gap
+	// below it closes.
+	EXPECT_EQ(TreeDifference(), "");
 	// Nothing is left in sec to stand between: its empty content takes
 	// the caret, and typing gives it its first text.
 	EXPECT_EQ(Selected(), "empty <sec>");
 	Type("x");
-	EXPECT_EQ(Xml(), "<doc><sec>x</sec><p>b</p></doc>");
+	EXPECT_EQ(Xml(), "<doc><sec>x</sec><h>b</h></doc>");
 	Undo();
 	Undo();
-	EXPECT_EQ(Xml(), "<doc><sec><p>a</p></sec><p>b</p></doc>");
+	EXPECT_EQ(Xml(), "<doc><sec><p>a</p></sec><h>b</h></doc>");
 	EXPECT_EQ(Selected(), "element p(a)");
+	EXPECT_EQ(TreeDifference(), "");
 }
 
 TEST_F(BlockTest, TheRootElementIsNeverDeleted)

@@ -9,6 +9,7 @@
 #include "selection/EmptyPlaceholderSelection.h"
 #include "selection/InlineElementSelection.h"
 #include "tests/carets/CaretFixture.h"
+#include "tests/carets/TreeChecks.h"
 
 #include <string>
 
@@ -25,8 +26,9 @@ protected:
 		"<element name='em' display='inline'/>"
 		"<element name='note' display='inline' placeholder-text='(note)'/>";
 
-	void Show(const std::string& xml, int width = 400)
+	void Show(const std::string& xml, int layoutWidth = 400)
 	{
+		width = layoutWidth;
 		keys.reset();
 		styleSource =
 			std::make_unique<StringSource>(std::string("<stylesheet>") + baseStyles + blockStyles + "</stylesheet>");
@@ -34,6 +36,7 @@ protected:
 		source = std::make_unique<StringSource>(xml);
 		keys = std::make_unique<KeyDirector>(source.get(), width + 2 * RenderDirector::pageHMargin, stylesheet.get());
 	}
+	int width = 400;
 
 	static std::string Str(const String& text) { return std::string(text.data(), text.length()); }
 
@@ -89,6 +92,9 @@ protected:
 		std::unique_ptr<Selection> owned(selection);
 		return Describe(selection);
 	}
+
+	// The shown tree against the one a fresh build of the document gives.
+	std::string TreeDifference() { return TreeChecks::FirstDifference(Dump(), TreeChecks::FreshDump(Doc(), stylesheet.get(), width)); }
 
 	std::string ClickSelects(int x, int y)
 	{
