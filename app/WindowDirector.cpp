@@ -549,7 +549,9 @@ bool WindowDirector::DoScrollStep()
 	}
 	ScrollDocumentTo((int) std::floor(next + 0.5));
 	precisePos = (float) next;
-	if (scrollPos == 0 || scrollPos == LastScrollPos())
+	// An end stops the scroll only when the target lies at or past it: a
+	// first half-pixel step away from an end rounds back onto it.
+	if ((scrollPos == 0 && scrollTarget <= 0) || (scrollPos == LastScrollPos() && scrollTarget >= scrollPos))
 		more = false;
 	if (more)
 		ContinueScrolling();

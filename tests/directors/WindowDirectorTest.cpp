@@ -267,6 +267,36 @@ TEST_F(WindowDirectorTest, HomeAndEndStopAtTheEndsOfTheDocument)
 	EXPECT_EQ(director->GetScrollTarget(), 0);
 }
 
+TEST_F(WindowDirectorTest, ShortScrollsLeaveEitherEndOfTheDocument)
+{
+	// The first step of a short scroll is half a pixel, which rounds back
+	// to where the scroll started: at an end of the document that is no
+	// reason to stop.
+	Open(Paragraphs(40));
+	int last = director->LastScrollPos();
+	ASSERT_GT(last, 2 * WindowDirector::ArrowScrollAmount);
+	struct Case {
+		const char* name;
+		int start;
+		string_slice key;
+		int end;
+	} cases[] = {
+		{"up arrow at the end", last, Keys::UpArrowKey, last - WindowDirector::ArrowScrollAmount},
+		{"down arrow at the top", 0, Keys::DownArrowKey, WindowDirector::ArrowScrollAmount},
+		{"down arrow at the end", last, Keys::DownArrowKey, last},
+		{"up arrow at the top", 0, Keys::UpArrowKey, 0},
+	};
+	for (const Case& c : cases) {
+		director->ScrollDocumentTo(c.start);
+		director->SetScrollTarget((float) c.start);
+		RunScroll();
+		Key(c.key);
+		RunScroll();
+		EXPECT_EQ(director->GetScrollPos(), c.end) << c.name;
+		EXPECT_EQ(director->GetScrollTarget(), c.end) << c.name;
+	}
+}
+
 TEST_F(WindowDirectorTest, AShortDocumentDoesNotScroll)
 {
 	Open("<html><body><p>Short.</p></body></html>");
