@@ -14,10 +14,13 @@
 #include "Window.h"
 #include "display/BlockDrawContext.h"
 #include "display/DocumentDisplayNode.h"
+#include "dom/DOMException.h"
 #include "dom/Document.h"
 #include "dom/Element.h"
+#include "dom/InvalidXMLException.h"
 #include "foundation/Confirmer.h"
 #include "foundation/DisplayableException.h"
+#include "foundation/Error.h"
 #include "foundation/qstring.h"
 #include "selection/Destination.h"
 #include "selection/Hotspot.h"
@@ -45,6 +48,29 @@ bool ReadNumber(Element* root, const char* name, int* number)
 		return false;
 	*number = std::atoi(std::string(value.data(), value.length()).c_str());
 	return true;
+}
+
+// Shows the failure that ended a click or a key. Besides the failures
+// meant for the user, a spoilt data file (a menu, a prototype) raises the
+// parser's complaint, and an edit the tree refuses raises the DOM's: left
+// to the window's thread, either would end the program.
+void ShowEventFailure()
+{
+	try {
+		throw;
+	}
+	catch (const DisplayableException& error) {
+		error.Display();
+	}
+	catch (const InvalidXMLException& error) {
+		error.Display();
+	}
+	catch (const DOMException& error) {
+		qstring text("Couldn't change the document (");
+		text += error.Name();
+		text += ").";
+		Error::ShowError(text.c_str());
+	}
 }
 
 }  // namespace
@@ -625,8 +651,8 @@ void WindowDirector::MouseDown(int x, int y)
 			DisplayDirector::MouseDown(x, y);
 		}
 	}
-	catch (const DisplayableException& error) {
-		error.Display();
+	catch (...) {
+		ShowEventFailure();
 	}
 	hiddenMenus.clear();
 }
@@ -713,8 +739,8 @@ void WindowDirector::KeyDown(string_slice key)
 				DoMenuKey(key, modifiers);
 		}
 	}
-	catch (const DisplayableException& error) {
-		error.Display();
+	catch (...) {
+		ShowEventFailure();
 	}
 	hiddenMenus.clear();
 }

@@ -7,6 +7,7 @@
 #include "app/View.h"
 #include "app/Window.h"
 #include "app/WindowDirector.h"
+#include "dom/DOMException.h"
 #include "dom/Document.h"
 #include "dom/XMLParser.h"
 #include "foundation/InternalException.h"
@@ -14,6 +15,7 @@
 #include "sources/DocumentSource.h"
 #include "system/Preferences.h"
 #include "system/System.h"
+#include "tests/support/RecordingAlerts.h"
 #include "tests/support/UserFolders.h"
 
 #include <atomic>
@@ -432,6 +434,25 @@ TEST_F(SelectionTrackingTest, KeysGoToTheSelection)
 	view->SetCurModifiers(Keys::commandModifier);
 	director->KeyDown("q");
 	EXPECT_TRUE(log.lines.empty()) << "command keys are not typed";
+}
+
+TEST_F(SelectionTrackingTest, ARefusedDocumentChangeInAKeyOrAClickIsShownAndTheWindowGoesOn)
+{
+	RecordingAlerts alerts;
+	FakeSelection* caret = Select("caret", Rectangle(0, 0, 1, 20));
+	caret->onKey = [](string_slice, DisplayDirector*) { throw DOMException(DOMException::HierarchyRequestErr); };
+	view->SetCurModifiers(0);
+	EXPECT_NO_THROW(director->KeyDown("a"));
+	root->hotspotAt = [&](int x, int y) {
+		auto* link = new FakeHotspot(log, "link", Rectangle(0, 0, 49, 20));
+		link->onClick = [](DisplayDirector*) { throw DOMException(DOMException::NotFoundErr); };
+		return link;
+	};
+	EXPECT_NO_THROW(Click(View(10, 5), {}, 0, 1, false));
+	ASSERT_EQ(alerts.alerts.size(), 2u);
+	EXPECT_EQ(alerts.alerts[0].text, "Couldn't change the document (Hierarchy request error).");
+	EXPECT_EQ(alerts.alerts[1].text, "Couldn't change the document (Not found error).");
+	EXPECT_EQ(director->GetSelection(), caret);
 }
 
 TEST_F(SelectionTrackingTest, AnActionBringsAnUnseenSelectionIntoTheMiddleOfTheView)

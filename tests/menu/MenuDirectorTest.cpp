@@ -259,6 +259,29 @@ TEST_F(MenuTest, AMissingMenuDocumentIsReportedWhenAKeyAsksForIt)
 	EXPECT_FALSE(director->MenuIsVisible());
 }
 
+TEST_F(MenuTest, AMalformedMenuDocumentIsReportedAndTheWindowGoesOn)
+{
+	// The menu document is a data file a user may edit and spoil.
+	TempFolder data;
+	WriteFixedFontDefaults(data);
+	std::filesystem::create_directories(data.File("Aux-Docs"));
+	data.Write("Aux-Docs/window-menu", "<menu><menu-item key='Cmd-V' action='Paste()'>Paste</menu-item><</menu>");
+	UseAppDirectory(data.Path());
+	RecordingAlerts alerts;
+	Open();
+	EXPECT_NO_THROW(Key("v", Keys::commandModifier));
+	EXPECT_EQ(director->pastes, 0);
+	EXPECT_NO_THROW(Click(ExpectedStem() - BPoint(0, 4)));
+	EXPECT_FALSE(director->MenuIsVisible());
+	ASSERT_EQ(alerts.alerts.size(), 2u);
+	for (const auto& alert : alerts.alerts)
+		EXPECT_EQ(alert.text.rfind("Invalid XML, somewhere near:\n\n", 0), 0u) << alert.text;
+	// The window still takes keys.
+	view->SetCurModifiers(0);
+	director->KeyDown(Keys::DownArrowKey);
+	EXPECT_EQ(director->GetScrollTarget(), WindowDirector::ArrowScrollAmount);
+}
+
 TEST_F(MenuTest, AMenuThatCannotBeShownIsReportedAndLeavesTheWindowAsItWas)
 {
 	// The page has its fonts; the menu, without a stylesheet, has none.
