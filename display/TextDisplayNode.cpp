@@ -285,6 +285,10 @@ Selection* TextDisplayNode::InlineFindSelection(FindSelectionContext* context)
 			                        x - glyph->GetX());
 		previous = glyph;
 	}
+	// Beside the line that a closing line break ends: the end of that line
+	// too, not the empty line after the break.
+	if (previous && previous->IsLineBreak() && y < lineBottom)
+		return new BetweenGlyphsSelection(this, GlyphBefore(previous), previous, true);
 	return nullptr;
 }
 

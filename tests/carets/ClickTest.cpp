@@ -115,6 +115,10 @@ TEST_F(CaretTest, ACaretAfterATrailingLineBreakStartsTheNextLine)
 	ASSERT_EQ(Xml(), "<doc><pre>ab\n</pre></doc>");
 	ASSERT_NE(CurrentCaret(), nullptr);
 	EXPECT_EQ(PointText(CurrentCaret()->Point()), "(0, 24)");
+	// A click beside the first line ends that line, before the break; on
+	// the empty line it lands after the break.
+	EXPECT_EQ(Click(100, 5), "glyphs 2 [ab|]");
+	EXPECT_EQ(Click(100, 18), "glyphs 3 [|]");
 	Type("c");
 	EXPECT_EQ(PointText(CurrentCaret()->Point()), "(8, 24)");
 }
