@@ -169,26 +169,32 @@ Selection* BlocksSelection::ExtendRun(Selection* anchor, BlockableDisplayNode* f
 	DisplayNode* parent = first->Parent();
 	if (!parent)
 		return anchor;
+	// A run ends on elements: loose text in an anonymous block under the
+	// point stays out until the point reaches the element beyond it.
 	if (point.y < first->Top()) {
+		bool reached = false;
 		for (DisplayNode* node = parent->FirstChild(); node; node = node->NextSibling()) {
 			BlockableDisplayNode* block = node->AsBlockableDisplayNode();
 			if (!block)
 				throw InternalException(notBlock);
 			if (block == first)
 				return anchor;
-			if (block->Top() + block->Height() >= point.y)
+			reached = reached || block->Top() + block->Height() >= point.y;
+			if (reached && dynamic_cast<ElementDisplayNode*>(block))
 				return new BlocksSelection(block, last);
 		}
 		return anchor;
 	}
 	if (point.y > last->Top() + last->Height()) {
+		bool reached = false;
 		for (DisplayNode* node = parent->LastChild(); node; node = node->PreviousSibling()) {
 			BlockableDisplayNode* block = node->AsBlockableDisplayNode();
 			if (!block)
 				throw InternalException(notBlock);
 			if (block == last)
 				return anchor;
-			if (block->Top() <= point.y)
+			reached = reached || block->Top() <= point.y;
+			if (reached && dynamic_cast<ElementDisplayNode*>(block))
 				return new BlocksSelection(first, block);
 		}
 	}

@@ -269,6 +269,30 @@ TEST_F(BlockTest, DraggingGrowsARunOneSiblingBlockAtATime)
 		if (extended != anchor)
 			delete extended;
 	}
+	// A run ends on elements: loose text between blocks stays out until
+	// the point reaches the element beyond it, and then comes in with it.
+	Show("<doc><p>a</p>loose<p>b</p>more<p>c</p></doc>");
+	SelectBlock("p", 1);
+	struct Loose {
+		int y;
+		const char* selected;
+	} loose[] = {
+		{30, "element p(b)"},     // on the loose text above b
+		{5, "run p(a)..p(b)"},    // on a
+		{75, "element p(b)"},     // on the text below b
+		{100, "run p(b)..p(c)"},  // on c
+	};
+	ASSERT_EQ(Block("p", 1)->Top(), 46);
+	ASSERT_EQ(Block("p", 2)->Top(), 92);
+	for (const Loose& c : loose) {
+		SCOPED_TRACE(c.y);
+		Selection* anchor = keys->GetSelection();
+		Selection* extended = anchor->ExtendTo(BPoint(5, (float) c.y));
+		EXPECT_EQ(Describe(extended), c.selected);
+		if (extended != anchor)
+			delete extended;
+	}
+	Show("<doc><p>a</p><p>b</p><p>c</p><p>d</p></doc>");
 	// A run grows from its own ends and keeps them inside it.
 	SelectRun("p", 1, "p", 2);
 	std::unique_ptr<Selection> up(keys->GetSelection()->ExtendTo(BPoint(5, 2)));
