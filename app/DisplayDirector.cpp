@@ -68,16 +68,21 @@ DisplayDirector::RefreshCycle::~RefreshCycle() noexcept(false)
 
 void DisplayDirector::SetupDisplayNodes()
 {
+	BuildDisplayTree("Couldn't get the DocumentDisplayNode!");
+	source->AttachedToDirector(this);
+}
+
+void DisplayDirector::BuildDisplayTree(const char* failure)
+{
 	Document* document = source->GetDocument();
 	DocumentDisplayNode* root = dynamic_cast<DocumentDisplayNode*>(DisplayNodeFor(document, true));
 	if (!root)
-		throw InternalException("Couldn't get the DocumentDisplayNode!");
+		throw InternalException(failure);
 	if (root != docDisplayNode.get())
 		docDisplayNode.reset(root);
 	root->Load(this);
 	root->UpdateProperties();
 	root->BlockLayout(false);
-	source->AttachedToDirector(this);
 }
 
 DisplayNode* DisplayDirector::DisplayNodeFor(Node* node, bool create)

@@ -103,7 +103,8 @@ public:
 		int exceptionsAtStart;
 	};
 
-	// Builds the tree of the source's document: load, properties, layout.
+	// Builds the tree of the source's document (load, properties, layout),
+	// then tells the source that its director exists.
 	void SetupDisplayNodes();
 	// The display of a DOM node; with create, made when it has none (null
 	// for nodes that are never shown, such as comments).
@@ -163,6 +164,9 @@ protected:
 	// that points into the tree. Subclasses call it before their part of
 	// the tree goes.
 	void DropSelectionsAndHotspots();
+	// Makes, loads and lays out the tree of the source's document; the text
+	// is the failure's when the document gets no document display.
+	void BuildDisplayTree(const char* failure);
 	// Drops the tree, for a rebuild under another stylesheet, and with it
 	// what points into it: the selection, destination and hotspot.
 	void ClearDisplayNodes();

@@ -495,7 +495,9 @@ void WindowDirector::DocTypeChanged()
 {
 	ClearDisplayNodes();
 	ChooseStylesheet();
-	SetupDisplayNodes();
+	// The source was told of this director when the window was made; the
+	// edit that replaced the root is still running.
+	BuildDisplayTree("WindowDirector::DocTypeChanged: Couldn't get the DocumentDisplayNode!");
 	RefreshAll();
 }
 

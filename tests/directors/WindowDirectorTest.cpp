@@ -5,8 +5,11 @@
 #include "app/Platform.h"
 #include "app/View.h"
 #include "app/Window.h"
+#include "display/DisplayNode.h"
+#include "display/DocumentDisplayNode.h"
 #include "dom/Document.h"
 #include "dom/Element.h"
+#include "dom/Text.h"
 #include "dom/XMLParser.h"
 #include "foundation/Error.h"
 #include "foundation/OSException.h"
@@ -45,8 +48,10 @@ public:
 	}
 	bool IsNewDocument() override { return refuseSaves; }
 	bool CanCloseOnSpacebar() override { return closesOnSpace; }
+	void AttachedToDirector(DisplayDirector*) override { attachments++; }
 
 	int saves = 0;
+	int attachments = 0;
 	bool refuseSaves = false;
 	bool failSaves = false;
 
@@ -453,6 +458,24 @@ TEST_F(WindowDirectorTest, AFrameReachesTheWindowWithTheDocumentInsideTheMargins
 	EXPECT_FALSE(inked(0, 0, 399, 55)) << "the top margin";
 	EXPECT_FALSE(inked(0, 0, 55, 299)) << "the left margin";
 	EXPECT_GE(director->LastDrawTime(), 0);
+}
+
+TEST_F(WindowDirectorTest, ANewRootElementIsShownUnderItsOwnStylesheetWithoutTellingTheSourceAgain)
+{
+	// The source is told once, when its window's director exists: it may
+	// place the first selection then, which must not happen again in the
+	// middle of the edit that replaced the root.
+	Open(Paragraphs(3));
+	EXPECT_EQ(source->attachments, 1);
+	EditStylesheet* before = director->GetStylesheet();
+	Document* document = source->GetDocument();
+	Element* fresh = Document::CreateElement("article");
+	fresh->AppendChild(Document::CreateTextNode("A new root."));
+	delete document->ReplaceChild(fresh, document->DocumentElement());
+	ASSERT_NE(director->GetDocDisplayNode(), nullptr);
+	EXPECT_EQ(director->DisplayNodeFor(fresh, false)->Parent(), director->GetDocDisplayNode());
+	EXPECT_NE(director->GetStylesheet(), before);
+	EXPECT_EQ(source->attachments, 1);
 }
 
 TEST_F(WindowDirectorTest, AtMostOneScrollMessageIsOnItsWay)
