@@ -453,6 +453,19 @@ void DisplayDirector::DragSelection(BPoint start)
 	View* view = WindowView();
 	if (!view || !selection)
 		return;
+	try {
+		TrackDrag(view, start);
+	}
+	catch (...) {
+		// The arrow points at the dragged selection: it must not outlive
+		// the drag.
+		SetDestination(nullptr);
+		throw;
+	}
+}
+
+void DisplayDirector::TrackDrag(View* view, BPoint start)
+{
 	BPoint lastPoint = ViewToDoc(start);
 	bool scrolling = false;
 	bool copy = false;

@@ -178,6 +178,8 @@ protected:
 private:
 	using SelectionList = std::vector<std::unique_ptr<Selection>>;
 
+	// The drag's loop and its drop.
+	void TrackDrag(View* view, BPoint start);
 	// Forgets the hotspot without destroying it yet: the tree it points
 	// into is about to change, and its own Clicked may be what changes it.
 	void RetireHotspot(bool refresh);

@@ -7,6 +7,7 @@
 #include "display/FindDestinationContext.h"
 #include "display/FindHotspotContext.h"
 #include "display/FindSelectionContext.h"
+#include "foundation/InternalException.h"
 #include "selection/Destination.h"
 #include "selection/Hotspot.h"
 #include "selection/Selection.h"
@@ -144,6 +145,7 @@ public:
 	std::string name;
 	Rectangle arrow;
 	bool nullActions = false;
+	bool failActions = false;
 
 private:
 	// Logs when it is done; the log shows whether a drop was performed.
@@ -164,6 +166,8 @@ private:
 	Action* MakeAction(const std::string& what)
 	{
 		log.Add("asked to " + what + " " + name);
+		if (failActions)
+			throw InternalException("FakeDestination::MakeAction: Refused.");
 		return nullActions ? nullptr : new DropAction(log, what + " to " + name);
 	}
 };

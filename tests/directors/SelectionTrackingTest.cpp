@@ -316,6 +316,33 @@ TEST_F(SelectionTrackingTest, ADropWithoutAnActionIsNotPerformed)
 	EXPECT_EQ(director->GetDestination(), nullptr);
 }
 
+TEST_F(SelectionTrackingTest, ADragThatFailsTakesItsArrowAway)
+{
+	// The arrow points at the dragged selection: left behind, it would
+	// outlive it.
+	RecordingAlerts alerts;
+	Select("dragged", Rectangle(0, 0, 30, 20));
+	root->destinationAt = [&](Selection* selection, int x, int y) {
+		auto* destination = new FakeDestination(log, selection, "refusing", Rectangle(0, 0, 5, 5));
+		destination->failActions = true;
+		return destination;
+	};
+	Click(View(10, 10), {View(100, 50)});
+	EXPECT_TRUE(log.Has("asked to move refusing"));
+	EXPECT_EQ(director->GetDestination(), nullptr) << "a drop that fails";
+
+	int searches = 0;
+	root->destinationAt = [&](Selection* selection, int x, int y) -> Destination* {
+		if (++searches > 1)
+			throw InternalException("ScriptedRoot::BlockFindDestination: Lost.");
+		return new FakeDestination(log, selection, "first", Rectangle(0, 0, 5, 5));
+	};
+	Click(View(10, 10), {View(100, 50), View(120, 60)}, 0, 1, false);
+	EXPECT_EQ(director->GetDestination(), nullptr) << "a search that fails on the way";
+	EXPECT_EQ(alerts.alerts.size(), 2u);
+	EXPECT_FALSE(director->CanUndo());
+}
+
 TEST_F(SelectionTrackingTest, DraggingBelowTheDocumentAreaScrollsTheView)
 {
 	Open(Paragraphs(40));
