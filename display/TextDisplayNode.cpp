@@ -229,7 +229,8 @@ Selection* TextDisplayNode::GetSelectionAtOffset(int offset)
 {
 	int remaining = offset;
 	Glyph* before = nullptr;
-	for (Glyph* glyph : glyphs) {
+	for (size_t i = 0; i < glyphs.size(); ++i) {
+		Glyph* glyph = glyphs[i];
 		if (remaining == 0)
 			return new BetweenGlyphsSelection(this, before, glyph, true);
 		int chars = glyph->NumCharsInText();
@@ -238,7 +239,9 @@ Selection* TextDisplayNode::GetSelectionAtOffset(int offset)
 				return new CharacterSelection(this, word, remaining);
 			if (Space* space = dynamic_cast<Space*>(glyph))
 				return new BetweenWordsSelection(this, space);
-			return nullptr;
+			// Between the two hyphens of a dash, where a hyphen typed
+			// before another one leaves it: the caret follows the dash.
+			return new BetweenGlyphsSelection(this, glyph, i + 1 < glyphs.size() ? glyphs[i + 1] : nullptr, true);
 		}
 		remaining -= chars;
 		before = glyph;

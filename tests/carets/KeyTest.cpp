@@ -23,6 +23,23 @@ TEST_F(CaretTest, TypingShowsSmartQuotesAndKeepsASCII)
 	EXPECT_NE(dump.find("SmartDoubleQuote \"“\""), std::string::npos) << dump;
 }
 
+// A hyphen typed before another one makes a dash of the two: the caret,
+// which cannot stand inside the dash, stands after it.
+TEST_F(CaretTest, AHyphenTypedBeforeAnotherKeepsTheCaretAfterTheDash)
+{
+	Open("<doc><p>a-b</p></doc>");
+	CaretAt(0, 1);
+	ASSERT_EQ(Caret(), "character 1 [a|-b]");
+	Type("-");
+	EXPECT_EQ(Xml(), "<doc><p>a--b</p></doc>");
+	EXPECT_EQ(Caret(), "glyphs 3 [\xE2\x80\x94|b]");
+	Type("c");
+	EXPECT_EQ(Xml(), "<doc><p>a--cb</p></doc>");
+	Undo();
+	EXPECT_EQ(Xml(), "<doc><p>a--b</p></doc>");
+	EXPECT_NE(CurrentCaret(), nullptr);
+}
+
 TEST_F(CaretTest, TypingInsideAWordAndOnASpace)
 {
 	Open("<doc><p>abc de</p></doc>");

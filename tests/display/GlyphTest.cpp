@@ -116,8 +116,8 @@ TEST_F(GlyphTest, CaretMovesIntoGlyphs)
 	EXPECT_EQ(CaretTextOf(g[1]->SelectionIntoBack(node)), "words 2 [ ]");
 	EXPECT_EQ(CaretTextOf(g[5]->SelectionIntoFront(node)), "glyphs 10 [—|]");
 	EXPECT_EQ(CaretTextOf(g[5]->SelectionIntoBack(node)), "glyphs 8 [x|—]");
-	// Inside the dash there is no caret.
-	EXPECT_EQ(CaretTextOf(node->GetSelectionAtOffset(9)), "none");
+	// No caret stands inside the dash: an offset there gives the one after it.
+	EXPECT_EQ(CaretTextOf(node->GetSelectionAtOffset(9)), "glyphs 10 [\xE2\x80\x94|]");
 }
 
 TEST_F(GlyphTest, LineBreakCaretsLeanToTheirSides)
