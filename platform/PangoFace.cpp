@@ -1,24 +1,28 @@
 #include "PangoFace.h"
 
+#include "ShapedTextCache.h"
 #include "foundation/UTF8Utils.h"
 
-#include <atomic>
 #include <pango/pangocairo.h>
-#include <string>
-#include <unordered_map>
+
+#include <iterator>
+#include <vector>
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
 namespace {
 
-// Pango's font maps belong to one thread each: every thread measures
-// through a context of its own, released when the thread ends.
+// Pango's font maps belong to one thread each: every thread measures and
+// draws through contexts of its own, released when the thread ends.
 struct ThreadContext {
 	PangoContext* context = nullptr;
+	PangoContext* drawContext = nullptr;
 	~ThreadContext()
 	{
 		if (context)
 			g_object_unref(context);
+		if (drawContext)
+			g_object_unref(drawContext);
 	}
 	PangoContext* Get()
 	{
@@ -32,115 +36,32 @@ struct ThreadContext {
 		}
 		return context;
 	}
+	// Set up as a layout made on a canvas would be: the image surface's font
+	// options, with unhinted metrics. Every canvas is such a surface, so
+	// text shaped here draws on any of them as it would have there.
+	PangoContext* Drawing()
+	{
+		if (!drawContext) {
+			cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+			cairo_t* cr = cairo_create(surface);
+			drawContext = pango_cairo_create_context(cr);
+			cairo_destroy(cr);
+			cairo_surface_destroy(surface);
+			cairo_font_options_t* options = cairo_font_options_create();
+			cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+			pango_cairo_context_set_font_options(drawContext, options);
+			cairo_font_options_destroy(options);
+		}
+		return drawContext;
+	}
 };
 
 thread_local ThreadContext threadContext;
 
-// Shaping a text is most of what drawing it costs, and a frame draws the
-// same words as the one before: each thread keeps the layouts it drew, on
-// one context that follows the cairo context it draws into.
-class DrawnLayouts {
-public:
-	~DrawnLayouts()
-	{
-		Clear();
-		if (context)
-			g_object_unref(context);
-		cairo_font_options_destroy(surfaceOptions);
-		cairo_font_options_destroy(usedOptions);
-	}
-
-	PangoLayout* For(cairo_t* cr, uint64_t face, const PangoFontDescription* description, string_slice text)
-	{
-		if (!context) {
-			context = pango_font_map_create_context(pango_cairo_font_map_get_default());
-			cairo_font_options_t* options = cairo_font_options_create();
-			cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-			pango_cairo_context_set_font_options(context, options);
-			cairo_font_options_destroy(options);
-		}
-		// The context follows the target's font options and transformation;
-		// updating it marks every layout changed, so only when they differ.
-		cairo_matrix_t matrix;
-		cairo_get_matrix(cr, &matrix);
-		cairo_surface_get_font_options(cairo_get_target(cr), surfaceOptions);
-		if (!updated || !cairo_font_options_equal(surfaceOptions, usedOptions) || matrix.xx != usedMatrix.xx ||
-		    matrix.yx != usedMatrix.yx || matrix.xy != usedMatrix.xy || matrix.yy != usedMatrix.yy ||
-		    matrix.x0 != usedMatrix.x0 || matrix.y0 != usedMatrix.y0) {
-			pango_cairo_update_context(cr, context);
-			cairo_font_options_destroy(usedOptions);
-			usedOptions = cairo_font_options_copy(surfaceOptions);
-			usedMatrix = matrix;
-			updated = true;
-		}
-		key.assign(reinterpret_cast<const char*>(&face), sizeof face);
-		key.append(text.begin(), text.length());
-		auto found = layouts.find(key);
-		if (found != layouts.end())
-			return found->second;
-		if (layouts.size() >= capacity)
-			Clear();
-		PangoLayout* layout = pango_layout_new(context);
-		pango_layout_set_font_description(layout, description);
-		pango_layout_set_text(layout, text.begin(), (int) text.length());
-		layouts.emplace(key, layout);
-		return layout;
-	}
-
-private:
-	static constexpr size_t capacity = 8192;
-
-	void Clear()
-	{
-		for (auto& entry : layouts)
-			g_object_unref(entry.second);
-		layouts.clear();
-	}
-
-	PangoContext* context = nullptr;
-	cairo_font_options_t* surfaceOptions = cairo_font_options_create();
-	cairo_font_options_t* usedOptions = cairo_font_options_create();
-	cairo_matrix_t usedMatrix{};
-	bool updated = false;
-	std::unordered_map<std::string, PangoLayout*> layouts;
-	std::string key;
-};
-
-thread_local DrawnLayouts drawnLayouts;
-
-// Every frame measures each string it draws to move the pen past it; the
-// widths of the strings a thread measured are kept for the next frame.
-class MeasuredWidths {
-public:
-	float* Find(uint64_t face, string_slice text)
-	{
-		key.assign(reinterpret_cast<const char*>(&face), sizeof face);
-		key.append(text.begin(), text.length());
-		auto found = widths.find(key);
-		return found == widths.end() ? nullptr : &found->second;
-	}
-	// Keeps the width of the string last looked up.
-	void Keep(float width)
-	{
-		if (widths.size() >= capacity)
-			widths.clear();
-		widths.emplace(key, width);
-	}
-
-private:
-	static constexpr size_t capacity = 32768;
-	std::unordered_map<std::string, float> widths;
-	std::string key;
-};
-
-thread_local MeasuredWidths measuredWidths;
-
-std::atomic<uint64_t> faceSerials{0};
-
 }  // namespace
 
 PangoFace::PangoFace(const char* family, int size, int style)
-	: description(pango_font_description_new()), serial(++faceSerials), size(size)
+	: description(pango_font_description_new()), size(size)
 {
 	pango_font_description_set_family(description, family);
 	pango_font_description_set_weight(description, (style & 1) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
@@ -189,15 +110,16 @@ float PangoFace::Width(string_slice text) const
 {
 	if (text.empty())
 		return 0;
-	if (float* known = measuredWidths.Find(serial, text))
-		return *known;
-	PangoLayout* layout = MakeLayout(text);
-	PangoRectangle logical;
-	pango_layout_get_extents(layout, nullptr, &logical);
-	g_object_unref(layout);
-	float width = (float) logical.width / PANGO_SCALE;
-	measuredWidths.Keep(width);
-	return width;
+	ShapedTextCache::Entry& entry = ShapedTextCache::ForThread().Find(this, text);
+	if (!entry.measured) {
+		PangoLayout* layout = MakeLayout(text);
+		PangoRectangle logical;
+		pango_layout_get_extents(layout, nullptr, &logical);
+		g_object_unref(layout);
+		entry.width = (float) logical.width / PANGO_SCALE;
+		entry.measured = true;
+	}
+	return entry.width;
 }
 
 std::vector<float> PangoFace::Escapements(string_slice text) const
@@ -218,10 +140,79 @@ std::vector<float> PangoFace::Escapements(string_slice text) const
 	return escapements;
 }
 
+namespace {
+
+// The glyphs of a layout of one line and one run, placed as Pango's cairo
+// renderer would place them from the left end of the baseline; false when
+// the layout needs more than that (several fonts, boxes for missing
+// characters), which the renderer then draws itself.
+bool TakeGlyphs(PangoLayout* layout, ShapedTextCache::Entry& entry)
+{
+	if (pango_layout_get_line_count(layout) != 1)
+		return false;
+	PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+	if (!line->runs || line->runs->next)
+		return false;
+	auto* run = static_cast<PangoGlyphItem*>(line->runs->data);
+	if (!PANGO_IS_CAIRO_FONT(run->item->analysis.font))
+		return false;
+	cairo_scaled_font_t* font = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run->item->analysis.font));
+	if (!font || cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS)
+		return false;
+	std::vector<cairo_glyph_t> glyphs;
+	int position = 0;
+	for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+		const PangoGlyphInfo& info = run->glyphs->glyphs[i];
+		if (info.glyph & PANGO_GLYPH_UNKNOWN_FLAG)
+			return false;
+		if (info.glyph != PANGO_GLYPH_EMPTY)
+			glyphs.push_back(cairo_glyph_t{info.glyph, (double) (position + info.geometry.x_offset) / PANGO_SCALE,
+			                               (double) info.geometry.y_offset / PANGO_SCALE});
+		position += info.geometry.width;
+	}
+	entry.font = cairo_scaled_font_reference(font);
+	entry.glyphs = std::move(glyphs);
+	return true;
+}
+
+}  // namespace
+
 void PangoFace::Draw(cairo_t* cr, string_slice text, double x, double y) const
 {
-	PangoLayout* layout = drawnLayouts.For(cr, serial, description, text);
-	double baseline = (double) pango_layout_get_baseline(layout) / PANGO_SCALE;
-	cairo_move_to(cr, x, y - baseline);
-	pango_cairo_show_layout(cr, layout);
+	if (text.empty())
+		return;
+	ShapedTextCache::Entry& entry = ShapedTextCache::ForThread().Find(this, text);
+	if (!entry.shaped) {
+		PangoLayout* layout = pango_layout_new(threadContext.Drawing());
+		pango_layout_set_font_description(layout, description);
+		pango_layout_set_text(layout, text.begin(), (int) text.length());
+		if (TakeGlyphs(layout, entry))
+			g_object_unref(layout);
+		else {
+			entry.layout = layout;
+			entry.baseline = pango_layout_get_baseline(layout);
+		}
+		entry.shaped = true;
+	}
+	if (entry.layout) {
+		cairo_move_to(cr, x, y - (double) entry.baseline / PANGO_SCALE);
+		pango_cairo_show_layout(cr, entry.layout);
+		return;
+	}
+	if (entry.glyphs.empty())
+		return;
+	// Placed on the pen as the renderer would; a short word's glyphs fit
+	// on the stack.
+	cairo_glyph_t onStack[64];
+	std::vector<cairo_glyph_t> onHeap;
+	cairo_glyph_t* placed = onStack;
+	if (entry.glyphs.size() > std::size(onStack)) {
+		onHeap.resize(entry.glyphs.size());
+		placed = onHeap.data();
+	}
+	for (size_t i = 0; i < entry.glyphs.size(); ++i)
+		placed[i] = cairo_glyph_t{entry.glyphs[i].index, x + entry.glyphs[i].x,
+		                          entry.glyphs[i].y == 0 ? y : y + entry.glyphs[i].y};
+	cairo_set_scaled_font(cr, entry.font);
+	cairo_show_glyphs(cr, placed, (int) entry.glyphs.size());
 }
