@@ -25,6 +25,7 @@ CairoCanvas::CairoCanvas(int width, int height) : surface(WhiteSurface(width, he
 
 CairoCanvas::~CairoCanvas()
 {
+	DropContext();
 	cairo_surface_destroy(surface);
 }
 
@@ -40,13 +41,34 @@ int CairoCanvas::PixelHeight() const
 	return cairo_image_surface_get_height(surface);
 }
 
-cairo_t* CairoCanvas::Begin(const DrawingState& state, bool translateToCentres) const
+cairo_t* CairoCanvas::Begin(const DrawingState& state, bool translateToCentres)
 {
-	cairo_t* cr = cairo_create(surface);
+	// One context serves every operation: making one, and finding its font
+	// again, would cost more than most operations do.
+	if (context && cairo_status(context) != CAIRO_STATUS_SUCCESS) {
+		cairo_destroy(context);
+		context = nullptr;
+	}
+	if (!context) {
+		context = cairo_create(surface);
+		clipped = false;
+	}
+	cairo_t* cr = context;
+	cairo_new_path(cr);
+	cairo_identity_matrix(cr);
 	if (state.hasClip) {
-		for (const BRegion::Span& s : state.clip.Spans())
-			cairo_rectangle(cr, s.left, s.top, s.right - s.left + 1, s.bottom - s.top + 1);
-		cairo_clip(cr);
+		if (!clipped || appliedClip != state.clip.Spans()) {
+			cairo_reset_clip(cr);
+			for (const BRegion::Span& s : state.clip.Spans())
+				cairo_rectangle(cr, s.left, s.top, s.right - s.left + 1, s.bottom - s.top + 1);
+			cairo_clip(cr);
+			appliedClip = state.clip.Spans();
+			clipped = true;
+		}
+	}
+	else if (clipped) {
+		cairo_reset_clip(cr);
+		clipped = false;
 	}
 	const rgb_color& c = state.highColor;
 	if (state.drawingMode == DrawingState::alphaMode) {
@@ -61,6 +83,14 @@ cairo_t* CairoCanvas::Begin(const DrawingState& state, bool translateToCentres) 
 	if (translateToCentres)
 		cairo_translate(cr, 0.5, 0.5);
 	return cr;
+}
+
+void CairoCanvas::DropContext()
+{
+	if (context)
+		cairo_destroy(context);
+	context = nullptr;
+	clipped = false;
 }
 
 void CairoCanvas::AddPath(cairo_t* cr, const Path& path)
@@ -90,7 +120,6 @@ void CairoCanvas::Fill(const DrawingState& state, const Path& path)
 	cairo_t* cr = Begin(state, true);
 	AddPath(cr, path);
 	cairo_fill(cr);
-	cairo_destroy(cr);
 }
 
 void CairoCanvas::Stroke(const DrawingState& state, const Path& path, bool squareEnds)
@@ -102,7 +131,6 @@ void CairoCanvas::Stroke(const DrawingState& state, const Path& path, bool squar
 	cairo_set_line_cap(cr, squareEnds ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_BUTT);
 	cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
 	cairo_stroke(cr);
-	cairo_destroy(cr);
 }
 
 void CairoCanvas::DrawText(const DrawingState& state, string_slice text, BPoint baseline)
@@ -115,7 +143,6 @@ void CairoCanvas::DrawText(const DrawingState& state, string_slice text, BPoint 
 	// Glyph edges blend with what is below in either mode.
 	cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 	face->Draw(cr, text, baseline.x, baseline.y);
-	cairo_destroy(cr);
 }
 
 void CairoCanvas::CopyFrom(const DrawingState& state, Canvas& source, const Rectangle& rect)
@@ -130,7 +157,8 @@ void CairoCanvas::CopyFrom(const DrawingState& state, Canvas& source, const Rect
 	cairo_set_source_surface(cr, from->surface, 0, 0);
 	cairo_rectangle(cr, area.left, area.top, area.right - area.left + 1, area.bottom - area.top + 1);
 	cairo_fill(cr);
-	cairo_destroy(cr);
+	// The source's pixels are not held beyond the copy.
+	cairo_set_source_rgb(cr, 0, 0, 0);
 }
 
 void CairoCanvas::Sync()
@@ -167,6 +195,7 @@ void CairoCanvas::Resize(int width, int height)
 	std::lock_guard<std::mutex> guard(mutex);
 	if (width == cairo_image_surface_get_width(surface) && height == cairo_image_surface_get_height(surface))
 		return;
+	DropContext();
 	cairo_surface_t* resized = WhiteSurface(width, height);
 	cairo_t* cr = cairo_create(resized);
 	cairo_set_source_surface(cr, surface, 0, 0);

@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 #include <mutex>
+#include <vector>
 
 // Pixels in a cairo image surface (ARGB32), white until drawn. Every
 // operation takes the canvas's mutex, so a window thread may draw while the
@@ -29,10 +30,16 @@ public:
 	void PaintTo(cairo_t* target, int x, int y, int width, int height) const;
 
 private:
-	// Starts drawing with the state's clipping, colour and mode.
-	cairo_t* Begin(const DrawingState& state, bool translateToCentres) const;
+	// The canvas's context, set to the state's clipping, colour and mode,
+	// with no path. Called with the mutex held.
+	cairo_t* Begin(const DrawingState& state, bool translateToCentres);
+	void DropContext();
 	static void AddPath(cairo_t* cr, const Path& path);
 
 	mutable std::mutex mutex;
 	cairo_surface_t* surface;
+	cairo_t* context = nullptr;
+	// The clip the context has, when it has one.
+	bool clipped = false;
+	std::vector<BRegion::Span> appliedClip;
 };

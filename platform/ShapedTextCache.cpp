@@ -29,6 +29,10 @@ void ShapedTextCache::Release(Entry& entry)
 ShapedTextCache::Entry& ShapedTextCache::Find(const void* face, string_slice text)
 {
 	std::string_view bytes(text.begin() ? text.begin() : "", text.length());
+	// A text is usually measured and then drawn: the entry found last is
+	// the first one and needs no hashing.
+	if (!entries.empty() && entries.front().face == face && entries.front().text == bytes)
+		return entries.front();
 	auto found = index.find(Key{face, bytes});
 	if (found != index.end()) {
 		entries.splice(entries.begin(), entries, found->second);
