@@ -159,14 +159,14 @@ bool TakeGlyphs(PangoLayout* layout, ShapedTextCache::Entry& entry)
 	cairo_scaled_font_t* font = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run->item->analysis.font));
 	if (!font || cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS)
 		return false;
-	std::vector<cairo_glyph_t> glyphs;
+	std::vector<ShapedTextCache::Glyph> glyphs;
 	int position = 0;
 	for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
 		const PangoGlyphInfo& info = run->glyphs->glyphs[i];
 		if (info.glyph & PANGO_GLYPH_UNKNOWN_FLAG)
 			return false;
 		if (info.glyph != PANGO_GLYPH_EMPTY)
-			glyphs.push_back(cairo_glyph_t{info.glyph, (double) (position + info.geometry.x_offset) / PANGO_SCALE,
+			glyphs.push_back(ShapedTextCache::Glyph{info.glyph, (double) (position + info.geometry.x_offset) / PANGO_SCALE,
 			                               (double) info.geometry.y_offset / PANGO_SCALE});
 		position += info.geometry.width;
 	}

@@ -1,5 +1,6 @@
 #include "ShapedTextCache.h"
 
+#include <cairo.h>
 #include <glib-object.h>
 
 [[maybe_unused]] static constexpr bool useAssertions = true;

@@ -2,9 +2,6 @@
 
 #include "foundation/string_slice.h"
 
-#include <cairo.h>
-#include <pango/pango.h>
-
 #include <cstddef>
 #include <functional>
 #include <list>
@@ -13,12 +10,21 @@
 #include <unordered_map>
 #include <vector>
 
+typedef struct _cairo_scaled_font cairo_scaled_font_t;
+typedef struct _PangoLayout PangoLayout;
+
 // What shaping a text in one face gave, kept per thread: a view repeats its
 // words on every frame, and shaping them again is most of what drawing text
 // costs. Entries are made empty and filled by the face as it needs them; the
 // least recently used go once the cache is full.
 class ShapedTextCache {
 public:
+	// Laid out as cairo's glyphs are.
+	struct Glyph {
+		unsigned long index;
+		double x;
+		double y;
+	};
 	struct Entry {
 		const void* face;
 		std::string text;
@@ -29,7 +35,7 @@ public:
 		// keep their layout, drawn from its first baseline (Pango units).
 		bool shaped = false;
 		cairo_scaled_font_t* font = nullptr;
-		std::vector<cairo_glyph_t> glyphs;
+		std::vector<Glyph> glyphs;
 		PangoLayout* layout = nullptr;
 		int baseline = 0;
 	};
