@@ -26,6 +26,7 @@ extern "C" const char* __tsan_default_suppressions()
 	       "race:libfontconfig.so\n"
 	       "race:libpango-1.0.so\n"
 	       "race:libpangoft2-1.0.so\n"
+	       "mutex:libpangoft2-1.0.so\n"
 	       "race:libharfbuzz.so\n"
 	       "race:libglib-2.0.so\n"
 	       "race:libgobject-2.0.so\n"
