@@ -5,6 +5,7 @@
 
 #include <pango/pangocairo.h>
 
+#include <atomic>
 #include <iterator>
 #include <vector>
 
@@ -58,10 +59,12 @@ struct ThreadContext {
 
 thread_local ThreadContext threadContext;
 
+std::atomic<uint64_t> faceSerials{0};
+
 }  // namespace
 
 PangoFace::PangoFace(const char* family, int size, int style)
-	: description(pango_font_description_new()), size(size)
+	: description(pango_font_description_new()), serial(++faceSerials), size(size)
 {
 	pango_font_description_set_family(description, family);
 	pango_font_description_set_weight(description, (style & 1) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
@@ -110,7 +113,7 @@ float PangoFace::Width(string_slice text) const
 {
 	if (text.empty())
 		return 0;
-	ShapedTextCache::Entry& entry = ShapedTextCache::ForThread().Find(this, text);
+	ShapedTextCache::Entry& entry = ShapedTextCache::ForThread().Find(serial, text);
 	if (!entry.measured) {
 		PangoLayout* layout = MakeLayout(text);
 		PangoRectangle logical;
@@ -181,7 +184,7 @@ void PangoFace::Draw(cairo_t* cr, string_slice text, double x, double y) const
 {
 	if (text.empty())
 		return;
-	ShapedTextCache::Entry& entry = ShapedTextCache::ForThread().Find(this, text);
+	ShapedTextCache::Entry& entry = ShapedTextCache::ForThread().Find(serial, text);
 	if (!entry.shaped) {
 		PangoLayout* layout = pango_layout_new(threadContext.Drawing());
 		pango_layout_set_font_description(layout, description);

@@ -27,7 +27,7 @@ private:
 	PangoLayout* MakeLayout(string_slice text) const;
 
 	PangoFontDescription* description;
-	// Names this face in the per-thread cache of drawn layouts; never
+	// Names this face in the per-thread cache of shaped texts; never
 	// reused, unlike the face's address.
 	uint64_t serial;
 	int size;

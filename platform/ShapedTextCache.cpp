@@ -27,7 +27,7 @@ void ShapedTextCache::Release(Entry& entry)
 	entry.layout = nullptr;
 }
 
-ShapedTextCache::Entry& ShapedTextCache::Find(const void* face, string_slice text)
+ShapedTextCache::Entry& ShapedTextCache::Find(uint64_t face, string_slice text)
 {
 	std::string_view bytes(text.begin() ? text.begin() : "", text.length());
 	// A text is usually measured and then drawn: the entry found last is

@@ -3,6 +3,7 @@
 #include "foundation/string_slice.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <string>
@@ -26,7 +27,7 @@ public:
 		double y;
 	};
 	struct Entry {
-		const void* face;
+		uint64_t face;
 		std::string text;
 		bool measured = false;
 		float width = 0;
@@ -52,19 +53,19 @@ public:
 
 	// The entry of the text in the face, made empty when there was none. It
 	// stays valid until the next call.
-	Entry& Find(const void* face, string_slice text);
+	Entry& Find(uint64_t face, string_slice text);
 	std::size_t Size() const { return entries.size(); }
 
 private:
 	struct Key {
-		const void* face;
+		uint64_t face;
 		std::string_view text;
 		bool operator==(const Key& other) const = default;
 	};
 	struct KeyHash {
 		std::size_t operator()(const Key& key) const
 		{
-			return std::hash<std::string_view>()(key.text) ^ (std::hash<const void*>()(key.face) * 31);
+			return std::hash<std::string_view>()(key.text) ^ (std::hash<uint64_t>()(key.face) * 31);
 		}
 	};
 	static void Release(Entry& entry);

@@ -13,16 +13,16 @@ namespace {
 TEST(ShapedTextCache, EntriesAreKeptPerFaceAndText)
 {
 	ShapedTextCache cache;
-	int faceA = 0, faceB = 0;
-	ShapedTextCache::Entry& word = cache.Find(&faceA, "word");
+	uint64_t faceA = 1, faceB = 2;
+	ShapedTextCache::Entry& word = cache.Find(faceA, "word");
 	word.measured = true;
 	word.width = 12.5f;
-	cache.Find(&faceB, "word");
-	cache.Find(&faceA, "words");
-	EXPECT_FALSE(cache.Find(&faceB, "word").measured);
-	EXPECT_FALSE(cache.Find(&faceA, "words").measured);
-	EXPECT_FALSE(cache.Find(&faceA, "wor").measured);
-	ShapedTextCache::Entry& again = cache.Find(&faceA, "word");
+	cache.Find(faceB, "word");
+	cache.Find(faceA, "words");
+	EXPECT_FALSE(cache.Find(faceB, "word").measured);
+	EXPECT_FALSE(cache.Find(faceA, "words").measured);
+	EXPECT_FALSE(cache.Find(faceA, "wor").measured);
+	ShapedTextCache::Entry& again = cache.Find(faceA, "word");
 	EXPECT_TRUE(again.measured);
 	EXPECT_EQ(again.width, 12.5f);
 	EXPECT_EQ(cache.Size(), 4u);
@@ -31,16 +31,16 @@ TEST(ShapedTextCache, EntriesAreKeptPerFaceAndText)
 TEST(ShapedTextCache, TheLeastRecentlyUsedGoWhenFull)
 {
 	ShapedTextCache cache;
-	int face = 0;
+	uint64_t face = 7;
 	for (size_t i = 0; i < ShapedTextCache::capacity; ++i)
-		cache.Find(&face, std::to_string(i).c_str()).measured = true;
+		cache.Find(face, std::to_string(i).c_str()).measured = true;
 	// The oldest is used again, so the second oldest goes first.
-	cache.Find(&face, "0");
-	cache.Find(&face, "new");
+	cache.Find(face, "0");
+	cache.Find(face, "new");
 	EXPECT_EQ(cache.Size(), ShapedTextCache::capacity);
-	EXPECT_TRUE(cache.Find(&face, "0").measured);
-	EXPECT_TRUE(cache.Find(&face, std::to_string(ShapedTextCache::capacity - 1).c_str()).measured);
-	EXPECT_FALSE(cache.Find(&face, "1").measured);
+	EXPECT_TRUE(cache.Find(face, "0").measured);
+	EXPECT_TRUE(cache.Find(face, std::to_string(ShapedTextCache::capacity - 1).c_str()).measured);
+	EXPECT_FALSE(cache.Find(face, "1").measured);
 	EXPECT_EQ(cache.Size(), ShapedTextCache::capacity);
 }
 
