@@ -225,6 +225,12 @@ void ReplayPlayer::PlayStep(const ReplayStep& step)
 		case ReplayStep::SetClipboard:
 			platform.SetClipboardText(step.text);
 			break;
+		case ReplayStep::SaveClipboard: {
+			// The XML a copy left, or the plain text another program put there.
+			std::string xml = platform.ClipboardData("text/xml");
+			WriteText(step.path, xml.empty() ? platform.ClipboardData("text/plain") : xml);
+			break;
+		}
 	}
 }
 

@@ -69,6 +69,7 @@ bool NeedsRest(ReplayStep::Kind kind)
 		case ReplayStep::Shot:
 		case ReplayStep::Dump:
 		case ReplayStep::WriteXML:
+		case ReplayStep::SaveClipboard:
 		case ReplayStep::Show:
 		case ReplayStep::ListWindows:
 		case ReplayStep::SelectWindow:
@@ -228,8 +229,11 @@ bool ReplayScript::ParseLine(const std::string& line, ReplayStep* step, std::str
 			return usage("window NUMBER (1 is the first window opened)");
 		return true;
 	}
-	if (verb == "shot" || verb == "dump" || verb == "xml") {
-		step->kind = verb == "shot" ? ReplayStep::Shot : verb == "dump" ? ReplayStep::Dump : ReplayStep::WriteXML;
+	if (verb == "shot" || verb == "dump" || verb == "xml" || verb == "clipboard-save") {
+		step->kind = verb == "shot"   ? ReplayStep::Shot
+		             : verb == "dump" ? ReplayStep::Dump
+		             : verb == "xml"  ? ReplayStep::WriteXML
+		                              : ReplayStep::SaveClipboard;
 		// The file is the rest of the line, so its name may hold blanks.
 		std::string path = line.substr(verb.size());
 		path.erase(0, path.find_first_not_of(" \t"));

@@ -31,6 +31,7 @@ struct ReplayStep {
 		ResizeWindow,
 		Quit,
 		SetClipboard,
+		SaveClipboard,
 	};
 
 	Kind kind = Wait;
@@ -46,7 +47,7 @@ struct ReplayStep {
 	// The button of "answer", the number of "window".
 	int number = 0;
 	std::vector<ReplayKey> keys;
-	// Where "shot", "dump" and "xml" write.
+	// Where "shot", "dump", "xml" and "clipboard-save" write.
 	std::string path;
 	// What "clipboard" puts on the clipboard.
 	std::string text;

@@ -690,6 +690,9 @@ void CompositeDisplayNode::ReloadForChange(Node* changedChild, bool childRemoved
 	// Whitespace between blocks has a display that is left out, unlinked.
 	else if (DisplayNode* display = director->DisplayNodeFor(changedChild, false); display && display->Parent()) {
 		display->UpdateProperties();
+		// A block that was shown elsewhere (moved here) keeps the lines it
+		// had there, laid out in another font and width.
+		display->NeedsLayoutAgain();
 		if (display == firstChild || display == lastChild)
 			VerticalMarginsChanged();
 		if (display->NeedsLoad())

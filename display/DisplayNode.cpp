@@ -21,6 +21,13 @@ void DisplayNode::Load(DisplayDirector* director)
 	needsLayout = true;
 }
 
+void DisplayNode::NeedsLayoutAgain()
+{
+	needsLayout = true;
+	for (DisplayNode* child = FirstChild(); child; child = child->NextSibling())
+		child->NeedsLayoutAgain();
+}
+
 String DisplayNode::GetProperty(string_slice name)
 {
 	return String();

@@ -68,6 +68,9 @@ public:
 	Font* GetFont();
 	bool NeedsLoad() const { return needsLoad; }
 	bool NeedsLayout() const { return needsLayout; }
+	// This node and everything under it lay out again, as after a move to a
+	// parent whose fonts and widths may differ.
+	void NeedsLayoutAgain();
 	// The node's place among its siblings, as its parent last counted it.
 	int IndexInParent() const { return indexInParent; }
 	void SetIndexInParent(int index) { indexInParent = index; }

@@ -2,12 +2,18 @@
 #include "TreeChecks.h"
 #include "app/Keys.h"
 #include "display/DisplayValueNode.h"
+#include "selection/BetweenBlocksSelection.h"
+#include "selection/BlockElementSelection.h"
+#include "selection/BlocksSelection.h"
+#include "selection/GlyphsSelection.h"
+#include "selection/InlineElementSelection.h"
 #include "style/CompositeStylesheet.h"
 #include "tests/support/UserFolders.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,6 +60,22 @@ std::string ReadShipped(const std::string& name)
 
 // The keys a user types, each a step of its own.
 const char* typedKeys[] = {"a", "W", " ", "'", "\"", "-", "\xC3\xA9", "\xE2\x82\xAC", "\b", "\b", "\x7f", "\n"};
+
+// The kind of selection, for the kinds that are more than a caret.
+const char* KindOf(Selection* selection)
+{
+	if (dynamic_cast<GlyphsSelection*>(selection))
+		return "range";
+	if (dynamic_cast<InlineElementSelection*>(selection))
+		return "inline element";
+	if (dynamic_cast<BlockElementSelection*>(selection))
+		return "block element";
+	if (dynamic_cast<BlocksSelection*>(selection))
+		return "run of blocks";
+	if (dynamic_cast<BetweenBlocksSelection*>(selection))
+		return "between blocks";
+	return nullptr;
+}
 
 std::string KeyName(const std::string& key)
 {
@@ -108,10 +130,76 @@ protected:
 		keys->ClearDeletedSelections();
 	}
 
+	// A point anywhere on the page or just beside it.
+	BPoint RandomPoint(std::mt19937& random, int width)
+	{
+		int x = (int) (random() % (unsigned) (width + 40)) - 20;
+		int y = (int) (random() % (unsigned) (Tree()->Height() + 40)) - 20;
+		return BPoint((float) x, (float) y);
+	}
+
+	static std::string At(BPoint point) { return std::to_string((int) point.x) + "," + std::to_string((int) point.y); }
+
+	void Select(Selection* selection)
+	{
+		keys->SetSelection(selection);
+		keys->ClearDeletedSelections();
+	}
+
+	// The steps with the pointer and the clipboard that make and use ranges
+	// and block selections, as the window's director does them.
+	std::string SelectionStep(unsigned choice, std::mt19937& random, int width)
+	{
+		Selection* selection = keys->GetSelection();
+		if (choice == 0) {
+			// Double clicks: the click that places a caret, then each
+			// further one promotes to the next range or element up.
+			BPoint point = RandomPoint(random, width);
+			FindSelectionContext context((int) point.x, (int) point.y);
+			Select(Tree()->BlockFindSelection(&context));
+			int promotions = 1 + (int) (random() % 4);
+			for (int i = 0; i < promotions && keys->GetSelection(); i++) {
+				{
+					DisplayDirector::RefreshCycle cycle(keys.get());
+					keys->GetSelection()->Promote(keys.get());
+				}
+				keys->ClearDeletedSelections();
+			}
+			return std::to_string(promotions + 1) + " clicks at " + At(point);
+		}
+		if (choice == 1) {
+			// A shift-click grows the selection from its anchor.
+			BPoint point = RandomPoint(random, width);
+			if (selection) {
+				Selection* extended = selection->ExtendTo(point);
+				if (extended != selection) {
+					{
+						DisplayDirector::RefreshCycle cycle(keys.get());
+						keys->SetSelection(extended);
+					}
+					keys->ClearDeletedSelections();
+				}
+			}
+			return "shift-click at " + At(point);
+		}
+		if (choice == 2) {
+			if (selection && selection->CanCopy()) {
+				String xml = selection->GetXMLCopy();
+				copied.assign(xml.data(), xml.length());
+			}
+			return "copy";
+		}
+		if (selection && selection->CanPaste())
+			Paste(copied.c_str());
+		return "paste of " + copied;
+	}
+
 	// One random step; answers what it was.
 	std::string RandomStep(std::mt19937& random, int width)
 	{
-		unsigned choice = random() % 24;
+		unsigned choice = random() % 30;
+		if (choice >= 24)
+			return SelectionStep(choice < 27 ? choice - 24 : choice == 27 ? 0 : 3, random, width);
 		if (choice < std::size(typedKeys)) {
 			std::string key = typedKeys[choice];
 			Key(string_slice(key.data(), (unsigned int) key.size()));
@@ -130,11 +218,8 @@ protected:
 			keys->ClearDeletedSelections();
 			return "click " + std::to_string(x) + "," + std::to_string(y);
 		}
-		if (choice == 19) {
-			if (keys->GetSelection() && keys->GetSelection()->CanPaste())
-				Paste("pasted \"line\"\nand\tthe next");
-			return "paste";
-		}
+		if (choice == 19)
+			return SelectionStep(3, random, width);
 		if (choice < 22) {
 			Undo();
 			return "undo";
@@ -144,10 +229,13 @@ protected:
 	}
 
 	UserFolders folders;
+	// What the last copy took, or what another program put there.
+	std::string copied;
 };
 
 // Long random runs of typing, deleting, Return, arrows, clicks anywhere,
-// paste, undo and redo on real documents. After every step the document's
+// double clicks up to blocks and beyond, shift-clicks over ranges and runs
+// of blocks, copy, paste, undo and redo on real documents. After every step the document's
 // links hold, every text with content is shown and the display tree is the
 // one a fresh build gives; at the end undoing everything gives back the
 // document byte for byte and redoing everything the edited one. Each run is
@@ -164,6 +252,8 @@ TEST_F(RealDocumentEditTest, RandomEditsOnRealDocumentsKeepTheTreeAndUndoEveryth
 		{"new e-mail message", ReadShipped("Prototype Documents/E-mail Message")},
 	};
 	const unsigned seeds[] = {1, 7, 42, 1999, 314159, 20261222};
+	// Every kind of selection beyond the caret is edited in some run.
+	std::set<std::string> kindsSeen;
 	const int steps = 160;
 	const int width = 360;
 	for (const Case& document : documents) {
@@ -173,6 +263,7 @@ TEST_F(RealDocumentEditTest, RandomEditsOnRealDocumentsKeepTheTreeAndUndoEveryth
 			SCOPED_TRACE(run);
 			std::mt19937 random(seed);
 			OpenShipped(document.xml, width);
+			copied = "pasted \"line\"\nand\tthe next";
 			const std::string original = Xml();
 			ASSERT_EQ(BrokenLinks(Doc()), "");
 			RandomCaret(random);
@@ -191,6 +282,8 @@ TEST_F(RealDocumentEditTest, RandomEditsOnRealDocumentsKeepTheTreeAndUndoEveryth
 				if (!ShowsBlankLooseText(Tree())) {
 					ASSERT_EQ(FirstDifference(Dump(), FreshDump(Doc(), nullptr, width)), "") << history() << "\n" << xml;
 				}
+				if (const char* kind = KindOf(keys->GetSelection()))
+					kindsSeen.insert(kind);
 				if (!keys->GetSelection())
 					RandomCaret(random);
 			}
@@ -213,6 +306,8 @@ TEST_F(RealDocumentEditTest, RandomEditsOnRealDocumentsKeepTheTreeAndUndoEveryth
 			EXPECT_EQ(UnshownTexts(Doc(), keys.get()), "") << history();
 		}
 	}
+	EXPECT_EQ(kindsSeen, (std::set<std::string>{"range", "inline element", "block element", "run of blocks",
+	                                            "between blocks"}));
 }
 
 namespace {
@@ -250,4 +345,25 @@ TEST_F(RealDocumentEditTest, ListItemsAreNumberedAgainWhenOneComesOrGoes)
 	Undo();
 	EXPECT_EQ(numbers(), "1. 2. 3. ");
 	EXPECT_EQ(FirstDifference(Dump(), FreshDump(Doc(), nullptr, 360)), "");
+}
+
+// Backspace at the start of the body merges its paragraph into the empty
+// title before it: the paragraph, shown before in the body's font, is laid
+// out again in the title's, empty or not.
+TEST_F(RealDocumentEditTest, ABlockMergedUnderAnotherFontIsLaidOutAgain)
+{
+	for (bool empty : {true, false}) {
+		SCOPED_TRACE(empty ? "empty paragraph" : "paragraph with text");
+		OpenShipped("<html><head><title></title></head><body><p>xy</p></body></html>", 360);
+		CaretAt(0, 0);
+		if (empty) {
+			Key(Keys::DelKey);
+			Key(Keys::DelKey);
+		}
+		const int heightBefore = Tree()->Height();
+		Key("\b");
+		ASSERT_NE(Xml().find("<title><p>"), std::string::npos) << Xml();
+		EXPECT_EQ(FirstDifference(Dump(), FreshDump(Doc(), nullptr, 360)), "");
+		EXPECT_NE(Tree()->Height(), heightBefore);
+	}
 }

@@ -125,6 +125,19 @@ TEST(ReplayScript, ClipboardTakesTheRestOfTheLineOrEmptiesIt)
 	EXPECT_FALSE(script.Parse("clipboards x\n"));
 }
 
+TEST(ReplayScript, ClipboardSaveWritesToTheRestOfTheLine)
+{
+	ReplayScript script;
+	ASSERT_TRUE(script.Parse("clipboard-save  copied one.xml \n")) << testing::PrintToString(script.Errors());
+	ASSERT_EQ(script.Steps().size(), 1u);
+	EXPECT_EQ(script.Steps()[0].kind, ReplayStep::SaveClipboard);
+	EXPECT_EQ(script.Steps()[0].path, "copied one.xml");
+	EXPECT_FALSE(script.Parse("clipboard-save\n"));
+	EXPECT_EQ(script.Errors(), (std::vector<std::string>{"1: usage: clipboard-save FILE"}));
+	// It reads the window system, so not while a button is held.
+	EXPECT_FALSE(script.Parse("press 1 2\nclipboard-save a.xml\nrelease\n"));
+}
+
 TEST(ReplayScript, BadLinesAreAllReportedByNumberAndNothingIsKept)
 {
 	struct BadCase {
