@@ -655,6 +655,7 @@ void CompositeDisplayNode::ReloadForChange(Node* changedChild, bool childRemoved
 		return;
 	}
 	DisplayType typeBefore = GetDisplayType();
+	bool wasLeafBlock = isLeafBlock;
 	Load(director);
 	// Gaining or losing a block child can make this node a block or an
 	// inline run: then the parent must group its children again (above a
@@ -668,10 +669,15 @@ void CompositeDisplayNode::ReloadForChange(Node* changedChild, bool childRemoved
 			return;
 		}
 	}
-	// Generated children are new: give them their margins and fonts.
+	// Generated children are new: give them their margins and fonts. A
+	// block that became a leaf (or stopped being one) shows texts that
+	// were left out until now (white space between its blocks): they too
+	// take their fonts here and every child is laid out again.
 	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
-		if (child->IsDisposable())
+		if (child->IsDisposable() || isLeafBlock != wasLeafBlock)
 			child->UpdateProperties();
+		if (isLeafBlock != wasLeafBlock)
+			child->NeedsLayoutAgain();
 	}
 	// A generated value of a sibling (a list item's number) may count the
 	// siblings, which this change moved: show it again.

@@ -251,7 +251,7 @@ TEST_F(RealDocumentEditTest, RandomEditsOnRealDocumentsKeepTheTreeAndUndoEveryth
 		{"new XHTML document", ReadShipped("Prototype Documents/XHTML Document")},
 		{"new e-mail message", ReadShipped("Prototype Documents/E-mail Message")},
 	};
-	const unsigned seeds[] = {1, 7, 42, 1999, 314159, 20261222};
+	const unsigned seeds[] = {1, 7, 33, 42, 1999, 314159, 20261222};
 	// Every kind of selection beyond the caret is edited in some run.
 	std::set<std::string> kindsSeen;
 	const int steps = 160;
