@@ -5,6 +5,7 @@
 #include "View.h"
 #include "display/DefaultValidator.h"
 #include "display/DocumentDisplayNode.h"
+#include "display/EntityReferenceDisplayNode.h"
 #include "display/ElementDisplayNode.h"
 #include "display/FindDestinationContext.h"
 #include "display/FindHotspotContext.h"
@@ -12,6 +13,7 @@
 #include "display/TextDisplayNode.h"
 #include "dom/Document.h"
 #include "dom/Element.h"
+#include "dom/EntityReference.h"
 #include "dom/Text.h"
 #include "foundation/InternalException.h"
 #include "selection/Destination.h"
@@ -101,6 +103,8 @@ DisplayNode* DisplayDirector::DisplayNodeFor(Node* node, bool create)
 			return new TextDisplayNode(static_cast<Text*>(node));
 		case NodeType::Document:
 			return new DocumentDisplayNode(static_cast<Document*>(node), this);
+		case NodeType::EntityReference:
+			return EntityReferenceDisplayNode::For(static_cast<EntityReference*>(node));
 		default:
 			return nullptr;
 	}

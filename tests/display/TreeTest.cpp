@@ -7,6 +7,7 @@
 #include "dom/Comment.h"
 #include "dom/Element.h"
 #include "dom/Text.h"
+#include "dom/XMLStringWriter.h"
 #include "foundation/InternalException.h"
 
 namespace {
@@ -209,4 +210,31 @@ TEST_F(DisplayTest, TemplateValuesNumberListItems)
 	EXPECT_NE(dump.find("DisplayValueNode \"1.\""), std::string::npos) << dump;
 	EXPECT_NE(dump.find("DisplayValueNode \"2.\""), std::string::npos) << dump;
 	EXPECT_NE(dump.find("DisplayValueNode \"*\""), std::string::npos) << dump;
+}
+
+TEST_F(DisplayTest, KnownEntityReferencesShowTheirCharacterAndSaveAsWritten)
+{
+	// A converted page keeps &nbsp; as a reference: it must keep the words
+	// apart on screen (and together on a line) and be saved as it was.
+	const std::string xml = "<doc><p>a&nbsp;b&copy; c&unknown;d</p></doc>";
+	Show(xml, blocks, 400);
+	std::string dump = Dump();
+	EXPECT_NE(dump.find("Word \"a\" x=0 y=0"), std::string::npos) << dump;
+	EXPECT_NE(dump.find("Word \"\u00A0\" x=8 y=0"), std::string::npos) << dump;
+	EXPECT_NE(dump.find("Word \"b\" x=16 y=0"), std::string::npos) << dump;
+	EXPECT_NE(dump.find("Word \"\u00A9\" x=24 y=0"), std::string::npos) << dump;
+	// An unknown name still shows nothing: c and d touch.
+	EXPECT_NE(dump.find("Word \"c\" x=40 y=0"), std::string::npos) << dump;
+	EXPECT_NE(dump.find("Word \"d\" x=48 y=0"), std::string::npos) << dump;
+	XMLStringWriter writer(Doc());
+	writer.Write();
+	EXPECT_EQ(std::string(writer.GetString().c_str()), xml);
+}
+
+TEST_F(DisplayTest, NonBreakingSpaceKeepsItsWordsOnOneLine)
+{
+	Show("<doc><p>xxxxxxxx ab&nbsp;cd</p></doc>", blocks, 100);
+	std::string dump = Dump();
+	EXPECT_NE(dump.find("Word \"ab\" x=0 y=13 line=1"), std::string::npos) << dump;
+	EXPECT_NE(dump.find("Word \"cd\" x=24 y=13 line=1"), std::string::npos) << dump;
 }
