@@ -74,4 +74,6 @@ TEST_F(HtmlStylesheetTest, ABulletStandsOnTheLineOfItsItemsFirstParagraph)
 	EXPECT_EQ(dump.substr(bullet, first - bullet).find(" leaf "), std::string::npos) << dump;
 	EXPECT_GT(second, first) << dump;
 	EXPECT_NE(dump.find("Word \"second\"", second), std::string::npos) << dump;
+	// ... with the gap the first paragraph's margin made before.
+	EXPECT_NE(dump.find("margins=12/12", second), std::string::npos) << dump;
 }
