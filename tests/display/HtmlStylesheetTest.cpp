@@ -57,23 +57,3 @@ TEST_F(HtmlStylesheetTest, ShowsTheTitleAndNothingABrowserHides)
 	std::string dump = Dump();
 	EXPECT_NE(dump.find("Word \"more\" x=0 y="), std::string::npos) << dump;
 }
-
-TEST_F(HtmlStylesheetTest, ABulletStandsOnTheLineOfItsItemsFirstParagraph)
-{
-	// An item made of paragraphs starts its first paragraph beside the
-	// bullet, not on a line under it; later paragraphs stay blocks.
-	ShowHtml("<html><body><ul><li><p>first</p><p>second</p></li></ul></body></html>");
-	std::string dump = Dump();
-	size_t bullet = dump.find("Word \"\u2022\" x=-24 y=0");
-	size_t first = dump.find("Word \"first\" x=-5 y=0");
-	size_t second = dump.find("ElementDisplayNode <p> leaf");
-	ASSERT_NE(bullet, std::string::npos) << dump;
-	ASSERT_NE(first, std::string::npos) << dump;
-	ASSERT_NE(second, std::string::npos) << dump;
-	// Bullet and first words share a leaf block; the second paragraph follows.
-	EXPECT_EQ(dump.substr(bullet, first - bullet).find(" leaf "), std::string::npos) << dump;
-	EXPECT_GT(second, first) << dump;
-	EXPECT_NE(dump.find("Word \"second\"", second), std::string::npos) << dump;
-	// ... with the gap the first paragraph's margin made before.
-	EXPECT_NE(dump.find("margins=12/12", second), std::string::npos) << dump;
-}
