@@ -2,12 +2,9 @@
 
 #include "BlocksSelection.h"
 #include "CaretKeys.h"
-#include "actions/AddCharsAction.h"
 #include "actions/ChangeElementTagNameAction.h"
 #include "actions/CompositeAction.h"
-#include "actions/MoveNodesAction.h"
-#include "actions/NewTextAction.h"
-#include "actions/RemoveNodesAction.h"
+#include "actions/ElementContents.h"
 #include "actions/RestoreBlockElementSelectionAction.h"
 #include "actions/RestoreSelectionAction.h"
 #include "app/DisplayDirector.h"
@@ -104,18 +101,10 @@ void BlockElementSelection::Paste(String text, DisplayDirector* director)
 
 void BlockElementSelection::ReplaceContents(String text, DisplayDirector* director)
 {
-	Element* element = GetElement();
-	// The text may borrow the key's bytes.
-	text.detach();
 	auto* composite = new CompositeAction();
 	try {
 		composite->AddAction(new RestoreSelectionAction(nullptr));
-		if (element->HasChildNodes())
-			composite->AddAction(new RemoveNodesAction(element->FirstChild(), element->LastChild()));
-		auto* newText = new NewTextAction(element->OwnerDocument());
-		composite->AddAction(newText);
-		composite->AddAction(new MoveNodesAction(newText->GetText(), newText->GetText(), element, nullptr));
-		composite->AddAction(new AddCharsAction(text, newText->GetText(), 0));
+		ElementContents::AddReplacement(composite, GetElement(), text);
 	}
 	catch (...) {
 		delete composite;

@@ -1,10 +1,8 @@
 #include "BlocksSelection.h"
 
 #include "CaretKeys.h"
-#include "actions/AddCharsAction.h"
 #include "actions/CompositeAction.h"
-#include "actions/MoveNodesAction.h"
-#include "actions/NewTextAction.h"
+#include "actions/ElementContents.h"
 #include "actions/RemoveNodesAction.h"
 #include "actions/RestoreBlocksSelectionAction.h"
 #include "actions/RestoreSelectionAction.h"
@@ -147,12 +145,7 @@ void BlocksSelection::AcceptKey(string_slice key, DisplayDirector* director)
 				throw InternalException("BlocksSelection::AcceptKey: second node isn't an Element.");
 			composite->AddAction(new RemoveNodesAction(second, last->GetElement()));
 		}
-		if (element->HasChildNodes())
-			composite->AddAction(new RemoveNodesAction(element->FirstChild(), element->LastChild()));
-		auto* newText = new NewTextAction(element->OwnerDocument());
-		composite->AddAction(newText);
-		composite->AddAction(new MoveNodesAction(newText->GetText(), newText->GetText(), element, nullptr));
-		composite->AddAction(new AddCharsAction(key, newText->GetText(), 0));
+		ElementContents::AddReplacement(composite, element, key);
 	}
 	catch (...) {
 		delete composite;

@@ -3,11 +3,9 @@
 #include "CaretKeys.h"
 #include "GlyphsHilite.h"
 #include "GlyphsSelection.h"
-#include "actions/AddCharsAction.h"
 #include "actions/ChangeElementTagNameAction.h"
 #include "actions/CompositeAction.h"
-#include "actions/MoveNodesAction.h"
-#include "actions/NewTextAction.h"
+#include "actions/ElementContents.h"
 #include "actions/RemoveNodesAction.h"
 #include "actions/RestoreInlineElementSelectionAction.h"
 #include "actions/RestoreSelectionAction.h"
@@ -111,18 +109,10 @@ void InlineElementSelection::Paste(String text, DisplayDirector* director)
 
 void InlineElementSelection::ReplaceContents(String text, DisplayDirector* director)
 {
-	Element* element = GetElement();
-	// The typed text may borrow the key's bytes.
-	text.detach();
 	auto* composite = new CompositeAction();
 	try {
 		composite->AddAction(new RestoreSelectionAction(nullptr));
-		if (element->HasChildNodes())
-			composite->AddAction(new RemoveNodesAction(element->FirstChild(), element->LastChild()));
-		auto* newText = new NewTextAction(element->OwnerDocument());
-		composite->AddAction(newText);
-		composite->AddAction(new MoveNodesAction(newText->GetText(), newText->GetText(), element, nullptr));
-		composite->AddAction(new AddCharsAction(text, newText->GetText(), 0));
+		ElementContents::AddReplacement(composite, GetElement(), text);
 	}
 	catch (...) {
 		delete composite;
