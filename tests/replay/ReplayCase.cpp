@@ -88,24 +88,6 @@ std::string Shown(const std::string& text)
 	return text.empty() ? "(nothing)\n" : text.back() == '\n' ? text : text + "\n(no line break at the end)\n";
 }
 
-// The program built with the sanitizers would report what the libraries
-// keep until exit and their own threads' races (glib and Pango lock with
-// futexes ThreadSanitizer does not see); those are not ours.
-void SuppressLibraries(UserFolders& folders, const TempFolder& outputs)
-{
-	outputs.Write("lsan.supp", "leak:libfontconfig.so\nleak:libpango\nleak:libcairo.so\nleak:libglib-2.0.so\n"
-	                           "leak:libgobject-2.0.so\nleak:libharfbuzz.so\nleak:libfreetype.so\n");
-	outputs.Write("tsan.supp", "called_from_lib:libfontconfig.so\nrace:libfontconfig.so\nrace:libpango-1.0.so\n"
-	                           "race:libpangoft2-1.0.so\nrace:libglib-2.0.so\nrace:libgobject-2.0.so\n"
-	                           "race:libcairo.so\nrace:libpixman-1.so\nrace:libharfbuzz.so\nmutex:libpangoft2-1.0.so\n"
-	                           "mutex:libfontconfig.so\nmutex:libglib-2.0.so\n");
-	auto add = [&](const char* variable, const std::string& option) {
-		const char* old = getenv(variable);
-		folders.Set(variable, (old && *old ? std::string(old) + ":" : std::string()) + option);
-	};
-	add("LSAN_OPTIONS", "suppressions=" + outputs.File("lsan.supp") + ":print_suppressions=0");
-	add("TSAN_OPTIONS", "suppressions=" + outputs.File("tsan.supp"));
-}
 
 }  // namespace
 
@@ -132,7 +114,6 @@ bool ReplayCase::Run(const std::string& program, std::string* problem)
 	if (const char* source = getenv("TARNWICK_SOURCE_DIR"))
 		folders.Set("TARNWICK_APP_DIRECTORY", source);
 	TempFolder outputs;
-	SuppressLibraries(folders, outputs);
 	std::string outPath = outputs.File("stdout");
 	std::string errPath = outputs.File("stderr");
 

@@ -5,6 +5,12 @@
 // cannot see. Add this file to the sources of every test program that
 // measures or draws text.
 
+// Only leaks of our own are worth a line of output.
+extern "C" const char* __lsan_default_options()
+{
+	return "print_suppressions=0";
+}
+
 extern "C" const char* __lsan_default_suppressions()
 {
 	return "leak:libfontconfig.so\n"
@@ -27,6 +33,8 @@ extern "C" const char* __tsan_default_suppressions()
 	       "race:libpango-1.0.so\n"
 	       "race:libpangoft2-1.0.so\n"
 	       "mutex:libpangoft2-1.0.so\n"
+	       "mutex:libfontconfig.so\n"
+	       "mutex:libglib-2.0.so\n"
 	       "race:libharfbuzz.so\n"
 	       "race:libglib-2.0.so\n"
 	       "race:libgobject-2.0.so\n"
