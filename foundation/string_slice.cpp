@@ -179,7 +179,9 @@ string_slice string_slice::trim() const
 string_slice string_slice::separate(string_slice separator, string_slice* rest) const
 {
 	unsigned int sepLen = separator.length();
-	for (const char* p = b; p + sepLen <= e; ++p) {
+	// Compared by length: an empty slice may hold null pointers, and null + n
+	// is undefined.
+	for (const char* p = b; sepLen <= static_cast<size_t>(e - p); ++p) {
 		if (sepLen == 0 || memcmp(p, separator.b, sepLen) == 0) {
 			if (rest)
 				*rest = string_slice(p + sepLen, e);
