@@ -6,22 +6,45 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
 const FileText::FailureTexts FileText::anyFile = {
 	"Couldn't open file.", "Couldn't get size of file.", "Couldn't read file."};
 
+const char* const FileText::notRegularFile =
+	"Couldn't open file: it is not a regular file (a pipe, a device or a socket).";
+
 FileText::FileText(const char* path, const FailureTexts& failures)
 {
-	FILE* file = fopen(path, "r");
-	if (!file)
+	// Opened without blocking, so that a FIFO with no writer cannot hang the
+	// program before its type is known; only regular files are read.
+	int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+	if (descriptor < 0)
 		throw OSException(failures.open, errno);
 	struct stat info;
-	if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
-		fclose(file);
-		throw OSException(failures.open, EISDIR);
+	if (fstat(descriptor, &info) != 0) {
+		int error = errno;
+		close(descriptor);
+		throw OSException(failures.size, error);
+	}
+	if (!S_ISREG(info.st_mode)) {
+		close(descriptor);
+		if (S_ISDIR(info.st_mode))
+			throw OSException(failures.open, EISDIR);
+		throw OSException(notRegularFile, 0);
+	}
+	int flags = fcntl(descriptor, F_GETFL);
+	if (flags >= 0)
+		fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
+	FILE* file = fdopen(descriptor, "r");
+	if (!file) {
+		int error = errno;
+		close(descriptor);
+		throw OSException(failures.open, error);
 	}
 	if (fseek(file, 0, SEEK_END) != 0) {
 		int error = errno;

@@ -15,6 +15,9 @@ public:
 		const char* read;
 	};
 	static const FailureTexts anyFile;
+	// The description when the path names a pipe, a device or a socket,
+	// which are refused before anything is read from them.
+	static const char* const notRegularFile;
 
 	explicit FileText(const char* path, const FailureTexts& failures = anyFile);
 	~FileText();

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
@@ -66,12 +67,20 @@ Preferences::Preferences(const char* name)
 	}
 	std::string file = std::string(folder.data(), folder.length()) + name;
 	// Made on the first run; settings are the user's own business.
-	int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+	int fd = open(file.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
 	if (fd < 0) {
 		status = errno;
 		return;
 	}
+	// Something other than a regular file in its place (a pipe, a device)
+	// is neither read nor replaced: the settings start empty this run.
+	struct stat info;
+	bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
 	close(fd);
+	if (!regular) {
+		status = EINVAL;
+		return;
+	}
 	path = file;
 	try {
 		FileText text(path.c_str());

@@ -45,6 +45,35 @@ TEST(CheckCommand, AFolderIsNotAFile)
 	EXPECT_EQ(outcome.out, folder.Path() + ": Couldn't open file. (" + strerror(EISDIR) + ")\n");
 }
 
+// A pipe with no writer would block the reader for ever, a device would be
+// read as it streams: every mode refuses them before reading.
+TEST(CommandLineModes, RefuseWhatIsNotARegularFile)
+{
+	TempFolder folder;
+	std::string fifo = folder.File("pipe.xml");
+	ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << strerror(errno);
+	const std::string refused = ": Couldn't open file: it is not a regular file (a pipe, a device or a socket).\n";
+	struct Case {
+		std::vector<std::string> arguments;
+		bool onStandardOutput;
+		std::string path;
+	} cases[] = {
+		{{"--check", fifo}, true, fifo},
+		{{"--check", "/dev/null"}, true, "/dev/null"},
+		{{"--resave", fifo, folder.File("out.xml")}, false, fifo},
+		{{"--message-to-xml", fifo}, false, fifo},
+		{{"--xml-to-message", fifo}, false, fifo},
+	};
+	for (const Case& c : cases) {
+		CommandLineRun outcome = RunCommandLine(c.arguments);
+		EXPECT_EQ(outcome.status, 1) << c.arguments[0];
+		EXPECT_EQ(c.onStandardOutput ? outcome.out : outcome.err, c.path + refused) << c.arguments[0];
+	}
+	struct stat info;
+	ASSERT_EQ(stat(fifo.c_str(), &info), 0);
+	EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
 TEST(ResaveCommand, WritesTheDocumentBack)
 {
 	TempFolder folder;

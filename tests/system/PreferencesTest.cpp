@@ -196,6 +196,23 @@ TEST_F(PreferencesTest, ClientsHearEveryChangeInTheOrderTheyRegistered)
 	EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "first", "second", "second"}));
 }
 
+// A pipe in the settings file's place must neither hang the start nor be
+// replaced by a regular file when the settings are written.
+TEST_F(PreferencesTest, APipeInPlaceOfTheFileIsReadAsNoSettingsAndKept)
+{
+	std::filesystem::create_directories(folders.Home() + "/.config/tarnwick");
+	ASSERT_EQ(mkfifo(File().c_str(), 0600), 0);
+	{
+		Preferences prefs(storeName);
+		EXPECT_NE(prefs.InitCheck(), 0);
+		EXPECT_EQ(prefs.GetInt32Pref("h-margin", 5), 5);
+		prefs.SetInt32Pref("h-margin", 9);
+	}
+	struct stat info;
+	ASSERT_EQ(stat(File().c_str(), &info), 0);
+	EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
 TEST_F(PreferencesTest, TheProgramsStoreIsMadeOnceAndWrittenWhenDeleted)
 {
 	Preferences* store = Prefs();
