@@ -104,7 +104,7 @@ int CommandLine::Usage()
 {
 	fprintf(err,
 	        "usage: tarnwick --check FILE...\n"
-	        "       tarnwick --resave IN OUT\n"
+	        "       tarnwick --resave IN OUT|-\n"
 	        "       tarnwick --message-to-xml FILE\n"
 	        "       tarnwick --xml-to-message FILE\n"
 	        "       tarnwick --eval EXPRESSION\n"
@@ -140,20 +140,33 @@ int CommandLine::Check(int first)
 
 int CommandLine::Resave(const char* in, const char* outPath)
 {
+	// The exception points into the file's bytes: keep them past the catch.
 	std::unique_ptr<FileText> file;
+	std::unique_ptr<Document> document;
 	try {
 		file = std::make_unique<FileText>(in);
-		std::unique_ptr<Document> document(XMLParser(file->Text()).Parse());
+		document.reset(XMLParser(file->Text()).Parse());
+	}
+	catch (const InvalidXMLException& e) {
+		ReportInvalidXML(err, in, e);
+		return 1;
+	}
+	catch (const OSException& e) {
+		ReportOSError(err, in, e);
+		return 1;
+	}
+	if (strcmp(outPath, "-") == 0) {
+		XMLFileWriter(document.get(), out).Write();
+		return FinishOutput(out, err, in);
+	}
+	try {
 		ReplacingFile target(outPath);
 		XMLFileWriter(document.get(), target.Stream()).Write();
 		target.Commit();
 		return 0;
 	}
-	catch (const InvalidXMLException& e) {
-		ReportInvalidXML(err, in, e);
-	}
 	catch (const OSException& e) {
-		ReportOSError(err, e.GetDescription() == "Couldn't write file." ? outPath : in, e);
+		ReportOSError(err, outPath, e);
 	}
 	return 1;
 }

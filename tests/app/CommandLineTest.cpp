@@ -1,13 +1,19 @@
 #include "tests/support/CommandLineRun.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/TempFolder.h"
 
 #include <cerrno>
 #include <dirent.h>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 
@@ -110,7 +116,123 @@ TEST(ResaveCommand, FailuresLeaveTheTargetAsItWas)
 	folder.Write("good.xml", "<a/>");
 	CommandLineRun unwritable = RunCommandLine({"--resave", folder.File("good.xml"), folder.File("no/such/folder/out.xml")});
 	EXPECT_EQ(unwritable.status, 1);
-	EXPECT_NE(unwritable.err.find("Couldn't open file."), std::string::npos) << unwritable.err;
+	EXPECT_EQ(unwritable.err, folder.File("no/such/folder/out.xml") + ": Couldn't write in the file's folder. (" + strerror(ENOENT) + ")\n");
+}
+
+// Everything from the descriptor until its writers are gone (or nothing
+// comes for a few seconds).
+static std::string ReadUntilEnd(int descriptor)
+{
+	std::string received;
+	char chunk[4096];
+	for (;;) {
+		struct pollfd wait = {descriptor, POLLIN, 0};
+		if (poll(&wait, 1, 5000) <= 0)
+			break;
+		ssize_t got = read(descriptor, chunk, sizeof chunk);
+		if (got < 0 && (errno == EAGAIN || errno == EINTR))
+			continue;
+		if (got <= 0)
+			break;
+		received.append(chunk, (size_t) got);
+	}
+	close(descriptor);
+	return received;
+}
+
+// A pipe, a device, or a link to one (as /dev/stdout is) is written into,
+// never replaced by a file.
+TEST(ResaveCommand, WritesIntoPipesAndDevicesWithoutReplacingThem)
+{
+	TempFolder folder;
+	// More than a pipe holds: the reader must read while it is written.
+	std::string text = "<r>" + std::string(200000, 'x') + "</r>";
+	folder.Write("in.xml", text);
+	std::string in = folder.File("in.xml");
+
+	std::string fifo = folder.File("pipe");
+	ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+	int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+	ASSERT_GE(reader, 0);
+	std::string received;
+	std::thread readFifo([&received, reader] { received = ReadUntilEnd(reader); });
+	CommandLineRun outcome = RunCommandLine({"--resave", in, fifo});
+	readFifo.join();
+	EXPECT_EQ(outcome.status, 0) << outcome.err;
+	EXPECT_EQ(received.size(), text.size());
+	EXPECT_TRUE(received == text);
+	struct stat info;
+	ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
+	EXPECT_TRUE(S_ISFIFO(info.st_mode));
+
+	int ends[2];
+	ASSERT_EQ(pipe(ends), 0);
+	std::string link = folder.File("stdout"), linked = "/proc/self/fd/" + std::to_string(ends[1]);
+	ASSERT_EQ(symlink(linked.c_str(), link.c_str()), 0);
+	received.clear();
+	std::thread readPipe([&received, &ends] { received = ReadUntilEnd(ends[0]); });
+	outcome = RunCommandLine({"--resave", in, link});
+	close(ends[1]);
+	readPipe.join();
+	EXPECT_EQ(outcome.status, 0) << outcome.err;
+	EXPECT_EQ(received.size(), text.size());
+	EXPECT_TRUE(received == text);
+	char target[64] = {};
+	EXPECT_GT(readlink(link.c_str(), target, sizeof target - 1), 0) << "the link was replaced";
+	EXPECT_EQ(target, linked);
+
+	std::string device = folder.File("null");
+	if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+		GTEST_SKIP() << "cannot make a device node here: " << strerror(errno);
+	outcome = RunCommandLine({"--resave", in, device});
+	EXPECT_EQ(outcome.status, 0) << outcome.err;
+	ASSERT_EQ(lstat(device.c_str(), &info), 0);
+	EXPECT_TRUE(S_ISCHR(info.st_mode));
+	EXPECT_EQ(info.st_rdev, makedev(1, 3));
+}
+
+TEST(ResaveCommand, DashIsStandardOutput)
+{
+	TempFolder folder;
+	folder.Write("in.xml", "<r a='1'><e></e></r>");
+	char* before = getcwd(nullptr, 0);
+	ASSERT_EQ(chdir(folder.Path().c_str()), 0);
+	CommandLineRun outcome = RunCommandLine({"--resave", "in.xml", "-"});
+	EXPECT_EQ(chdir(before), 0);
+	free(before);
+	EXPECT_EQ(outcome.status, 0) << outcome.err;
+	EXPECT_EQ(outcome.out, "<r a=\"1\"><e/></r>");
+	EXPECT_EQ(outcome.err, "");
+	struct stat info;
+	EXPECT_NE(stat(folder.File("-").c_str(), &info), 0) << "a file named - was written";
+}
+
+TEST(ResaveCommand, SaysWhyTheOutputCannotBeWritten)
+{
+	TempFolder folder;
+	folder.Write("in.xml", "<r/>");
+	std::string in = folder.File("in.xml"), fifo = folder.File("pipe"), sub = folder.File("sub");
+	ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+	ASSERT_EQ(mkdir(sub.c_str(), 0700), 0);
+	CommandLineRun unread = RunCommandLine({"--resave", in, fifo});
+	EXPECT_EQ(unread.status, 1);
+	EXPECT_EQ(unread.err, fifo + ": Couldn't write file: it is a pipe that nobody reads.\n");
+	CommandLineRun intoFolder = RunCommandLine({"--resave", in, sub});
+	EXPECT_EQ(intoFolder.status, 1);
+	EXPECT_EQ(intoFolder.err, sub + ": Couldn't open file for writing. (" + strerror(EISDIR) + ")\n");
+	struct stat info;
+	ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
+	EXPECT_TRUE(S_ISFIFO(info.st_mode));
+	ASSERT_EQ(lstat(sub.c_str(), &info), 0);
+	EXPECT_TRUE(S_ISDIR(info.st_mode));
+
+	// Root may write in any folder: another user meets one that refuses.
+	if (geteuid() != 0)
+		GTEST_SKIP() << "writing as another user needs root";
+	ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
+	std::string out = folder.File("out.xml");
+	std::string err = RunAsOtherUser([&in, &out] { return RunCommandLine({"--resave", in, out}).err; });
+	EXPECT_EQ(err, out + ": Couldn't write in the file's folder. (" + strerror(EACCES) + ")\n");
 }
 
 TEST(CommandLine, UnknownArgumentsShowUsage)
