@@ -218,7 +218,8 @@ void ReplacingFile::OpenBeside(const struct stat* existing)
 		// The lock, held while the copy lives, tells it from the copy of a
 		// save that died. Another save's clean-up may have taken the name
 		// before the lock was held: then take another one.
-		flock(fd, LOCK_EX);
+		while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+		}
 		struct stat own;
 		if (fstat(fd, &own) != 0 || own.st_nlink == 0) {
 			close(fd);
