@@ -106,6 +106,7 @@ void ReplacingFile::Finish()
 		Abandon();
 		throw OSException("Couldn't write file.", error);
 	}
+	written = FileStamp::Of(fileno(stream));
 	FILE* finished = stream;
 	stream = nullptr;
 	if (fclose(finished) != 0) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileStamp.h"
+
 #include <cstdio>
 #include <string>
 
@@ -21,6 +23,9 @@ public:
 	// The same for a file that must not exist yet: returns false, writing
 	// nothing, when something has taken the name in the meantime.
 	bool CommitAsNewFile();
+	// The file as committed, taken before it got its name, so a program
+	// that changes it right afterwards still shows as a change.
+	const FileStamp& Written() const { return written; }
 
 private:
 	void Abandon();
@@ -30,4 +35,5 @@ private:
 	std::string path;
 	std::string temporaryPath;
 	FILE* stream = nullptr;
+	FileStamp written;
 };
