@@ -302,10 +302,9 @@ void DisplayDirector::Redo()
 
 void DisplayDirector::Save()
 {
-	source->Save();
-	// A new document's first save is refused without a usable title; it
-	// stays unsaved, and dirty, until a save writes it.
-	if (!source->IsNewDocument())
+	// A refused or called-off save leaves the document unsaved, and dirty,
+	// until a save writes it.
+	if (source->Save())
 		history.MarkSaved();
 }
 

@@ -15,6 +15,8 @@
 #include "sources/ReplacingFile.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
@@ -231,7 +233,26 @@ void ReplayPlayer::PlayStep(const ReplayStep& step)
 			WriteText(step.path, xml.empty() ? platform.ClipboardData("text/plain") : xml);
 			break;
 		}
+		case ReplayStep::CopyFile:
+			CopyFileStep(step);
+			break;
 	}
+}
+
+void ReplayPlayer::CopyFileStep(const ReplayStep& step)
+{
+	std::ifstream from(step.text, std::ios::binary);
+	std::stringstream bytes;
+	bytes << from.rdbuf();
+	if (!from)
+		throw Failure{"\"" + step.text + "\" can't be read"};
+	// In place, not by replacing the file: only the contents and the time
+	// tell the change.
+	std::ofstream to(step.path, std::ios::binary | std::ios::trunc);
+	to << bytes.str();
+	to.close();
+	if (!to)
+		throw Failure{"\"" + step.path + "\" can't be written"};
 }
 
 void ReplayPlayer::PointerStep(const ReplayStep& step)

@@ -75,6 +75,8 @@ private:
 	// while everything is at rest.
 	void WithCurrentWindow(const std::function<void(HeadlessWindowPeer&, TarnwickWind*)>& function);
 	void WriteText(const std::string& path, const std::string& text);
+	// Plays "copy-file": another program writing a file the editor has open.
+	void CopyFileStep(const ReplayStep& step);
 	void QuitStep();
 	// Closes every window left without asking, and waits for the
 	// application to end.

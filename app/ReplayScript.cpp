@@ -248,6 +248,16 @@ bool ReplayScript::ParseLine(const std::string& line, ReplayStep* step, std::str
 		step->path = path;
 		return true;
 	}
+	if (verb == "copy-file") {
+		// Another program writes FROM's bytes into TO, as cp does: the same
+		// file, its contents and time changed.
+		step->kind = ReplayStep::CopyFile;
+		if (count != 3)
+			return usage("copy-file FROM TO");
+		step->text = words[1];
+		step->path = words[2];
+		return true;
+	}
 	if (verb == "move-window" || verb == "resize-window") {
 		bool moving = verb == "move-window";
 		step->kind = moving ? ReplayStep::MoveWindow : ReplayStep::ResizeWindow;

@@ -32,6 +32,7 @@ struct ReplayStep {
 		Quit,
 		SetClipboard,
 		SaveClipboard,
+		CopyFile,  // another program copies a file over another in place
 	};
 
 	Kind kind = Wait;
@@ -47,9 +48,9 @@ struct ReplayStep {
 	// The button of "answer", the number of "window".
 	int number = 0;
 	std::vector<ReplayKey> keys;
-	// Where "shot", "dump", "xml" and "clipboard-save" write.
+	// Where "shot", "dump", "xml", "clipboard-save" and "copy-file" write.
 	std::string path;
-	// What "clipboard" puts on the clipboard.
+	// What "clipboard" puts on the clipboard; the file "copy-file" copies.
 	std::string text;
 	// "dump FILE blocks" leaves out the glyphs.
 	bool withGlyphs = true;

@@ -5,6 +5,8 @@
 #include "WindowDirector.h"
 #include "sources/DocumentSource.h"
 
+#include <algorithm>
+
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
 StatusControl::StatusControl(WindowDirector* director)
@@ -24,17 +26,25 @@ Rectangle StatusControl::GetRect()
 
 void StatusControl::Draw(DisplayDirector* director)
 {
-	Rectangle rect = GetRect();
-	int baseline = (int) rect.top + font->Ascent();
 	View* view = director->DrawingView();
 	view->PushState();
 	view->SetDrawingMode(View::copyMode);
 	view->SetHighColor(controlColor);
 	view->SetFont(font.get());
 	if (director->IsDirty())
-		view->DrawString(changedStr, (int) rect.left, baseline);
+		DrawLine(view, changedStr, 0);
+	int line = 1;
 	DocumentSource* source = director->GetDocSource();
 	if (source && source->IsNewMessage())
-		view->DrawString(source->IsSent() ? sentStr : unsentStr, (int) rect.left, baseline + font->LineHeight());
+		DrawLine(view, source->IsSent() ? sentStr : unsentStr, line++);
+	if (source && source->IsReadOnly())
+		DrawLine(view, readOnlyStr, line++);
 	view->PopState();
+}
+
+void StatusControl::DrawLine(View* view, const char* text, int line)
+{
+	Rectangle rect = GetRect();
+	int left = std::min((int) rect.left, (int) rect.right - font->WidthOf(text));
+	view->DrawString(text, left, (int) rect.top + font->Ascent() + line * font->LineHeight());
 }

@@ -5,10 +5,12 @@
 #include <memory>
 
 class Font;
+class View;
 
 // The label at the top right of the page: "Changed" while the document has
-// unsaved edits, and for a new message whether it was sent. It never fades
-// and takes no clicks.
+// unsaved edits, then, each on a line of its own, for a new message whether
+// it was sent and for a file that cannot be written "Read-only". It never
+// fades and takes no clicks.
 class StatusControl : public Control {
 public:
 	static constexpr int xPos = 10;
@@ -16,6 +18,7 @@ public:
 	static constexpr const char* changedStr = "Changed";
 	static constexpr const char* unsentStr = "Unsent";
 	static constexpr const char* sentStr = "Sent";
+	static constexpr const char* readOnlyStr = "Read-only";
 	static constexpr const char* fontFamily = "Swis721 BT";
 	static constexpr int fontSize = 10;
 
@@ -28,5 +31,9 @@ public:
 	void MouseDown(int x, int y, DisplayDirector* director) override {}
 
 private:
+	// Each line starts where "Changed" does, or further left when it is
+	// wider, so that it stays inside the window.
+	void DrawLine(View* view, const char* text, int line);
+
 	std::unique_ptr<Font> font;
 };

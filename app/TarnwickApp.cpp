@@ -48,9 +48,11 @@ std::string CannotOpen(const std::string& path)
 		return "\"" + path + "\" can't be opened: " + strerror(errno) + ".";
 	if (!S_ISREG(info.st_mode))
 		return "\"" + path + "\" can't be opened: it is not a file.";
-	int file = open(path.c_str(), O_RDWR | O_CLOEXEC);
+	// A file that may only be read still opens: its window says it is
+	// read-only and refuses to save over it.
+	int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
 	if (file < 0)
-		return "\"" + path + "\" can't be opened for editing: " + strerror(errno) + ".";
+		return "\"" + path + "\" can't be read: " + strerror(errno) + ".";
 	close(file);
 	return std::string();
 }

@@ -342,6 +342,11 @@ void WindowDirector::Save()
 	DisplayDirector::Save();
 	if (statusControl)
 		RefreshViewRect(statusControl->GetRect());
+	// A new document's first save names it after its file.
+	string_slice title = GetDocSource()->GetWindowTitle();
+	std::string shown(title.begin(), title.length());
+	if (window && window->Title() != shown)
+		window->SetTitle(shown);
 }
 
 bool WindowDirector::CloseRequested()
@@ -729,7 +734,7 @@ void WindowDirector::KeyDown(string_slice key)
 			char first = key.begin()[0];
 			if (first == 'C' || first == 'c')
 				CopyToClipboard();
-			else if (first == 'S' || first == 's')
+			else if ((first == 'S' || first == 's') && !shift)
 				Save();
 			else if (first == 'Z' || first == 'z') {
 				if (shift)
@@ -737,8 +742,11 @@ void WindowDirector::KeyDown(string_slice key)
 				else
 					Undo();
 			}
-			else
+			else {
+				// Shift+Ctrl+S among them: it is kept for saving under
+				// another name, which the menu may bind.
 				DoMenuKey(key, modifiers);
+			}
 		}
 	}
 	catch (...) {

@@ -32,7 +32,7 @@ public:
 	}
 	Document* GetDocument() override { return document.get(); }
 	string_slice GetWindowTitle() override { return "keys"; }
-	void Save() override {}
+	bool Save() override { return true; }
 
 private:
 	std::string bytes;

@@ -58,7 +58,7 @@ public:
 	}
 	Document* GetDocument() override { return document.get(); }
 	string_slice GetWindowTitle() override { return "bench"; }
-	void Save() override {}
+	bool Save() override { return true; }
 
 private:
 	std::unique_ptr<Document> document;

@@ -22,6 +22,11 @@ bool DocumentSource::IsNewDocument()
 	return false;
 }
 
+bool DocumentSource::IsReadOnly()
+{
+	return false;
+}
+
 bool DocumentSource::CanCloseOnSpacebar()
 {
 	return false;

@@ -14,10 +14,15 @@ public:
 	// The caller owns the new source: the window's pop-up menu document.
 	virtual DocumentSource* MakeMenuDocSource();
 	virtual void AttachedToDirector(DisplayDirector* director);
-	virtual void Save() = 0;
-	// Opened as new and not written yet: Save may still refuse (no title, or
-	// one that is taken), so only a file shows that the document was saved.
+	// True when the document was written. A save may be refused (a new
+	// document without a title, a read-only file) or called off by the
+	// user, and then the document stays unsaved.
+	virtual bool Save() = 0;
+	// Opened as new and not written yet: it has no file of its own.
 	virtual bool IsNewDocument();
+	// Shown from a file this program may not write: saving it in place is
+	// refused. The window's status label says so.
+	virtual bool IsReadOnly();
 	virtual bool CanCloseOnSpacebar();
 
 	// "actionAllowed" is answered by the sources that have actions of

@@ -17,7 +17,7 @@ public:
 
 	Document* GetDocument() override { return document.get(); }
 	string_slice GetWindowTitle() override { return "Create New Document"; }
-	void Save() override {}
+	bool Save() override { return true; }
 
 private:
 	void AddAboutSection();

@@ -296,6 +296,10 @@ void ReplacingFile::Flush()
 		Abandon();
 		throw OSException(writeFailed, error);
 	}
+	// Taken before the new contents get their name, so that a program
+	// changing the file right afterwards still shows as a change.
+	if (way == Way::Replace)
+		written = FileStamp::Of(fileno(stream));
 }
 
 // Closes the copy once it has its place; that releases its lock.
@@ -351,6 +355,8 @@ void ReplacingFile::CopyIntoOriginal()
 	}
 	if (!error && fsync(target) != 0)
 		error = errno;
+	if (!error)
+		written = FileStamp::Of(target);
 	if (close(target) != 0 && !error)
 		error = errno;
 	target = -1;

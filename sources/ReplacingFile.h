@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileStamp.h"
+
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -38,6 +40,9 @@ public:
 	// The same for a file that must not exist yet: returns false, writing
 	// nothing, when something has taken the name in the meantime.
 	bool CommitAsNewFile();
+	// The file as committed, taken before it got its name, so a program
+	// that changes it right afterwards still shows as a change.
+	const FileStamp& Written() const { return written; }
 
 private:
 	// Replace: a new file takes the old one's name. InPlace: the new
@@ -64,4 +69,5 @@ private:
 	int target = -1;  // the file itself, when written in place
 	char* buffer = nullptr;  // what goes into a device
 	size_t bufferSize = 0;
+	FileStamp written;
 };

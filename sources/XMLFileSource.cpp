@@ -1,5 +1,6 @@
 #include "XMLFileSource.h"
 
+#include "DocumentFileName.h"
 #include "ReplacingFile.h"
 #include "dom/DOMUtils.h"
 #include "dom/Document.h"
@@ -7,13 +8,16 @@
 #include "dom/InvalidXMLException.h"
 #include "dom/XMLFileWriter.h"
 #include "dom/XMLParser.h"
+#include "foundation/Confirmer.h"
 #include "foundation/Error.h"
+#include "foundation/Note.h"
 #include "foundation/OSException.h"
 #include "foundation/qstring.h"
 #include "system/System.h"
 
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
@@ -30,10 +34,31 @@ String Owned(string_slice text)
 	return result;
 }
 
+constexpr const char* noTitleText = "You'll need to give your document a title before you can save it.";
+// How far "Title 2", "Title 3", ... go before the title counts as taken.
+constexpr int mostNumberedNames = 9999;
+
 bool Exists(const char* path)
 {
 	struct stat info;
 	return lstat(path, &info) == 0;
+}
+
+// Read-only as a desktop user sees it: the file's mode grants no one
+// writing (this holds for the superuser too, who could write it anyway),
+// or this user may not write it (its mode, a read-only file system). A
+// file that is not there can be written again.
+bool IsReadOnlyFile(const char* path)
+{
+	struct stat info;
+	if (stat(path, &info) != 0)
+		return false;
+	return (info.st_mode & 0222) == 0 || access(path, W_OK) != 0;
+}
+
+std::string Quoted(string_slice text)
+{
+	return "\u201c" + std::string(text.begin(), text.length()) + "\u201d";
 }
 
 }  // namespace
@@ -41,6 +66,12 @@ bool Exists(const char* path)
 XMLFileSource::XMLFileSource(string_slice givenPath, bool asNewDocument)
 	: path(Owned(givenPath))
 {
+	// Taken before the bytes are read: a change made while reading them
+	// still shows as a change at the next save.
+	if (!asNewDocument) {
+		stamp = FileStamp::Of(path.c_str());
+		readOnly = IsReadOnlyFile(path.c_str());
+	}
 	text = std::make_unique<FileText>(path.c_str());
 	try {
 		document.reset(XMLParser(text->Text()).Parse());
@@ -84,43 +115,83 @@ String XMLFileSource::TitleText() const
 	return title ? DOMUtils::NodeContents(title) : String();
 }
 
-void XMLFileSource::Save()
+bool XMLFileSource::IsXHTML() const
 {
-	if (!path.empty()) {
-		WriteTo(path, false);
-		return;
-	}
-	String title = TitleText();
-	if (title.empty()) {
-		Error::ShowError("You'll need to give your document a title before you can save it.");
-		return;
-	}
-	// The title becomes one file name inside the documents folder: a "/" in
-	// it must not reach another folder. "." and ".." name folders that exist,
-	// so they are refused below like any taken title.
-	qstring target(System::DocumentsDirectory());
-	target += System::AdjustFileName(title);
-	if (Exists(target.c_str())) {
-		Error::ShowError("There's already a document with that title.  You'll have to change the title before saving.");
-		return;
-	}
-	WriteTo(Owned(target), true);
+	Element* root = document ? document->DocumentElement() : nullptr;
+	return root && root->TagName() == "html";
 }
 
-void XMLFileSource::WriteTo(const String& target, bool firstSave)
+bool XMLFileSource::Save()
 {
-	std::string targetPath(target.data(), target.length());
-	ReplacingFile file(targetPath);
-	XMLFileWriter(document.get(), file.Stream()).Write();
-	if (firstSave) {
-		// Another file of that name may have appeared since the check.
-		if (!file.CommitAsNewFile()) {
-			Error::ShowError("There's already a document with that title.  You'll have to change the title before saving.");
-			return;
-		}
-		path = target;
-		System::SetFileMimeType(path, "text/xml");
+	if (!path.empty())
+		return SaveInPlace();
+	String title = TitleText();
+	if (title.empty()) {
+		Error::ShowError(noTitleText);
+		return false;
 	}
-	else
-		file.Commit();
+	return SaveAsNew(title);
+}
+
+bool XMLFileSource::SaveInPlace()
+{
+	std::string name = Quoted(GetWindowTitle());
+	// The file may have been made writable, or read-only, since it was read.
+	readOnly = IsReadOnlyFile(path.c_str());
+	if (readOnly) {
+		Error::ShowError((name + " can't be written: the file is read-only. The document stays open with its "
+		                         "changes unsaved.").c_str());
+		return false;
+	}
+	// A file that is gone is simply written again: nothing of it is lost.
+	FileStamp now = FileStamp::Of(path.c_str());
+	if (now.Exists() && !(now == stamp)) {
+		std::string question = name + " was changed by another program. Save anyway?";
+		if (Confirmer::Confirm(question.c_str(), "Cancel", "Save") != 1)
+			return false;
+	}
+	ReplacingFile file(std::string(path.data(), path.length()));
+	Write(file);
+	file.Commit();
+	stamp = file.Written();
+	return true;
+}
+
+bool XMLFileSource::SaveAsNew(const String& title)
+{
+	bool xhtml = IsXHTML();
+	DocumentFileName name(title, xhtml ? ".xhtml" : ".xml");
+	if (!name.IsUsable()) {
+		Error::ShowError(noTitleText);
+		return false;
+	}
+	String folder = System::DocumentsDirectory();
+	std::string folderPath(folder.data(), folder.length());
+	// Never over another file: the next free "Title N" instead, also when
+	// another program takes a name between the check and the write.
+	for (int number = 1; number <= mostNumberedNames; ++number) {
+		std::string target = folderPath + name.Choice(number);
+		if (Exists(target.c_str()))
+			continue;
+		ReplacingFile file(target);
+		Write(file);
+		if (!file.CommitAsNewFile())
+			continue;
+		path = Owned(string_slice(target.c_str()));
+		stamp = file.Written();
+		readOnly = false;
+		System::SetFileMimeType(path, xhtml ? "text/xhtml" : "text/xml");
+		std::string shownFolder = folderPath.size() > 1 && folderPath.back() == '/'
+		                              ? folderPath.substr(0, folderPath.size() - 1)
+		                              : folderPath;
+		Note::Show(("Saved as " + Quoted(GetWindowTitle()) + " in " + shownFolder + ".").c_str());
+		return true;
+	}
+	Error::ShowError("There's already a document with that title.  You'll have to change the title before saving.");
+	return false;
+}
+
+void XMLFileSource::Write(ReplacingFile& file)
+{
+	XMLFileWriter(document.get(), file.Stream()).Write();
 }

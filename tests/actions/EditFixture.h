@@ -33,7 +33,7 @@ public:
 	explicit EditSource(Document* original) : document(static_cast<Document*>(original->CloneNode(true))) {}
 	Document* GetDocument() override { return document.get(); }
 	string_slice GetWindowTitle() override { return "test"; }
-	void Save() override {}
+	bool Save() override { return true; }
 
 private:
 	std::string text;

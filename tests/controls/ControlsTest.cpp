@@ -42,12 +42,14 @@ public:
 	}
 	Document* GetDocument() override { return document.get(); }
 	string_slice GetWindowTitle() override { return "memory"; }
-	void Save() override {}
+	bool Save() override { return true; }
 	bool IsNewMessage() override { return newMessage; }
 	bool IsSent() override { return sent; }
+	bool IsReadOnly() override { return readOnly; }
 
 	bool newMessage = false;
 	bool sent = false;
+	bool readOnly = false;
 
 private:
 	std::string text;
@@ -547,6 +549,33 @@ TEST_F(ControlsTest, ANewMessageShowsWhetherItWasSentBelowTheChangedLine)
 	ASSERT_GE(sentLeft, 0) << "\"Sent\"";
 	EXPECT_EQ(sentLeft, unsentLeft) << "both start at the label's left";
 	EXPECT_LT(sentRight, unsentRight) << "\"Sent\" is the shorter";
+}
+
+// "Read-only" takes the line below "Changed" (below a message's line when
+// there is one) and, wider than the label, stays inside the window.
+TEST_F(ControlsTest, AReadOnlyFileSaysSoBelowTheChangedLine)
+{
+	Open(Paragraphs(3));
+	Rectangle label = RectOf<StatusControl>();
+	Rectangle secondLine = label.OffsetByCopy(0, label.Height());
+	Rectangle thirdLine = label.OffsetByCopy(0, 2 * label.Height());
+	Rectangle wideSecond(secondLine.left - 40, secondLine.top, (float) view->Width() - 1, secondLine.bottom);
+	Rectangle wideThird(thirdLine.left - 40, thirdLine.top, (float) view->Width() - 1, thirdLine.bottom);
+	PointAt(0, 0);
+	EXPECT_FALSE(Inked(wideSecond)) << "a file that may be written";
+	source->readOnly = true;
+	PointAt(0, 0);
+	auto [left, right] = InkedColumns(wideSecond);
+	ASSERT_GE(left, 0) << "\"Read-only\"";
+	EXPECT_LT(left, (int) label.left) << "wider than \"Changed\"";
+	EXPECT_LE(right, (int) label.right) << "kept inside the window";
+	EXPECT_FALSE(Inked(label)) << "the first line is for changes";
+	EXPECT_FALSE(Inked(wideThird));
+
+	source->newMessage = true;
+	PointAt(0, 0);
+	EXPECT_TRUE(Inked(wideSecond)) << "\"Unsent\"";
+	EXPECT_EQ(InkedColumns(wideThird), std::make_pair(left, right)) << "\"Read-only\" a line lower";
 }
 
 TEST_F(ControlsTest, AWindowWithoutControlsDrawsNoneAndPassesTheirClicksOn)

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -40,7 +41,11 @@ public:
 	}
 	Document* GetDocument() override { return document.get(); }
 	string_slice GetWindowTitle() override { return "memory"; }
-	void Save() override { saves++; }
+	bool Save() override
+	{
+		saves++;
+		return true;
+	}
 	String FunctionCall(String function, String args, StyleScriptable* context) override
 	{
 		if (function != "actionAllowed")
@@ -397,22 +402,32 @@ TEST_F(DisplayDirectorTest, ARefusedFirstSaveLeavesTheDocumentDirty)
 	Element* title = source->GetDocument()->DocumentElement()->GetElementByTagName("title");
 	title->AppendChild(Document::CreateTextNode("Plans"));
 	director->Save();
-	EXPECT_EQ(alerts.alerts.size(), 1u);
+	EXPECT_EQ(alerts.alerts.size(), 2u);  // where it went
 	EXPECT_FALSE(director->IsDirty());
-	EXPECT_TRUE(std::filesystem::exists(Str(System::DocumentsDirectory()) + "Plans"));
+	EXPECT_TRUE(std::filesystem::exists(Str(System::DocumentsDirectory()) + "Plans.xml"));
 }
 
-TEST_F(DisplayDirectorTest, ARefusedFirstSaveOfATakenTitleLeavesTheDocumentDirty)
+// Read-only, or changed by another program and kept at the question: the
+// document stays unsaved.
+TEST_F(DisplayDirectorTest, ARefusedOrCalledOffSaveLeavesTheDocumentDirty)
 {
 	UserFolders folders;
 	RecordingAlerts alerts;
-	std::filesystem::create_directories(folders.Folder().File("Documents"));
-	folders.Folder().Write("Documents/Plans", "<doc/>");
-	folders.Folder().Write("prototype", "<doc><title>Plans</title></doc>");
-	Open(std::make_unique<XMLFileSource>(folders.Folder().File("prototype").c_str(), true));
+	std::string path = folders.Folder().File("plans.xml");
+	folders.Folder().Write("plans.xml", "<doc><p>x</p></doc>");
+	ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+	Open(std::make_unique<XMLFileSource>(path.c_str(), false));
 	Type("a");
 	director->Save();
 	ASSERT_EQ(alerts.alerts.size(), 1u);
 	EXPECT_TRUE(director->IsDirty());
-	EXPECT_EQ(folders.Folder().Read("Documents/Plans"), "<doc/>");
+
+	ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+	folders.Folder().Write("plans.xml", "<doc><p>theirs, longer</p></doc>");
+	alerts.Answer(0);
+	director->Save();
+	ASSERT_EQ(alerts.alerts.size(), 2u);
+	EXPECT_EQ(alerts.alerts[1].buttons, (std::vector<std::string>{"Cancel", "Save"}));
+	EXPECT_TRUE(director->IsDirty());
+	EXPECT_EQ(folders.Folder().Read("plans.xml"), "<doc><p>theirs, longer</p></doc>");
 }

@@ -43,7 +43,7 @@ public:
 	}
 	Document* GetDocument() override { return document.get(); }
 	string_slice GetWindowTitle() override { return "memory"; }
-	void Save() override {}
+	bool Save() override { return true; }
 
 private:
 	std::string text;

@@ -37,21 +37,26 @@ public:
 	{
 	}
 	Document* GetDocument() override { return document.get(); }
-	string_slice GetWindowTitle() override { return "memory"; }
-	void Save() override
+	string_slice GetWindowTitle() override { return string_slice(title.c_str()); }
+	bool Save() override
 	{
 		saves++;
 		if (failSaves)
 			throw OSException("Couldn't save the document.", EIO);
 		if (refuseSaves)
 			Error::ShowError("Refused.");
+		else if (!titleAfterSave.empty())
+			title = titleAfterSave;
+		return !refuseSaves;
 	}
-	bool IsNewDocument() override { return refuseSaves; }
 	bool CanCloseOnSpacebar() override { return closesOnSpace; }
 	void AttachedToDirector(DisplayDirector*) override { attachments++; }
 
 	int saves = 0;
 	int attachments = 0;
+	std::string title = "memory";
+	// A new document's first save names it after its file.
+	std::string titleAfterSave;
 	bool refuseSaves = false;
 	bool failSaves = false;
 
@@ -348,6 +353,38 @@ TEST_F(WindowDirectorTest, EditingKeysUndoRedoAndSave)
 	EXPECT_FALSE(director->IsDirty());
 	Key("z");
 	EXPECT_EQ(typed, "a") << "a plain letter is not a command";
+}
+
+// Only Ctrl+S saves, whatever the letter's case; Shift+Ctrl+S is kept for
+// saving under another name.
+TEST_F(WindowDirectorTest, ShiftCtrlSDoesNotSave)
+{
+	Open(Paragraphs(1));
+	director->DoAction(new TypingAction(typed, "a"));
+	for (const char* key : {"S", "s"})
+		Key(key, Keys::commandModifier | Keys::shiftModifier);
+	EXPECT_EQ(source->saves, 0);
+	EXPECT_TRUE(director->IsDirty());
+	Key("S", Keys::commandModifier);
+	EXPECT_EQ(source->saves, 1);
+	EXPECT_FALSE(director->IsDirty());
+}
+
+// The window's title follows the document's once a save has named it, and
+// stays when a save is refused.
+TEST_F(WindowDirectorTest, TheWindowTitleFollowsTheSavedFile)
+{
+	Open(Paragraphs(1));
+	source->title = "New Document";
+	window->SetTitle("New Document");
+	source->titleAfterSave = "Plans.xhtml";
+	source->refuseSaves = true;
+	RecordingAlerts alerts;
+	director->Save();
+	EXPECT_EQ(window->Title(), "New Document");
+	source->refuseSaves = false;
+	director->Save();
+	EXPECT_EQ(window->Title(), "Plans.xhtml");
 }
 
 TEST_F(WindowDirectorTest, PreferredMarginsApplyOnlyWhenAboveZero)

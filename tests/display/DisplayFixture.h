@@ -20,7 +20,7 @@ public:
 	explicit StringSource(const std::string& xml) : text(xml), document(XMLParser(string_slice(text.data(), (unsigned int) text.size())).Parse()) {}
 	Document* GetDocument() override { return document.get(); }
 	string_slice GetWindowTitle() override { return "test"; }
-	void Save() override {}
+	bool Save() override { return true; }
 
 private:
 	std::string text;

@@ -54,7 +54,11 @@ public:
 	}
 	Document* GetDocument() override { return document.get(); }
 	string_slice GetWindowTitle() override { return "memory"; }
-	void Save() override { saves++; }
+	bool Save() override
+	{
+		saves++;
+		return true;
+	}
 
 	int saves = 0;
 

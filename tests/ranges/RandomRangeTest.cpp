@@ -17,7 +17,7 @@ public:
 	explicit CopySource(Document* document) : copy(static_cast<Document*>(document->CloneNode(true))) {}
 	Document* GetDocument() override { return copy.get(); }
 	string_slice GetWindowTitle() override { return "copy"; }
-	void Save() override {}
+	bool Save() override { return true; }
 
 private:
 	std::unique_ptr<Document> copy;

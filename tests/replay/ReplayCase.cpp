@@ -101,6 +101,7 @@ bool ReplayCase::Run(const std::string& program, std::string* problem)
 	std::error_code failed;
 	fs::copy(folder, work->Path(), fs::copy_options::recursive, failed);
 	fs::remove_all(fs::path(work->Path()) / "expected", failed);
+	fs::remove(fs::path(work->Path()) / "read-only", failed);
 
 	std::vector<std::string> arguments = {program, "--headless", "--replay", "script"};
 	for (const std::string& line : Lines(ReadWhole(folder + "/args")))
@@ -110,9 +111,20 @@ bool ReplayCase::Run(const std::string& program, std::string* problem)
 		argv.push_back(argument.data());
 	argv.push_back(nullptr);
 
+	// Files the case names are made read-only as their mode says, which
+	// the program heeds even for the superuser.
+	for (const std::string& name : Lines(ReadWhole(folder + "/read-only")))
+		fs::permissions(work->File(name), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+		                failed);
+
 	UserFolders folders;
 	if (const char* source = getenv("TARNWICK_SOURCE_DIR"))
 		folders.Set("TARNWICK_APP_DIRECTORY", source);
+	// New documents are saved in the case's own "Documents/", where
+	// expected files and alerts can name them.
+	fs::create_directories(folders.Folder().File(".config"), failed);
+	std::ofstream(folders.Folder().File(".config/user-dirs.dirs"))
+	    << "XDG_DOCUMENTS_DIR=\"" << work->File("Documents") << "\"\n";
 	TempFolder outputs;
 	std::string outPath = outputs.File("stdout");
 	std::string errPath = outputs.File("stderr");

@@ -138,6 +138,20 @@ TEST(ReplayScript, ClipboardSaveWritesToTheRestOfTheLine)
 	EXPECT_FALSE(script.Parse("press 1 2\nclipboard-save a.xml\nrelease\n"));
 }
 
+TEST(ReplayScript, CopyFileNamesTheFileAndItsNewContents)
+{
+	ReplayScript script;
+	ASSERT_TRUE(script.Parse("copy-file theirs.xml page.xml\n")) << testing::PrintToString(script.Errors());
+	ASSERT_EQ(script.Steps().size(), 1u);
+	EXPECT_EQ(script.Steps()[0].kind, ReplayStep::CopyFile);
+	EXPECT_EQ(script.Steps()[0].text, "theirs.xml");
+	EXPECT_EQ(script.Steps()[0].path, "page.xml");
+	for (const char* bad : {"copy-file\n", "copy-file a.xml\n", "copy-file a b c\n"}) {
+		EXPECT_FALSE(script.Parse(bad)) << bad;
+		EXPECT_EQ(script.Errors(), (std::vector<std::string>{"1: usage: copy-file FROM TO"})) << bad;
+	}
+}
+
 TEST(ReplayScript, BadLinesAreAllReportedByNumberAndNothingIsKept)
 {
 	struct BadCase {

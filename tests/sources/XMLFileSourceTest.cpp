@@ -17,12 +17,12 @@
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <csignal>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
 const char* noTitleAlert = "You'll need to give your document a title before you can save it.";
-const char* takenAlert = "There's already a document with that title.  You'll have to change the title before saving.";
 
 std::string Str(string_slice s)
 {
@@ -104,61 +104,83 @@ TEST_F(XMLFileSourceTest, LoadFailuresRaiseAndInvalidXMLStaysReadable)
 	}
 }
 
-TEST_F(XMLFileSourceTest, FirstSaveUsesTheTitleInsideHead)
+TEST_F(XMLFileSourceTest, FirstSaveUsesTheTitleInsideHeadAndTellsWhereItWent)
 {
 	auto source = OpenNew("<html><head><title>Trip notes</title></head><body/></html>");
-	source->Save();
-	EXPECT_TRUE(alerts.alerts.empty());
-	std::string saved = Documents() + "Trip notes";
+	EXPECT_TRUE(source->Save());
+	std::string saved = Documents() + "Trip notes.xhtml";
 	ASSERT_TRUE(std::filesystem::exists(saved));
-	EXPECT_EQ(folders.Folder().Read("Documents/Trip notes"), "<html><head><title>Trip notes</title></head><body/></html>");
-	EXPECT_EQ(Str(source->GetWindowTitle()), "Trip notes");
+	EXPECT_EQ(folders.Folder().Read("Documents/Trip notes.xhtml"), "<html><head><title>Trip notes</title></head><body/></html>");
+	EXPECT_EQ(Str(source->GetWindowTitle()), "Trip notes.xhtml");
+	EXPECT_EQ(Str(source->Path()), saved);
+	ASSERT_EQ(alerts.alerts.size(), 1u);
+	EXPECT_EQ(alerts.alerts[0].title, "Note");
+	EXPECT_EQ(alerts.alerts[0].text, "Saved as \u201cTrip notes.xhtml\u201d in " + folders.Home() + "/Documents.");
 	if (HasUserAttributes(folders.Folder())) {
-		EXPECT_EQ(MimeType(saved), "application/xml");  // "text/xml" under its Linux name
+		EXPECT_EQ(MimeType(saved), "application/xhtml+xml");  // "text/xhtml" under its Linux name
 	}
+
+	// Saved once, it is a file like any other: written in place, no note.
+	EXPECT_TRUE(source->Save());
+	EXPECT_EQ(alerts.alerts.size(), 1u);
+	EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Documents()), {}), 1);
 }
 
 TEST_F(XMLFileSourceTest, FirstSaveWithoutATitleWritesNothing)
 {
-	for (const char* xml : {"<doc/>", "<doc><title></title></doc>", "<doc><head><p>x</p></head></doc>", "<!-- no root -->"}) {
+	for (const char* xml : {"<doc/>", "<doc><title></title></doc>", "<doc><head><p>x</p></head></doc>", "<!-- no root -->",
+	                        "<doc><title>\n\t </title></doc>"}) {
 		auto source = OpenNew(xml);
-		source->Save();
+		EXPECT_FALSE(source->Save());
 		EXPECT_EQ(Str(source->GetWindowTitle()), "New Document") << xml;
 	}
-	EXPECT_EQ(AlertTexts(), std::vector<std::string>(4, noTitleAlert));
+	EXPECT_EQ(AlertTexts(), std::vector<std::string>(5, noTitleAlert));
 	EXPECT_TRUE(!std::filesystem::exists(Documents()) || std::filesystem::is_empty(Documents()));
 }
 
-TEST_F(XMLFileSourceTest, ATakenTitleIsRefusedAndCheckedAgainNextTime)
+// Two new documents of one title, with a file of that name there already:
+// none overwrites another, each takes the next number.
+TEST_F(XMLFileSourceTest, ATakenNameGivesTheNextNumber)
 {
 	std::filesystem::create_directories(Documents());
-	folders.Folder().Write("Documents/Letter", "precious");
-	auto source = OpenNew("<doc><title>Letter</title></doc>");
-	source->Save();
-	EXPECT_EQ(AlertTexts(), std::vector<std::string>{takenAlert});
-	EXPECT_EQ(folders.Folder().Read("Documents/Letter"), "precious");
-	EXPECT_EQ(Str(source->GetWindowTitle()), "New Document");
-
-	std::filesystem::remove(Documents() + "Letter");
-	source->Save();
-	EXPECT_EQ(alerts.alerts.size(), 1u);
-	EXPECT_EQ(folders.Folder().Read("Documents/Letter"), "<doc><title>Letter</title></doc>");
+	folders.Folder().Write("Documents/Letter.xml", "precious");
+	auto first = OpenNew("<doc><title>Letter</title></doc>");
+	auto second = OpenNew("<doc><title>Letter</title><p>2</p></doc>");
+	EXPECT_TRUE(first->Save());
+	EXPECT_TRUE(second->Save());
+	EXPECT_EQ(folders.Folder().Read("Documents/Letter.xml"), "precious");
+	EXPECT_EQ(folders.Folder().Read("Documents/Letter 2.xml"), "<doc><title>Letter</title></doc>");
+	EXPECT_EQ(folders.Folder().Read("Documents/Letter 3.xml"), "<doc><title>Letter</title><p>2</p></doc>");
+	EXPECT_EQ(Str(first->GetWindowTitle()), "Letter 2.xml");
+	EXPECT_EQ(Str(second->GetWindowTitle()), "Letter 3.xml");
 }
 
-TEST_F(XMLFileSourceTest, TitlesCannotWriteOutsideTheDocumentsFolder)
+// The title is the user's text: whatever it holds, the file is one plain
+// name inside the documents folder.
+TEST_F(XMLFileSourceTest, TitlesMakeOnePlainNameInTheDocumentsFolder)
 {
-	auto escaping = OpenNew("<doc><title>../escape</title></doc>");
-	escaping->Save();
-	EXPECT_FALSE(std::filesystem::exists(folders.Home() + "/escape"));
-	EXPECT_TRUE(std::filesystem::exists(Documents() + "..\\escape"));
-	EXPECT_EQ(Str(escaping->GetWindowTitle()), "..\\escape");
-
-	for (const char* title : {".", ".."}) {
-		auto source = OpenNew(std::string("<doc><title>") + title + "</title></doc>");
-		source->Save();
-		EXPECT_EQ(Str(source->GetWindowTitle()), "New Document") << title;
+	struct Case {
+		const char* title;
+		const char* file;
+	} cases[] = {
+		{"../escape", "_.\\escape.xml"},
+		{".", "_.xml"},
+		{"..", "_..xml"},
+		{".hidden", "_hidden.xml"},
+		{"  Two\n   lines\tand tabs ", "Two lines and tabs.xml"},
+		{"Already.XML", "Already.xml"},
+	};
+	for (const Case& c : cases) {
+		auto source = OpenNew(std::string("<doc><title>") + c.title + "</title></doc>");
+		EXPECT_TRUE(source->Save()) << c.title;
+		EXPECT_EQ(Str(source->GetWindowTitle()), c.file) << c.title;
+		EXPECT_TRUE(std::filesystem::exists(Documents() + c.file)) << c.title;
 	}
-	EXPECT_EQ(AlertTexts(), std::vector<std::string>(2, takenAlert));
+	EXPECT_FALSE(std::filesystem::exists(folders.Home() + "/escape"));
+	std::vector<std::string> names;
+	for (auto& entry : std::filesystem::directory_iterator(Documents()))
+		names.push_back(entry.path().filename().string());
+	EXPECT_EQ(names.size(), std::size(cases));
 }
 
 TEST_F(XMLFileSourceTest, SavingInPlaceKeepsPermissionsAndFileType)
@@ -186,6 +208,97 @@ TEST_F(XMLFileSourceTest, SavingInPlaceKeepsPermissionsAndFileType)
 	// Nothing is left beside it.
 	for (auto& entry : std::filesystem::directory_iterator(folders.Home()))
 		EXPECT_EQ(entry.path().filename().string().rfind(".kept.xml", 0), std::string::npos);
+}
+
+// Read-only by the mode bits, which hold for the superuser the tests run
+// as too: the file opens, says so, and is not written over until it may be.
+TEST_F(XMLFileSourceTest, AReadOnlyFileOpensButIsNotWrittenOver)
+{
+	std::string path = folders.Folder().File("fixed.xml");
+	folders.Folder().Write("fixed.xml", "<doc>old</doc>");
+	ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+	XMLFileSource source(path.c_str(), false);
+	EXPECT_TRUE(source.IsReadOnly());
+	source.GetDocument()->DocumentElement()->AppendChild(Document::CreateTextNode("new"));
+
+	EXPECT_FALSE(source.Save());
+	EXPECT_EQ(AlertTexts(), std::vector<std::string>{"\u201cfixed.xml\u201d can't be written: the file is read-only. "
+	                                                 "The document stays open with its changes unsaved."});
+	EXPECT_EQ(folders.Folder().Read("fixed.xml"), "<doc>old</doc>");
+	EXPECT_EQ(Str(source.Path()), path);
+
+	// Made writable meanwhile, it is saved, and no longer read-only.
+	ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+	EXPECT_TRUE(source.Save());
+	EXPECT_FALSE(source.IsReadOnly());
+	EXPECT_EQ(folders.Folder().Read("fixed.xml"), "<doc>oldnew</doc>");
+	EXPECT_EQ(alerts.alerts.size(), 1u);
+
+	folders.Folder().Write("open.xml", "<doc/>");
+	EXPECT_FALSE(XMLFileSource(folders.Folder().File("open.xml").c_str(), false).IsReadOnly());
+}
+
+// Another program's change since the file was read, or since this program
+// last wrote it, is only written over when the user says so; the program's
+// own saves are no such change.
+TEST_F(XMLFileSourceTest, AFileChangedByAnotherProgramIsOnlyWrittenOverWhenTheUserSaysSo)
+{
+	const std::string question = "\u201cshared.xml\u201d was changed by another program. Save anyway?";
+	std::string path = folders.Folder().File("shared.xml");
+	// The other program either writes in place (same file, other size) or
+	// puts a new file in its place (same size, other inode); either way the
+	// modification time is set apart, so the test does not hang on the
+	// clock's grain.
+	auto changeInPlace = [&](const std::string& text) {
+		folders.Folder().Write("shared.xml", text);
+		struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+		ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+	};
+	auto replace = [&](const std::string& text) {
+		folders.Folder().Write("other.tmp", text);
+		std::filesystem::rename(folders.Folder().File("other.tmp"), path);
+	};
+	struct Case {
+		bool inPlace;
+		int answer;
+	} cases[] = {{true, 0}, {true, 1}, {false, 0}, {false, 1}};
+	for (const Case& c : cases) {
+		alerts.alerts.clear();
+		folders.Folder().Write("shared.xml", "<doc>one</doc>");
+		XMLFileSource source(path.c_str(), false);
+		source.GetDocument()->DocumentElement()->AppendChild(Document::CreateTextNode("+"));
+		EXPECT_TRUE(source.Save());
+		EXPECT_TRUE(source.Save());
+		EXPECT_TRUE(alerts.alerts.empty());
+
+		std::string theirs = c.inPlace ? "<doc>theirs, longer</doc>" : "<doc>two+</doc>";
+		if (c.inPlace)
+			changeInPlace(theirs);
+		else
+			replace(theirs);
+		alerts.Answer(c.answer);
+		EXPECT_EQ(source.Save(), c.answer == 1);
+		ASSERT_EQ(alerts.alerts.size(), 1u);
+		EXPECT_EQ(alerts.alerts[0].text, question);
+		EXPECT_EQ(alerts.alerts[0].buttons, (std::vector<std::string>{"Cancel", "Save"}));
+		EXPECT_EQ(folders.Folder().Read("shared.xml"), c.answer == 1 ? "<doc>one+</doc>" : theirs)
+		    << c.inPlace << c.answer;
+		// Once written over, the file is this program's again; kept, it is
+		// still asked about.
+		if (c.answer == 0)
+			alerts.Answer(1);
+		EXPECT_TRUE(source.Save());
+		EXPECT_EQ(alerts.alerts.size(), c.answer == 1 ? 1u : 2u);
+	}
+
+	// A file that went away is written again without a question.
+	folders.Folder().Write("shared.xml", "<doc/>");
+	XMLFileSource source(path.c_str(), false);
+	std::filesystem::remove(path);
+	alerts.alerts.clear();
+	EXPECT_TRUE(source.Save());
+	EXPECT_TRUE(alerts.alerts.empty());
+	EXPECT_EQ(folders.Folder().Read("shared.xml"), "<doc/>");
 }
 
 // A save that dies part way (killed when the file outgrows its limit) or
