@@ -471,16 +471,22 @@ void WindowDirector::ScreenChanged()
 {
 	bitmap->Lock();
 	long screenSpace = view->GetColorSpace();
-	bool same = screenSpace == bitmap->GetColorSpace() && bitmap->GetView()->Width() == view->Width() &&
-	            bitmap->GetView()->Height() == view->Height();
+	bool sameBitmap = screenSpace == bitmap->GetColorSpace() && bitmap->GetView()->Width() == view->Width() &&
+	                  bitmap->GetView()->Height() == view->Height();
 	bitmap->Unlock();
-	if (same)
+	// The bitmap keeps the largest width seen, so it cannot tell whether the
+	// lines still fit: a window narrowed and widened back to the bitmap's
+	// width must be laid out again all the same.
+	bool sameWidth = view->Width() == layoutViewWidth;
+	if (sameBitmap && sameWidth)
 		return;
-	// The bitmap never shrinks: a window made smaller keeps its pixels.
-	int width = std::max(bitmap->GetView()->Width(), view->Width());
-	int height = std::max(bitmap->GetView()->Height(), view->Height());
-	bitmap = std::make_unique<Bitmap>(width, height, screenSpace);
-	if (view->Width() != layoutViewWidth) {
+	if (!sameBitmap) {
+		// The bitmap never shrinks: a window made smaller keeps its pixels.
+		int width = std::max(bitmap->GetView()->Width(), view->Width());
+		int height = std::max(bitmap->GetView()->Height(), view->Height());
+		bitmap = std::make_unique<Bitmap>(width, height, screenSpace);
+	}
+	if (!sameWidth) {
 		// The menu control moved with the right edge: a shown menu would
 		// hang where the control was.
 		HideMenu();

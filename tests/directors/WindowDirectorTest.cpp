@@ -506,6 +506,20 @@ TEST_F(WindowDirectorTest, AWiderWindowLaysOutAgainAndTheBitmapNeverShrinks)
 	EXPECT_EQ(director->DrawingView()->Width(), 599);
 }
 
+TEST_F(WindowDirectorTest, ANarrowedWindowWidenedBackToItsFirstWidthLaysOutAgain)
+{
+	// Widened back, the view is as wide as the bitmap that never shrank.
+	Open(Paragraphs(10));
+	int height = director->GetDocumentHeight();
+	window->ResizeTo(299, 299);
+	director->ScreenChanged();
+	EXPECT_GT(director->GetDocumentHeight(), height);
+	window->ResizeTo(399, 299);
+	director->ScreenChanged();
+	EXPECT_EQ(director->DrawingView()->Width(), 399);
+	EXPECT_EQ(director->GetDocumentHeight(), height);
+}
+
 TEST_F(WindowDirectorTest, AFailedSaveFromTheKeyboardIsShownAndTheDocumentStaysDirty)
 {
 	RecordingAlerts alerts;
