@@ -381,9 +381,8 @@ void WindowDirector::Draw(Rectangle update)
 	bitmap->Lock();
 	View* drawing = bitmap->GetView();
 	drawing->ClearRect(update);
-	BlockDrawContext context(this, drawing, (int) origin.x, (int) origin.y, (int) visible.top, (int) visible.bottom);
 	if (DocumentDisplayNode* root = GetDocDisplayNode())
-		root->BlockDraw(&context);
+		DrawDocument(root, drawing, origin, visible);
 	DrawSelectionAndHotspot(drawing, origin, visible);
 	DrawControls();
 	if (menu)
@@ -401,6 +400,29 @@ void WindowDirector::Draw(Rectangle update)
 	if (lastCompleteFrameStamp != 0 && completeFrame)
 		lastScrollFrameTime = now - lastCompleteFrameStamp;
 	lastCompleteFrameStamp = stepScheduled ? now : 0;
+}
+
+void WindowDirector::DrawDocument(DocumentDisplayNode* root, View* drawing, BPoint origin, Rectangle visible)
+{
+	// Lines cut by the top or bottom edge of the document area are drawn
+	// cut there; beside the text the margins stay open to words and list
+	// markers that stand out of the lines.
+	Rectangle area = DocRect();
+	Rectangle bounds = ViewBounds();
+	area.left = bounds.left;
+	area.right = bounds.right;
+	BRegion region(area);
+	drawing->PushState();
+	drawing->ConstrainClippingRegion(&region);
+	BlockDrawContext context(this, drawing, (int) origin.x, (int) origin.y, (int) visible.top, (int) visible.bottom);
+	try {
+		root->BlockDraw(&context);
+	}
+	catch (...) {
+		drawing->PopState();
+		throw;
+	}
+	drawing->PopState();
 }
 
 void WindowDirector::DrawSelectionAndHotspot(View* drawing, BPoint origin, Rectangle visible)
