@@ -79,6 +79,7 @@ void TextDisplayNode::NodeDying()
 void TextDisplayNode::Load(DisplayDirector* director)
 {
 	UpdatePreSpace();
+	UpdateSmartPunctuation();
 	ClearGlyphs();
 	CreateGlyphs();
 	DisplayNode::Load(director);
@@ -101,8 +102,10 @@ void TextDisplayNode::UpdateProperties()
 		glyph->UncacheWidth();
 	color = StyleParser::ParseColor(GetInheritedProperty("color"));
 	UpdatePreSpace();
-	// A text moved between preformatted and ordinary text is cut again
-	// now: the parent that keeps it reloads only itself.
+	UpdateSmartPunctuation();
+	// A text moved between preformatted and ordinary text, or into or out
+	// of code, is cut again now: the parent that keeps it reloads only
+	// itself.
 	if (NeedsLoad()) {
 		if (DisplayDirector* director = GetDisplayDirector())
 			Load(director);
@@ -114,6 +117,15 @@ void TextDisplayNode::UpdatePreSpace()
 	bool newPre = GetInheritedProperty("white-space") == "pre";
 	if (newPre != pre) {
 		pre = newPre;
+		SetNeedsLoad(true);
+	}
+}
+
+void TextDisplayNode::UpdateSmartPunctuation()
+{
+	bool newSmart = GetInheritedProperty("smart-punctuation") != "off";
+	if (newSmart != smart) {
+		smart = newSmart;
 		SetNeedsLoad(true);
 	}
 }
@@ -382,12 +394,12 @@ void TextDisplayNode::CreateGlyphs()
 			byteClass = Punctuation;
 		else if (c == '(' || c == '[')
 			byteClass = OpeningBracket;
-		else if (c == '-' && i + 1 < length && bytes[i + 1] == '-')
+		else if (c == '-' && smart && i + 1 < length && bytes[i + 1] == '-')
 			byteClass = Dash;
 		else if (c == '"')
-			byteClass = DoubleQuote;
+			byteClass = smart ? DoubleQuote : Punctuation;
 		else if (c == '\'')
-			byteClass = runClass == WordRun ? WordRun : SingleQuote;
+			byteClass = runClass == WordRun ? WordRun : smart ? SingleQuote : Punctuation;
 		else
 			byteClass = WordRun;
 
@@ -398,7 +410,8 @@ void TextDisplayNode::CreateGlyphs()
 				runClass = byteClass;
 				runStart = i;
 			}
-			if (c == '\'')
+			// Without smart punctuation an apostrophe is shown as typed.
+			if (c == '\'' && smart)
 				runHasApostrophe = true;
 		}
 		else if (byteClass == Dash) {

@@ -54,6 +54,9 @@ public:
 	Text* GetText() const { return text; }
 	int TextOffset() const { return 0; }
 	bool IsPreSpace() const { return pre; }
+	// Whether quotes, apostrophes and double hyphens show as typographic
+	// ones; code and preformatted text show them as typed.
+	bool ShowsSmartPunctuation() const { return smart; }
 	rgb_color Color() const { return color; }
 	const GlyphList& Glyphs() const { return glyphs; }
 	int OffsetOfGlyph(Glyph* glyph) const;
@@ -69,6 +72,7 @@ public:
 	void ClearGlyphs();
 	void CreateGlyphs();
 	void UpdatePreSpace();
+	void UpdateSmartPunctuation();
 
 protected:
 	// For displays of texts that are not theirs to watch (templates).
@@ -90,4 +94,5 @@ private:
 	std::unique_ptr<Font> font;
 	rgb_color color = {0, 0, 0, 255};
 	bool pre = false;
+	bool smart = true;
 };
