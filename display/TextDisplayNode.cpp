@@ -139,6 +139,16 @@ void TextDisplayNode::InlineLayout(InlineLayoutContext* context)
 		context->AddGlyph(glyph);
 }
 
+int TextDisplayNode::OneLineWidth()
+{
+	if (!font)
+		UpdateProperties();
+	int width = 0;
+	for (Glyph* glyph : glyphs)
+		width += glyph->Width(font.get());
+	return width;
+}
+
 void TextDisplayNode::InlineDraw(InlineDrawContext* context)
 {
 	if (!font)

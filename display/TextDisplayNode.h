@@ -69,6 +69,8 @@ public:
 	// The glyph under a point in glyph coordinates (see the layout rules).
 	Glyph* GlyphAtPoint(BPoint point);
 	GlyphRef FirstGlyph();
+	// The width of all the glyphs side by side, in this node's font.
+	int OneLineWidth();
 	void ClearGlyphs();
 	void CreateGlyphs();
 	void UpdatePreSpace();
