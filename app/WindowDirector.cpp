@@ -386,9 +386,8 @@ void WindowDirector::Draw(Rectangle update)
 	bitmap->Lock();
 	View* drawing = bitmap->GetView();
 	drawing->ClearRect(update);
-	BlockDrawContext context(this, drawing, (int) origin.x, (int) origin.y, (int) visible.top, (int) visible.bottom);
 	if (DocumentDisplayNode* root = GetDocDisplayNode())
-		root->BlockDraw(&context);
+		DrawDocument(root, drawing, origin, visible);
 	DrawSelectionAndHotspot(drawing, origin, visible);
 	DrawControls();
 	if (menu)
@@ -406,6 +405,29 @@ void WindowDirector::Draw(Rectangle update)
 	if (lastCompleteFrameStamp != 0 && completeFrame)
 		lastScrollFrameTime = now - lastCompleteFrameStamp;
 	lastCompleteFrameStamp = stepScheduled ? now : 0;
+}
+
+void WindowDirector::DrawDocument(DocumentDisplayNode* root, View* drawing, BPoint origin, Rectangle visible)
+{
+	// Lines cut by the top or bottom edge of the document area are drawn
+	// cut there; beside the text the margins stay open to words and list
+	// markers that stand out of the lines.
+	Rectangle area = DocRect();
+	Rectangle bounds = ViewBounds();
+	area.left = bounds.left;
+	area.right = bounds.right;
+	BRegion region(area);
+	drawing->PushState();
+	drawing->ConstrainClippingRegion(&region);
+	BlockDrawContext context(this, drawing, (int) origin.x, (int) origin.y, (int) visible.top, (int) visible.bottom);
+	try {
+		root->BlockDraw(&context);
+	}
+	catch (...) {
+		drawing->PopState();
+		throw;
+	}
+	drawing->PopState();
 }
 
 void WindowDirector::DrawSelectionAndHotspot(View* drawing, BPoint origin, Rectangle visible)
@@ -476,16 +498,22 @@ void WindowDirector::ScreenChanged()
 {
 	bitmap->Lock();
 	long screenSpace = view->GetColorSpace();
-	bool same = screenSpace == bitmap->GetColorSpace() && bitmap->GetView()->Width() == view->Width() &&
-	            bitmap->GetView()->Height() == view->Height();
+	bool sameBitmap = screenSpace == bitmap->GetColorSpace() && bitmap->GetView()->Width() == view->Width() &&
+	                  bitmap->GetView()->Height() == view->Height();
 	bitmap->Unlock();
-	if (same)
+	// The bitmap keeps the largest width seen, so it cannot tell whether the
+	// lines still fit: a window narrowed and widened back to the bitmap's
+	// width must be laid out again all the same.
+	bool sameWidth = view->Width() == layoutViewWidth;
+	if (sameBitmap && sameWidth)
 		return;
-	// The bitmap never shrinks: a window made smaller keeps its pixels.
-	int width = std::max(bitmap->GetView()->Width(), view->Width());
-	int height = std::max(bitmap->GetView()->Height(), view->Height());
-	bitmap = std::make_unique<Bitmap>(width, height, screenSpace);
-	if (view->Width() != layoutViewWidth) {
+	if (!sameBitmap) {
+		// The bitmap never shrinks: a window made smaller keeps its pixels.
+		int width = std::max(bitmap->GetView()->Width(), view->Width());
+		int height = std::max(bitmap->GetView()->Height(), view->Height());
+		bitmap = std::make_unique<Bitmap>(width, height, screenSpace);
+	}
+	if (!sameWidth) {
 		// The menu control moved with the right edge: a shown menu would
 		// hang where the control was.
 		HideMenu();

@@ -117,6 +117,8 @@ private:
 	void ReadStoredFrameAndMargins();
 	void SetRootAttribute(const char* name, int value);
 	void DrawLocked(Rectangle area);
+	// The document, clipped to the rows of the document area.
+	void DrawDocument(DocumentDisplayNode* root, View* drawing, BPoint origin, Rectangle visible);
 	// The selection, the drop arrow and the hotspot, over the document.
 	void DrawSelectionAndHotspot(View* drawing, BPoint origin, Rectangle visible);
 	void DrawControls();

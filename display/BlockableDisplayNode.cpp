@@ -35,12 +35,12 @@ int BlockableDisplayNode::Top()
 
 int BlockableDisplayNode::DisplayWidth()
 {
-	return Width() - std::min(0, GetPropertyInPixels("text-indent", true));
+	return Width() + MarkerHang() - std::min(0, GetPropertyInPixels("text-indent", true));
 }
 
 int BlockableDisplayNode::DisplayLeft()
 {
-	return LeftSpace() + std::min(0, GetPropertyInPixels("text-indent", true));
+	return LeftSpace() - MarkerHang() + std::min(0, GetPropertyInPixels("text-indent", true));
 }
 
 void BlockableDisplayNode::HeightChangedBy(int delta)

@@ -32,6 +32,9 @@ public:
 	virtual Node* LastNode() = 0;
 	// A child's height or margins changed: positions after it moved.
 	virtual void ChildGeometryChanged() {}
+	// The room a list item keeps left of its lines for the markers that
+	// hang there; part of its box, not of its lines.
+	virtual int MarkerHang() { return 0; }
 
 	// The searches a click, a drag and the pointer make, walking the blocks
 	// as drawing does. Each answers a new object that the caller owns, or

@@ -11,6 +11,7 @@
 #include "InlineDrawContext.h"
 #include "InlineLayoutContext.h"
 #include "PlaceholderTextDisplayNode.h"
+#include "TextDisplayNode.h"
 #include "app/DisplayDirector.h"
 #include "dom/Element.h"
 #include "dom/Text.h"
@@ -61,6 +62,71 @@ BlockableDisplayNode* CompositeDisplayNode::ChildBlock(DisplayNode* child, const
 	if (!block)
 		throw InternalException(message);
 	return block;
+}
+
+int CompositeDisplayNode::Width()
+{
+	return BlockableDisplayNode::Width() - markerHang;
+}
+
+int CompositeDisplayNode::LeftSpace()
+{
+	return BlockableDisplayNode::LeftSpace() + markerHang;
+}
+
+// The width of a run of inline content set on one line.
+static int InlineWidth(DisplayNode* node)
+{
+	if (TextDisplayNode* text = dynamic_cast<TextDisplayNode*>(node))
+		return text->OneLineWidth();
+	int width = 0;
+	for (DisplayNode* child = node->FirstChild(); child; child = child->NextSibling())
+		width += InlineWidth(child);
+	return width;
+}
+
+DisplayElementNode* CompositeDisplayNode::LeadingMarker()
+{
+	auto* marker = dynamic_cast<DisplayElementNode*>(firstChild);
+	return marker && marker->GetDisplayType() == DisplayType::Inline && marker->IsOutsideMarker() ? marker : nullptr;
+}
+
+DisplayElementNode* CompositeDisplayNode::ItemMarker()
+{
+	// A generated block is part of the item that made it, not an item.
+	if (!isBlock || IsDisposable())
+		return nullptr;
+	if (isLeafBlock)
+		return LeadingMarker();
+	auto* generated = dynamic_cast<GeneratedLeafBlock*>(firstChild);
+	return generated ? generated->LeadingMarker() : nullptr;
+}
+
+bool CompositeDisplayNode::CarriesNoLine()
+{
+	return isLeafBlock && IsDisposable() && firstChild && firstChild == lastChild && LeadingMarker() &&
+	       NextSibling() && NextSibling()->AsBlockableDisplayNode();
+}
+
+void CompositeDisplayNode::SetMarkerHangs()
+{
+	int widest = 0;
+	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
+		auto* item = dynamic_cast<CompositeDisplayNode*>(child);
+		if (DisplayElementNode* marker = item ? item->ItemMarker() : nullptr)
+			widest = std::max(widest, InlineWidth(marker));
+	}
+	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
+		auto* item = dynamic_cast<CompositeDisplayNode*>(child);
+		if (!item)
+			continue;
+		int hang = item->ItemMarker() ? widest : 0;
+		if (item->markerHang != hang) {
+			// Every line of the item moves and narrows.
+			item->markerHang = hang;
+			item->NeedsLayoutAgain();
+		}
+	}
 }
 
 void CompositeDisplayNode::CalcVerticalMargins()
@@ -136,6 +202,7 @@ void CompositeDisplayNode::BlockLayout(bool force)
 
 void CompositeDisplayNode::LayoutChildBlocks(bool force)
 {
+	SetMarkerHangs();
 	int total = 0;
 	int gap = 0;
 	int index = 0;
@@ -163,11 +230,15 @@ void CompositeDisplayNode::LayoutInlineChildren()
 {
 	String align = GetInheritedProperty("text-align");
 	int indent = GetPropertyInPixels("text-indent", true);
+	// A marker hangs left of the first line: it ends where the text starts.
+	if (DisplayElementNode* marker = LeadingMarker())
+		indent -= InlineWidth(marker);
 	InlineLayoutContext context(Width(), indent, align);
 	InlineLayout(&context);
 	context.Finish();
-	HeightChangedTo(context.TotalHeight());
+	HeightChangedTo(CarriesNoLine() ? 0 : context.TotalHeight());
 	maxLineWidth = context.MaxLineWidth() + LeftSpace();
+	firstBaseline = context.FirstBaseline();
 }
 
 int CompositeDisplayNode::MaxLineWidth()
@@ -211,9 +282,30 @@ void CompositeDisplayNode::DrawChildBlocks(BlockDrawContext* context)
 
 void CompositeDisplayNode::DrawInlineChildren(BlockDrawContext* context)
 {
-	InlineDrawContext inlineContext(context, LeftSpace());
-	InlineDraw(&inlineContext);
+	if (!CarriesNoLine()) {
+		InlineDrawContext inlineContext(context, LeftSpace());
+		InlineDraw(&inlineContext);
+		DrawCarriedMarkers(context);
+	}
 	context->curY += Height();
+}
+
+void CompositeDisplayNode::DrawCarriedMarkers(BlockDrawContext* context)
+{
+	// Up through the blocks this one starts, to the items they start with.
+	DisplayNode* node = this;
+	for (auto* parent = dynamic_cast<CompositeDisplayNode*>(Parent()); parent;
+	     node = parent, parent = dynamic_cast<CompositeDisplayNode*>(parent->Parent())) {
+		if (parent->FirstChild() == node)
+			continue;
+		auto* carrier = dynamic_cast<CompositeDisplayNode*>(parent->FirstChild());
+		if (!carrier || carrier->NextSibling() != node || !carrier->CarriesNoLine())
+			return;
+		// On this block's first line, baseline to baseline.
+		InlineDrawContext markerContext(context, carrier->LeftSpace());
+		markerContext.y += firstBaseline - carrier->firstBaseline;
+		carrier->InlineDraw(&markerContext);
+	}
 }
 
 void CompositeDisplayNode::InlineLayout(InlineLayoutContext* context)

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+class DisplayElementNode;
 class Element;
 class PlaceholderTextDisplayNode;
 
@@ -26,6 +27,10 @@ public:
 	DisplayNode* FirstChild() override { return firstChild; }
 	DisplayNode* LastChild() override { return lastChild; }
 
+	// A list item's lines start right of the room kept for its marker.
+	int Width() override;
+	int LeftSpace() override;
+	int MarkerHang() override { return markerHang; }
 	int TopMargin() override { return topMargin; }
 	int BottomMargin() override { return bottomMargin; }
 	void CalcVerticalMargins() override;
@@ -69,6 +74,18 @@ public:
 	void LinkChildrenBefore(DisplayNode* first, DisplayNode* last, DisplayNode* before);
 	void UnlinkChildren(DisplayNode* first, DisplayNode* last);
 
+	// The outside marker this node's lines start with, or null: the first
+	// child of a leaf block, or of the generated block a list item starts
+	// with.
+	DisplayElementNode* LeadingMarker();
+	DisplayElementNode* ItemMarker();
+	// A generated block holding only the marker of an item whose contents
+	// start with a block: it takes no line, and the marker hangs on the
+	// first line of the block that follows.
+	bool CarriesNoLine();
+	// The first line's baseline below the top of this leaf block.
+	int FirstBaseline() const { return firstBaseline; }
+
 	void LayoutChildBlocks(bool force);
 	void LayoutInlineChildren();
 	void DrawChildBlocks(BlockDrawContext* context);
@@ -90,6 +107,12 @@ protected:
 
 private:
 	static BlockableDisplayNode* ChildBlock(DisplayNode* child, const char* message);
+	// Every list item among the children keeps the room of the widest of
+	// their markers, so that their lines start in one column.
+	void SetMarkerHangs();
+	// The markers hanging on this leaf block's first line: those of the
+	// items whose first line it is.
+	void DrawCarriedMarkers(BlockDrawContext* context);
 	void CountChildTops();
 	// The placeholder shown in the n-th empty place of this load: the one
 	// kept from the last load when it shows the same text.
@@ -100,6 +123,8 @@ private:
 	int topMargin = 0;
 	int bottomMargin = 0;
 	int maxLineWidth = 0;
+	int markerHang = 0;
+	int firstBaseline = 0;
 	// Placeholders are not disposable; this node keeps those it made and
 	// reuses them, so a reload neither leaks nor frees one in use.
 	std::vector<PlaceholderTextDisplayNode*> placeholders;

@@ -20,6 +20,9 @@ public:
 	const char* ClassName() const override { return "DisplayElementNode"; }
 
 	Element* GetTemplateElement() const { return templateElement; }
+	// A list item's marker: it hangs left of the item's first line, in the
+	// room the item keeps for it, instead of taking room on that line.
+	bool IsOutsideMarker() { return GetProperty("marker") == "outside"; }
 
 private:
 	Element* templateElement;

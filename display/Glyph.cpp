@@ -8,8 +8,10 @@
 
 bool Glyph::ShouldDraw(GlyphDrawContext* context) const
 {
+	// A line cut by an edge of the span is drawn too: the view's clipping
+	// cuts it there, and it does not vanish while it scrolls past the edge.
 	int top = context->y + y;
-	return context->top <= top && top + context->font->LineHeight() <= context->bottom;
+	return top <= context->bottom && top + context->font->LineHeight() > context->top;
 }
 
 void Glyph::DrawText(GlyphDrawContext* context, string_slice text) const

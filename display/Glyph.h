@@ -54,7 +54,7 @@ public:
 	}
 	void AdjustX(int delta) { x += delta; }
 	void AdjustY(int delta) { y += delta; }
-	// Only lines that lie wholly inside the drawn span are drawn.
+	// Only lines that reach into the drawn span are drawn.
 	bool ShouldDraw(GlyphDrawContext* context) const;
 
 protected:

@@ -126,6 +126,12 @@ void InlineLayoutContext::FinishCurLine(bool last)
 	}
 	else if (align == Justify && !last)
 		JustifyLine();
+	if (lineNumber == 0) {
+		// Where the first glyph's baseline came to lie; a line without
+		// glyphs stands on its font's ascent.
+		firstBaseline = lineList.empty() ? lineAscent
+		                                 : lineList.front().glyph->GetY() - lineTop + lineList.front().ascent;
+	}
 	lineList.clear();
 	maxLineWidth = std::max(maxLineWidth, lineRight);
 }

@@ -23,6 +23,9 @@ public:
 	int WidthLeftInLine() const { return width - penX; }
 	int TotalHeight() const { return totalHeight + lineHeight; }
 	int MaxLineWidth() const { return maxLineWidth; }
+	// The first line's baseline below the block's top, once that line is
+	// finished.
+	int FirstBaseline() const { return firstBaseline; }
 
 	void FinishCurGlyphs();
 	void FinishCurLine(bool last);
@@ -51,4 +54,5 @@ private:
 	int totalHeight = 0;
 	int lineRight = 0;
 	int maxLineWidth = 0;
+	int firstBaseline = 0;
 };

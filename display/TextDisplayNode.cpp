@@ -79,6 +79,7 @@ void TextDisplayNode::NodeDying()
 void TextDisplayNode::Load(DisplayDirector* director)
 {
 	UpdatePreSpace();
+	UpdateSmartPunctuation();
 	ClearGlyphs();
 	CreateGlyphs();
 	DisplayNode::Load(director);
@@ -101,8 +102,10 @@ void TextDisplayNode::UpdateProperties()
 		glyph->UncacheWidth();
 	color = StyleParser::ParseColor(GetInheritedProperty("color"));
 	UpdatePreSpace();
-	// A text moved between preformatted and ordinary text is cut again
-	// now: the parent that keeps it reloads only itself.
+	UpdateSmartPunctuation();
+	// A text moved between preformatted and ordinary text, or into or out
+	// of code, is cut again now: the parent that keeps it reloads only
+	// itself.
 	if (NeedsLoad()) {
 		if (DisplayDirector* director = GetDisplayDirector())
 			Load(director);
@@ -118,6 +121,15 @@ void TextDisplayNode::UpdatePreSpace()
 	}
 }
 
+void TextDisplayNode::UpdateSmartPunctuation()
+{
+	bool newSmart = GetInheritedProperty("smart-punctuation") != "off";
+	if (newSmart != smart) {
+		smart = newSmart;
+		SetNeedsLoad(true);
+	}
+}
+
 void TextDisplayNode::InlineLayout(InlineLayoutContext* context)
 {
 	if (!font)
@@ -125,6 +137,16 @@ void TextDisplayNode::InlineLayout(InlineLayoutContext* context)
 	context->SetFont(font.get());
 	for (Glyph* glyph : glyphs)
 		context->AddGlyph(glyph);
+}
+
+int TextDisplayNode::OneLineWidth()
+{
+	if (!font)
+		UpdateProperties();
+	int width = 0;
+	for (Glyph* glyph : glyphs)
+		width += glyph->Width(font.get());
+	return width;
 }
 
 void TextDisplayNode::InlineDraw(InlineDrawContext* context)
@@ -382,12 +404,12 @@ void TextDisplayNode::CreateGlyphs()
 			byteClass = Punctuation;
 		else if (c == '(' || c == '[')
 			byteClass = OpeningBracket;
-		else if (c == '-' && i + 1 < length && bytes[i + 1] == '-')
+		else if (c == '-' && smart && i + 1 < length && bytes[i + 1] == '-')
 			byteClass = Dash;
 		else if (c == '"')
-			byteClass = DoubleQuote;
+			byteClass = smart ? DoubleQuote : Punctuation;
 		else if (c == '\'')
-			byteClass = runClass == WordRun ? WordRun : SingleQuote;
+			byteClass = runClass == WordRun ? WordRun : smart ? SingleQuote : Punctuation;
 		else
 			byteClass = WordRun;
 
@@ -398,7 +420,8 @@ void TextDisplayNode::CreateGlyphs()
 				runClass = byteClass;
 				runStart = i;
 			}
-			if (c == '\'')
+			// Without smart punctuation an apostrophe is shown as typed.
+			if (c == '\'' && smart)
 				runHasApostrophe = true;
 		}
 		else if (byteClass == Dash) {

@@ -54,6 +54,9 @@ public:
 	Text* GetText() const { return text; }
 	int TextOffset() const { return 0; }
 	bool IsPreSpace() const { return pre; }
+	// Whether quotes, apostrophes and double hyphens show as typographic
+	// ones; code and preformatted text show them as typed.
+	bool ShowsSmartPunctuation() const { return smart; }
 	rgb_color Color() const { return color; }
 	const GlyphList& Glyphs() const { return glyphs; }
 	int OffsetOfGlyph(Glyph* glyph) const;
@@ -66,9 +69,12 @@ public:
 	// The glyph under a point in glyph coordinates (see the layout rules).
 	Glyph* GlyphAtPoint(BPoint point);
 	GlyphRef FirstGlyph();
+	// The width of all the glyphs side by side, in this node's font.
+	int OneLineWidth();
 	void ClearGlyphs();
 	void CreateGlyphs();
 	void UpdatePreSpace();
+	void UpdateSmartPunctuation();
 
 protected:
 	// For displays of texts that are not theirs to watch (templates).
@@ -90,4 +96,5 @@ private:
 	std::unique_ptr<Font> font;
 	rgb_color color = {0, 0, 0, 255};
 	bool pre = false;
+	bool smart = true;
 };

@@ -1,10 +1,12 @@
 #include "app/WindowDirector.h"
 
+#include "app/Canvas.h"
 #include "app/Keys.h"
 #include "app/NativeView.h"
 #include "app/Platform.h"
 #include "app/View.h"
 #include "app/Window.h"
+#include "display/BlockableDisplayNode.h"
 #include "display/DisplayNode.h"
 #include "display/DocumentDisplayNode.h"
 #include "dom/Document.h"
@@ -14,6 +16,7 @@
 #include "foundation/Error.h"
 #include "foundation/OSException.h"
 #include "platform/HeadlessPlatform.h"
+#include "platform/HeadlessWindowPeer.h"
 #include "sources/DocumentSource.h"
 #include "tests/actions/FakeActions.h"
 #include "system/Preferences.h"
@@ -541,6 +544,45 @@ TEST_F(WindowDirectorTest, AWiderWindowLaysOutAgainAndTheBitmapNeverShrinks)
 	director->ScreenChanged();
 	EXPECT_EQ(director->GetDocumentHeight(), height);
 	EXPECT_EQ(director->DrawingView()->Width(), 599);
+}
+
+TEST_F(WindowDirectorTest, ANarrowedWindowWidenedBackToItsFirstWidthLaysOutAgain)
+{
+	// Widened back, the view is as wide as the bitmap that never shrank.
+	Open(Paragraphs(10));
+	int height = director->GetDocumentHeight();
+	window->ResizeTo(299, 299);
+	director->ScreenChanged();
+	EXPECT_GT(director->GetDocumentHeight(), height);
+	window->ResizeTo(399, 299);
+	director->ScreenChanged();
+	EXPECT_EQ(director->DrawingView()->Width(), 399);
+	EXPECT_EQ(director->GetDocumentHeight(), height);
+}
+
+TEST_F(WindowDirectorTest, ALineCrossingTheTopMarginIsDrawnCutAtTheMarginsEdge)
+{
+	Open(Paragraphs(40));
+	DisplayNode* body = director->GetDocDisplayNode()->FirstChild()->FirstChild();
+	BlockableDisplayNode* paragraph = body->FirstChild()->AsBlockableDisplayNode();
+	// Half the paragraph's first line scrolled above the document area.
+	director->ScrollDocumentTo(paragraph->Top() + 9);
+	director->RefreshAll();
+	Canvas& pixels = HeadlessPlatform::PeerOf(window).FrontBuffer();
+	int margin = director->GetVMargin();
+	auto inkedRow = [&](int y) {
+		for (int x = margin; x < view->Width() - margin; ++x) {
+			if (pixels.PixelAt(x, y).red < 128)
+				return true;
+		}
+		return false;
+	};
+	bool inkBelowTheEdge = false;
+	for (int y = margin; y < margin + 6; ++y)
+		inkBelowTheEdge = inkBelowTheEdge || inkedRow(y);
+	EXPECT_TRUE(inkBelowTheEdge) << "the lower half of the line shows";
+	for (int y = margin - 12; y < margin; ++y)
+		EXPECT_FALSE(inkedRow(y)) << "nothing of it in the margin, row " << y;
 }
 
 TEST_F(WindowDirectorTest, AFailedSaveFromTheKeyboardIsShownAndTheDocumentStaysDirty)

@@ -10,7 +10,10 @@ namespace {
 
 const char* styles = "<element name='doc' display='block'/>"
                      "<element name='p' display='block'/>"
-                     "<element name='pre' display='block' white-space='pre'/>";
+                     "<element name='pre' display='block' white-space='pre'/>"
+                     "<element name='code' display='block' smart-punctuation='off'/>"
+                     "<element name='listing' display='block' white-space='pre' smart-punctuation='off'/>"
+                     "<element name='em' display='inline'/>";
 
 // Each glyph as class, shown text in brackets and the bytes it stands for.
 std::string Describe(TextDisplayNode* node)
@@ -60,6 +63,12 @@ TEST_F(GlyphTest, CutsTextIntoGlyphs)
 		{"p", "caf\xC3\xA9!", "Word[café]5 Word[!]1"},
 		{"pre", "a  \"b", "Word[a]1 PreSpace[  ]2 SmartDoubleQuote[”]1 Word[b]1"},
 		{"pre", "a\r\n\tb", "Word[a]1 LineBreak1 LineBreak1 Tab1 Word[b]1"},
+		// Without smart punctuation quotes, apostrophes and hyphens show as typed.
+		{"code", "run -- needle", "Word[run]3 Space1 Word[--]2 Space1 Word[needle]6"},
+		{"code", "a--b ---", "Word[a--b]4 Space1 Word[---]3"},
+		{"code", "'Tis it's dogs'", "Word[']1 Word[Tis]3 Space1 Word[it's]4 Space1 Word[dogs']5"},
+		{"code", "\"a\" (\"b\")", "Word[\"]1 Word[a]1 Word[\"]1 Space1 Word[(]1 Word[\"]1 Word[b]1 Word[\"]1 Word[)]1"},
+		{"listing", "a  \"b\" --x", "Word[a]1 PreSpace[  ]2 Word[\"]1 Word[b]1 Word[\"]1 PreSpace[ ]1 Word[--x]3"},
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.text);
@@ -67,6 +76,22 @@ TEST_F(GlyphTest, CutsTextIntoGlyphs)
 		ASSERT_NE(node, nullptr);
 		EXPECT_EQ(Describe(node), c.glyphs);
 	}
+}
+
+TEST_F(GlyphTest, SmartPunctuationOffIsInheritedAndDeletesAsTyped)
+{
+	Show("<doc><code>x <em>it's -- \"q\"</em></code></doc>", styles);
+	auto* node = dynamic_cast<TextDisplayNode*>(Root()->FirstChild()->FirstChild()->LastChild()->FirstChild());
+	ASSERT_NE(node, nullptr);
+	EXPECT_FALSE(node->ShowsSmartPunctuation());
+	EXPECT_EQ(Describe(node), "Word[it's]4 Space1 Word[--]2 Space1 Word[\"]1 Word[q]1 Word[\"]1");
+	// The hyphens are a word of two characters: one goes at a time.
+	Glyph* hyphens = node->Glyphs()[2];
+	std::unique_ptr<Action> back(hyphens->DeleteBackAction(node));
+	auto* deletion = dynamic_cast<BackCharsAction*>(back.get());
+	ASSERT_NE(deletion, nullptr);
+	EXPECT_EQ(deletion->WhichChar(), 6);
+	EXPECT_EQ(std::string(deletion->DeletedChars().begin(), deletion->DeletedChars().end()), "-");
 }
 
 TEST_F(GlyphTest, DeletionsNextToGlyphs)

@@ -57,3 +57,22 @@ TEST_F(HtmlStylesheetTest, ShowsTheTitleAndNothingABrowserHides)
 	std::string dump = Dump();
 	EXPECT_NE(dump.find("Word \"more\" x=0 y="), std::string::npos) << dump;
 }
+
+TEST_F(HtmlStylesheetTest, AnItemsParagraphsStartInOneColumnWithTheBulletOnTheFirstLine)
+{
+	// The bullet's block takes no line of its own, and no paragraph of the
+	// item inherits a hanging indent.
+	ShowHtml("<html><body><ul><li><p>first</p><p>second</p></li></ul></body></html>");
+	std::string dump = Dump();
+	EXPECT_NE(dump.find("GeneratedLeafBlock leaf top=0 height=0"), std::string::npos) << dump;
+	EXPECT_NE(dump.find("Word \"first\" x=0 y=0"), std::string::npos) << dump;
+	EXPECT_NE(dump.find("Word \"second\" x=0 y=0"), std::string::npos) << dump;
+	size_t first = dump.find("ElementDisplayNode <p> leaf top=0 ");
+	size_t second = dump.find("ElementDisplayNode <p> leaf", first + 1);
+	ASSERT_NE(first, std::string::npos) << dump;
+	ASSERT_NE(second, std::string::npos) << dump;
+	auto left = [&](size_t at) { return dump.substr(dump.find(" left=", at), dump.find(" width=", at) - dump.find(" left=", at)); };
+	EXPECT_EQ(left(first), left(second));
+	// The bullet ends where the words start.
+	EXPECT_NE(dump.find("Word \"\u2022\" x=-"), std::string::npos) << dump;
+}

@@ -194,7 +194,7 @@ TEST_F(DisplayTest, FirstChildMarginCarriesOutThroughTheParent)
 	EXPECT_EQ(sec->FirstChild()->AsBlockableDisplayNode()->Top(), 25);
 }
 
-TEST_F(DisplayTest, DrawsOnlyLinesWhollyInsideTheArea)
+TEST_F(DisplayTest, DrawsLinesPartlyInsideTheAreaCutAtItsEdges)
 {
 	Show("<doc><p>a</p><p>b</p><p>c</p></doc>", Styles(""), 100);
 	// Lines at document y 0, 13 and 26. The image starts a margin above
@@ -207,9 +207,9 @@ TEST_F(DisplayTest, DrawsOnlyLinesWhollyInsideTheArea)
 	// A row inside each line's glyph box (the box stands on the baseline,
 	// at the line's top + 11, and is 11 rows tall).
 	auto inked = [&](int viewY) { return pixels->PixelAt(x, viewY).red < 128; };
-	EXPECT_FALSE(inked(3));
+	EXPECT_TRUE(inked(3)) << "the lower part of the line cut at the top";
 	EXPECT_TRUE(inked(16));
-	EXPECT_FALSE(inked(25));
+	EXPECT_TRUE(inked(25)) << "the upper part of the line cut at the bottom";
 	// Unscrolled and tall enough, all three show.
 	image = director->Render(0, 0);
 	pixels = image->NativeBitmap();

@@ -1,0 +1,185 @@
+#include "DisplayFixture.h"
+#include "app/Bitmap.h"
+#include "app/Canvas.h"
+#include "dom/Element.h"
+#include "dom/Text.h"
+
+namespace {
+
+// Items number themselves in an ol and show a star in a ul; the marker
+// ends in a non-breaking space, so it and the first word keep together.
+const char* listStyles =
+	"<element name='doc' display='block'/>"
+	"<element name='p' display='block' margin-bottom='4px'/>"
+	"<element name='ul' display='block' margin-left='10px'/>"
+	"<element name='ol' display='block' margin-left='10px'/>"
+	"<element name='li' display='block' margin-bottom='2px'><display-contents>"
+	"<display-element display='inline' marker='outside'>"
+	"<display-value value='if(same(parent.tag-name, ol), index., *)'/>&#160;</display-element>"
+	"<all-contents/></display-contents></element>";
+
+std::string Items(int count)
+{
+	std::string items;
+	for (int i = 0; i < count; ++i)
+		items += "<li>" + std::string(1, (char) ('a' + i)) + "</li>";
+	return items;
+}
+
+}  // namespace
+
+class ListLayoutTest : public DisplayTest {
+protected:
+	void ShowList(const std::string& xml, int width = 100) { Show(xml, listStyles, width); }
+	BlockableDisplayNode* List() { return Root()->FirstChild()->FirstChild()->AsBlockableDisplayNode(); }
+	BlockableDisplayNode* Item(int n)
+	{
+		DisplayNode* item = List()->FirstChild();
+		for (int i = 0; i < n; ++i)
+			item = item->NextSibling();
+		return item->AsBlockableDisplayNode();
+	}
+};
+
+TEST_F(ListLayoutTest, AnItemsLinesStartInOneColumnRightOfItsMarker)
+{
+	// The marker (star and space, 16 px) hangs left of the first line; the
+	// wrapped line starts under the first word, not under the marker.
+	ShowList("<doc><ul><li>aaa bbb ccc</li></ul></doc>");
+	EXPECT_EQ(Dump(),
+	          "DocumentDisplayNode block top=0 height=26 left=0 width=100 margins=0/2\n"
+	          "  ElementDisplayNode <doc> block top=0 height=26 left=0 width=100 margins=0/2\n"
+	          "    ElementDisplayNode <ul> block top=0 height=26 left=10 width=90 margins=0/2\n"
+	          "      ElementDisplayNode <li> leaf top=0 height=26 left=26 width=74 margins=0/2\n"
+	          "        DisplayElementNode inline\n"
+	          "          DisplayValueNode \"*\" font=\"Tarnwick Test Fixed\" 16\n"
+	          "            Word \"*\" x=-16 y=0 line=0 w=8\n"
+	          "          DisplayTextNode \"\u00A0\" font=\"Tarnwick Test Fixed\" 16\n"
+	          "            Word \"\u00A0\" x=-8 y=0 line=0 w=8\n"
+	          "        TextDisplayNode \"aaa bbb ccc\" font=\"Tarnwick Test Fixed\" 16\n"
+	          "          Word \"aaa\" x=0 y=0 line=0 w=24\n"
+	          "          Space x=24 y=0 line=0 w=8\n"
+	          "          Word \"bbb\" x=32 y=0 line=0 w=24\n"
+	          "          Space x=56 y=0 line=0 w=8\n"
+	          "          Word \"ccc\" x=0 y=13 line=1 w=24\n");
+	// Selected as a block, the item shows with its marker.
+	EXPECT_EQ(Item(0)->DisplayLeft(), 10);
+	EXPECT_EQ(Item(0)->DisplayWidth(), 90);
+}
+
+TEST_F(ListLayoutTest, AnItemStartingWithAParagraphHangsItsMarkerOnThatParagraphsFirstLine)
+{
+	// The generated block of the marker takes no line; both paragraphs
+	// start in the item's column (no indent inherited from the item).
+	ShowList("<doc><ul><li><p>aa aa</p><p>bb</p></li><li>cc</li></ul></doc>");
+	EXPECT_EQ(Dump(false),
+	          "DocumentDisplayNode block top=0 height=47 left=0 width=100 margins=0/2\n"
+	          "  ElementDisplayNode <doc> block top=0 height=47 left=0 width=100 margins=0/2\n"
+	          "    ElementDisplayNode <ul> block top=0 height=47 left=10 width=90 margins=0/2\n"
+	          "      ElementDisplayNode <li> block top=0 height=30 left=26 width=74 margins=0/4\n"
+	          "        GeneratedLeafBlock leaf top=0 height=0 left=26 width=74 margins=0/0\n"
+	          "          DisplayElementNode inline\n"
+	          "            DisplayValueNode \"*\" font=\"Tarnwick Test Fixed\" 16\n"
+	          "            DisplayTextNode \"\u00A0\" font=\"Tarnwick Test Fixed\" 16\n"
+	          "        ElementDisplayNode <p> leaf top=0 height=13 left=26 width=74 margins=0/4\n"
+	          "          TextDisplayNode \"aa aa\" font=\"Tarnwick Test Fixed\" 16\n"
+	          "        ElementDisplayNode <p> leaf top=17 height=13 left=26 width=74 margins=0/4\n"
+	          "          TextDisplayNode \"bb\" font=\"Tarnwick Test Fixed\" 16\n"
+	          "      ElementDisplayNode <li> leaf top=34 height=13 left=26 width=74 margins=0/2\n"
+	          "        DisplayElementNode inline\n"
+	          "          DisplayValueNode \"*\" font=\"Tarnwick Test Fixed\" 16\n"
+	          "          DisplayTextNode \"\u00A0\" font=\"Tarnwick Test Fixed\" 16\n"
+	          "        TextDisplayNode \"cc\" font=\"Tarnwick Test Fixed\" 16\n");
+	std::string dump = Dump();
+	EXPECT_NE(dump.find("Word \"*\" x=-16 y=0 line=0"), std::string::npos) << dump;
+	EXPECT_NE(dump.find("Word \"bb\" x=0 y=0 line=0"), std::string::npos) << dump;
+}
+
+TEST_F(ListLayoutTest, TheRoomLeftOfTheItemsIsTheWidestMarkers)
+{
+	// "10." and its space are 32 px: every item keeps that room, and each
+	// number ends where its text starts.
+	ShowList("<doc><ol>" + Items(10) + "</ol></doc>");
+	for (int n : {0, 8, 9}) {
+		SCOPED_TRACE(n);
+		EXPECT_EQ(Item(n)->LeftSpace(), 42);
+		EXPECT_EQ(Item(n)->Width(), 58);
+		EXPECT_EQ(Item(n)->Height(), 13);
+	}
+	std::string dump = Dump();
+	EXPECT_NE(dump.find("Word \"9\" x=-24 y=0 line=0 w=8\n"
+	                    "            Word \".\" x=-16 y=0 line=0 w=8\n"),
+	          std::string::npos)
+		<< dump;
+	EXPECT_NE(dump.find("Word \"10\" x=-32 y=0 line=0 w=16\n"
+	                    "            Word \".\" x=-16 y=0 line=0 w=8\n"),
+	          std::string::npos)
+		<< dump;
+	EXPECT_NE(dump.find("Word \"j\" x=0 y=0 line=0"), std::string::npos) << dump;
+}
+
+TEST_F(ListLayoutTest, TheRoomFollowsTheMarkersWhenItemsComeAndGo)
+{
+	ShowList("<doc><ol>" + Items(9) + "</ol></doc>");
+	EXPECT_EQ(Item(0)->LeftSpace(), 34);
+	auto* list = static_cast<Element*>(Doc()->DocumentElement()->FirstChild());
+	ASSERT_NE(list, nullptr);
+	Element* tenth = Document::CreateElement("li");
+	tenth->AppendChild(Document::CreateTextNode("j"));
+	list->AppendChild(tenth);
+	EXPECT_EQ(Item(0)->LeftSpace(), 42);
+	EXPECT_EQ(Item(9)->LeftSpace(), 42);
+	EXPECT_NE(Dump().find("Word \"a\" x=0 y=0 line=0"), std::string::npos) << Dump();
+	delete list->RemoveChild(tenth);
+	EXPECT_EQ(Item(0)->LeftSpace(), 34);
+	EXPECT_EQ(Item(8)->LeftSpace(), 34);
+}
+
+TEST_F(ListLayoutTest, AnItemHoldingOnlyAListSharesItsFirstLine)
+{
+	// No empty number line: the outer item is as high as the nested list.
+	ShowList("<doc><ol><li><ul><li>x</li><li>y</li></ul></li><li>z</li></ol></doc>");
+	EXPECT_EQ(Dump(false),
+	          "DocumentDisplayNode block top=0 height=43 left=0 width=100 margins=0/2\n"
+	          "  ElementDisplayNode <doc> block top=0 height=43 left=0 width=100 margins=0/2\n"
+	          "    ElementDisplayNode <ol> block top=0 height=43 left=10 width=90 margins=0/2\n"
+	          "      ElementDisplayNode <li> block top=0 height=28 left=34 width=66 margins=0/2\n"
+	          "        GeneratedLeafBlock leaf top=0 height=0 left=34 width=66 margins=0/0\n"
+	          "          DisplayElementNode inline\n"
+	          "            DisplayValueNode \"1.\" font=\"Tarnwick Test Fixed\" 16\n"
+	          "            DisplayTextNode \"\u00A0\" font=\"Tarnwick Test Fixed\" 16\n"
+	          "        ElementDisplayNode <ul> block top=0 height=28 left=44 width=56 margins=0/2\n"
+	          "          ElementDisplayNode <li> leaf top=0 height=13 left=60 width=40 margins=0/2\n"
+	          "            DisplayElementNode inline\n"
+	          "              DisplayValueNode \"*\" font=\"Tarnwick Test Fixed\" 16\n"
+	          "              DisplayTextNode \"\u00A0\" font=\"Tarnwick Test Fixed\" 16\n"
+	          "            TextDisplayNode \"x\" font=\"Tarnwick Test Fixed\" 16\n"
+	          "          ElementDisplayNode <li> leaf top=15 height=13 left=60 width=40 margins=0/2\n"
+	          "            DisplayElementNode inline\n"
+	          "              DisplayValueNode \"*\" font=\"Tarnwick Test Fixed\" 16\n"
+	          "              DisplayTextNode \"\u00A0\" font=\"Tarnwick Test Fixed\" 16\n"
+	          "            TextDisplayNode \"y\" font=\"Tarnwick Test Fixed\" 16\n"
+	          "      ElementDisplayNode <li> leaf top=30 height=13 left=34 width=66 margins=0/2\n"
+	          "        DisplayElementNode inline\n"
+	          "          DisplayValueNode \"2.\" font=\"Tarnwick Test Fixed\" 16\n"
+	          "          DisplayTextNode \"\u00A0\" font=\"Tarnwick Test Fixed\" 16\n"
+	          "        TextDisplayNode \"z\" font=\"Tarnwick Test Fixed\" 16\n");
+}
+
+TEST_F(ListLayoutTest, MarkersAreDrawnOnTheFirstLineOfTheBlockTheyHangOn)
+{
+	// Each character of the test font is a solid box on the baseline.
+	ShowList("<doc><ol><li><ul><li><p>aa</p></li></ul></li></ol></doc>");
+	std::unique_ptr<Bitmap> image = director->Render(0, 0);
+	Canvas* pixels = image->NativeBitmap();
+	auto inked = [&](int docX, int docY) {
+		return pixels->PixelAt(RenderDirector::pageHMargin + docX, RenderDirector::pageVMargin + docY).red < 128;
+	};
+	// The number at 10..33, the star at 44..51 and the text from 60, all in
+	// the rows of the first line; nothing on a line below it.
+	for (int x : {12, 20, 46, 62}) {
+		SCOPED_TRACE(x);
+		EXPECT_TRUE(inked(x, 5));
+		EXPECT_FALSE(inked(x, 18));
+	}
+}
