@@ -22,6 +22,11 @@ bool DocumentSource::IsNewDocument()
 	return false;
 }
 
+String DocumentSource::DocumentPath()
+{
+	return String();
+}
+
 bool DocumentSource::CanCloseOnSpacebar()
 {
 	return false;

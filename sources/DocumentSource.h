@@ -18,6 +18,9 @@ public:
 	// Opened as new and not written yet: Save may still refuse (no title, or
 	// one that is taken), so only a file shows that the document was saved.
 	virtual bool IsNewDocument();
+	// The file the document was read from or last saved to, empty for one
+	// that has none: relative links start from its folder.
+	virtual String DocumentPath();
 	virtual bool CanCloseOnSpacebar();
 
 	// "actionAllowed" is answered by the sources that have actions of

@@ -22,6 +22,7 @@ public:
 	// raises OSException when writing fails, leaving the old file as it was.
 	void Save() override;
 	bool IsNewDocument() override { return path.empty(); }
+	String DocumentPath() override { return path; }
 
 	string_slice Path() const { return path; }
 

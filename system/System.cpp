@@ -1,5 +1,6 @@
 #include "System.h"
 
+#include "LinkTarget.h"
 #include "UserDirectories.h"
 #include "app/Platform.h"
 #include "foundation/Error.h"
@@ -287,6 +288,15 @@ void System::OpenURL(String url)
 	std::string reason;
 	// A failed launch is not reported: the link simply does not open.
 	Platform::Current().ShowURI(std::string(link.data(), link.length()), &reason);
+}
+
+void System::OpenLocalFile(const std::string& path)
+{
+	if (!Platform::IsInstalled())
+		return;
+	std::string reason;
+	// As with web links, a failed launch is not reported.
+	Platform::Current().ShowURI(LinkTarget::FileURI(path), &reason);
 }
 
 void System::CopyToClipboard(String xml, String text)

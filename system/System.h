@@ -62,6 +62,10 @@ public:
 	static void OpenURL(String url);
 	// True for the kinds of link OpenURL hands on.
 	static bool IsOpenableURL(String url);
+	// Hands a local file or folder, by its absolute path, to the desktop's
+	// handler for its type, as a "file://" URI. The caller decides that the
+	// file may be opened (LinkFollower never passes a program).
+	static void OpenLocalFile(const std::string& path);
 
 	// The clipboard: "text/xml" and "text/plain" (plain text also under the
 	// usual text targets); reading gives the plain text only, or empty.
