@@ -28,6 +28,14 @@ std::string Str(const String& text)
 	return std::string(text.data(), text.length());
 }
 
+// A String that owns its bytes, so that it outlives the std::string.
+String Owned(const std::string& text)
+{
+	String result(string_slice(text.data(), (unsigned int) text.size()));
+	result.detach();
+	return result;
+}
+
 void Alert(const std::string& text)
 {
 	Error::ShowError(string_slice(text.data(), (unsigned int) text.size()));
@@ -65,7 +73,7 @@ void LinkFollower::Follow(DisplayDirector* director, String link)
 	LinkTarget target = LinkTarget::Resolve(Str(link), documentPath);
 	switch (target.kind) {
 		case LinkTarget::OutsideURL:
-			System::OpenURL(link);
+			System::OpenURL(Owned(target.url));
 			return;
 		case LinkTarget::Fragment:
 			GoToFragment(director, target.fragment);
@@ -113,7 +121,7 @@ void LinkFollower::FollowLocalFile(DisplayDirector* director, const std::string&
 	}
 	// The desktop's handler for a program may well run it: a document must
 	// not start programs.
-	if (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) {
+	if (System::IsProgramFile(path)) {
 		Alert(name + " is a program: a link in a document can't start it.\n\n" + path);
 		return;
 	}
