@@ -312,6 +312,8 @@ void WindowDirector::ShowMenu()
 	Rectangle control = MenuControlRect();
 	BPoint stem((control.left + control.right) / 2, control.bottom);
 	menu = std::make_unique<MenuDirector>(menuSource.release(), stem, this);
+	// Made just now: its items are read as they stand.
+	menuStale = false;
 	RefreshViewRect(menu->Bounds());
 }
 
