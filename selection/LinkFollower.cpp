@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <sys/stat.h>
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
@@ -134,7 +135,8 @@ void LinkFollower::FollowLocalFile(DisplayDirector* director, const std::string&
 
 Element* LinkFollower::FindTarget(Element* root, const std::string& name)
 {
-	if (!root)
+	// Every element without an id would match no name.
+	if (!root || name.empty())
 		return nullptr;
 	String wanted(string_slice(name.data(), (unsigned int) name.size()));
 	Element* named = nullptr;
