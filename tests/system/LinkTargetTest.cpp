@@ -34,7 +34,7 @@ TEST(LinkTarget, RelativeLinksResolveAgainstTheDocumentsFolderAsPaths)
 		{"ch02.html", "file", "/home/ann/book/ch02.html", ""},
 		{"  ch02.html\n", "file", "/home/ann/book/ch02.html", ""},
 		{"./img/a.png", "file", "/home/ann/book/img/a.png", ""},
-		{"../other/x.xml#part%202", "file", "/home/ann/other/x.xml", "part 2"},
+		{"../other/x.xml#chapter%202", "file", "/home/ann/other/x.xml", "chapter 2"},
 		{"../../../../../etc/passwd", "file", "/etc/passwd", ""},
 		{"/usr/share/doc/", "file", "/usr/share/doc", ""},
 		{"sub//deeper/./../z.txt", "file", "/home/ann/book/sub/z.txt", ""},
