@@ -142,6 +142,7 @@ void DisplayDirector::SetSelection(Selection* newSelection)
 	selection = std::move(taken);
 	if (selection)
 		RefreshDocRect(selection->Bounds());
+	StateChanged();
 }
 
 void DisplayDirector::DeleteSelection(Selection* deleted)
@@ -275,6 +276,7 @@ void DisplayDirector::DoAction(Action* action)
 	// The hotspot points into the tree that the action is about to change.
 	RetireHotspot(true);
 	history.DoAction(action, this);
+	StateChanged();
 	ScrollToSelection();
 }
 
@@ -284,6 +286,7 @@ void DisplayDirector::Undo()
 		RefreshCycle cycle(this);
 		RetireHotspot(true);
 		history.Undo(this);
+		StateChanged();
 	}
 	ClearDeletedSelections();
 	ScrollToSelection();
@@ -295,6 +298,7 @@ void DisplayDirector::Redo()
 		RefreshCycle cycle(this);
 		RetireHotspot(true);
 		history.Redo(this);
+		StateChanged();
 	}
 	ClearDeletedSelections();
 	ScrollToSelection();
@@ -306,6 +310,7 @@ void DisplayDirector::Save()
 	// until a save writes it.
 	if (source->Save())
 		history.MarkSaved();
+	StateChanged();
 }
 
 // Clipboard
@@ -318,6 +323,8 @@ void DisplayDirector::CopyToClipboard()
 		return;
 	String xml = selection->GetXMLCopy();
 	System::CopyToClipboard(xml, xml);
+	// Paste may be allowed now.
+	StateChanged();
 }
 
 void DisplayDirector::Cut()
@@ -590,6 +597,18 @@ bool DisplayDirector::Autoscroll(BPoint point)
 }
 
 void DisplayDirector::ScrollToSelection()
+{
+}
+
+void DisplayDirector::ScrollNearTop(Rectangle bounds)
+{
+}
+
+void DisplayDirector::OpenLinkedDocument(const std::string& path, const std::string& fragment, bool hasFragment)
+{
+}
+
+void DisplayDirector::StateChanged()
 {
 }
 

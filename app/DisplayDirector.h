@@ -6,6 +6,7 @@
 #include "style/StyleScriptable.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class Action;
@@ -57,6 +58,15 @@ public:
 	// area; answers whether it does.
 	virtual bool Autoscroll(BPoint point);
 	virtual void ScrollToSelection();
+	// Scrolls the document rectangle to the top of the view, as a link to
+	// a place in the document does.
+	virtual void ScrollNearTop(Rectangle bounds);
+	// A link leads to an XML document in another file (its real path):
+	// a window does; a director without one does nothing.
+	virtual void OpenLinkedDocument(const std::string& path, const std::string& fragment, bool hasFragment);
+	// What "actionAllowed" answers may have changed: an action, undo, redo,
+	// save, copy or a new selection.
+	virtual void StateChanged();
 	// Advances a running scroll; answers whether more steps follow.
 	virtual bool DoScrollStep();
 
@@ -160,6 +170,9 @@ protected:
 
 	// "true" when the action named by the text, taken as it stands, may run.
 	String ActionAllowed(String action, StyleScriptable* caller);
+	// Forgets the hotspot without destroying it yet: the tree it points
+	// into is about to change, and its own Clicked may be what changes it.
+	void RetireHotspot(bool refresh);
 	// Destroys the selections, the destination and the hotspot: everything
 	// that points into the tree. Subclasses call it before their part of
 	// the tree goes.
@@ -180,9 +193,6 @@ private:
 
 	// The drag's loop and its drop.
 	void TrackDrag(View* view, BPoint start);
-	// Forgets the hotspot without destroying it yet: the tree it points
-	// into is about to change, and its own Clicked may be what changes it.
-	void RetireHotspot(bool refresh);
 
 	DocumentSource* source;
 	std::unique_ptr<DocumentDisplayNode> docDisplayNode;

@@ -41,6 +41,18 @@ MenuDirector::~MenuDirector()
 	ClearDisplayNodes();
 }
 
+void MenuDirector::UpdateItems()
+{
+	DocumentDisplayNode* displayRoot = GetDocDisplayNode();
+	if (!displayRoot)
+		return;
+	displayRoot->UpdateProperties();
+	displayRoot->BlockLayout(true);
+	// The item under the pointer may have been greyed, or allowed.
+	RetireHotspot(false);
+	UpdateHotspot(WindowView()->GetMousePoint());
+}
+
 // Script properties and functions
 
 String MenuDirector::GetScriptProperty(String name)

@@ -61,6 +61,10 @@ public:
 	void RefreshDocAfter(int y) override;
 	void RefreshAll() override;
 
+	// Reads the items' properties again ("actionAllowed" greys them) and
+	// finds the item under the pointer anew.
+	void UpdateItems();
+
 	// What the balloon covers, up to the stem: the area to redraw.
 	Rectangle Bounds();
 	BPoint Stem() const { return stem; }

@@ -96,7 +96,7 @@ void TarnwickApp::RefsReceived(BMessage* message)
 	}
 }
 
-void TarnwickApp::OpenFile(const std::string& path)
+TarnwickWind* TarnwickApp::OpenFile(const std::string& path)
 {
 	String type = System::GetFileMimeType(string_slice(path.c_str()));
 	std::string mime(type.data(), type.length());
@@ -104,7 +104,34 @@ void TarnwickApp::OpenFile(const std::string& path)
 	// have yet.
 	if (mime == "text/x-email" || mime == "text/x-news" || mime == "message/news" || !StartsWith(mime, "text/"))
 		throw InternalException(refusedType);
-	new TarnwickWind(new XMLFileSource(string_slice(path.c_str()), false));
+	return new TarnwickWind(new XMLFileSource(string_slice(path.c_str()), false));
+}
+
+void TarnwickApp::OpenLinkedDocument(const std::string& path, const std::string& fragment, bool hasFragment)
+{
+	BMessage show(TarnwickWind::showLinkTarget);
+	if (hasFragment)
+		show.AddString("fragment", fragment);
+	Lock();
+	bool shown = false;
+	for (TarnwickWind* window : windows) {
+		if (window->OpenedFile() == path) {
+			shown = Window::PostIfOpen(window, show);
+			break;
+		}
+	}
+	Unlock();
+	if (shown)
+		return;
+	std::string problem = CannotOpen(path);
+	if (!problem.empty()) {
+		Error::ShowError(problem.c_str());
+		return;
+	}
+	TarnwickWind* window = OpenFile(path);
+	// It is shown and runs on its own thread now: the place is its to find.
+	if (hasFragment)
+		Window::PostIfOpen(window, show);
 }
 
 void TarnwickApp::ReadyToRun()

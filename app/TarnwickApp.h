@@ -30,7 +30,12 @@ public:
 	String FunctionCall(String function, String args, StyleScriptable* context) override;
 
 	// Opens a window on the file, by its type; raises when it cannot.
-	void OpenFile(const std::string& path);
+	TarnwickWind* OpenFile(const std::string& path);
+	// A link leads to the XML document at the real path: its window comes
+	// forward, or a new one opens on it, and goes to the place the link
+	// names (with hasFragment), on its own thread. Runs on the thread of
+	// the window whose link was clicked.
+	void OpenLinkedDocument(const std::string& path, const std::string& fragment, bool hasFragment);
 	// Shows the intro window, making it when it is not open.
 	void NewFile();
 	// Every document window reports here as it is made, and as it goes

@@ -8,6 +8,8 @@
 #include "sources/DocumentSource.h"
 #include "system/Preferences.h"
 
+#include <climits>
+#include <cstdlib>
 #include <string>
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
@@ -45,6 +47,10 @@ TarnwickWind::TarnwickWind(DocumentSource* source) : TarnwickWind()
 		ResizeTo(width, height);
 	}
 	Init(source);
+	String path = source->DocumentPath();
+	char resolved[PATH_MAX];
+	if (!path.empty() && realpath(path.c_str(), resolved))
+		openedFile = resolved;
 	ShowBuilt();
 }
 
@@ -80,6 +86,14 @@ void TarnwickWind::SetFrame(Rectangle frame)
 
 void TarnwickWind::DispatchMessage(BMessage* message)
 {
+	if (message->what == showLinkTarget) {
+		Activate();
+		std::string fragment;
+		bool named = message->FindString("fragment", &fragment);
+		if (director)
+			director->GoToLinkedPlace(named ? &fragment : nullptr);
+		return;
+	}
 	// Command keys other than close and quit are the director's: it saves,
 	// undoes, copies and runs the menu's key bindings.
 	if (message->what == SystemMessage::keyDown &&

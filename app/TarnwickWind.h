@@ -17,6 +17,9 @@ public:
 	static const Rectangle frameRect;
 	// Kept free at the right and bottom edges of the screen.
 	static constexpr int screenMargin = 6;
+	// A link led to this window's document: it comes forward and goes to
+	// the "fragment" the message holds, if any.
+	static constexpr uint32_t showLinkTarget = MessageCode("Lnk>");
 
 	// Takes the source; placed by the settings, fitted to the screen and
 	// shown.
@@ -27,6 +30,10 @@ public:
 	void RequestClose() { PostQuitRequest(); }
 	void SetFrame(Rectangle frame);
 	WindowDirector* GetDirector() const { return director.get(); }
+	// The real path of the file the window was opened on, empty for a new
+	// document; set before the window is shown and never changed, so any
+	// thread may read it while the window exists.
+	const std::string& OpenedFile() const { return openedFile; }
 	TarnwickView* GetView() const { return view.get(); }
 
 protected:
@@ -45,6 +52,7 @@ protected:
 	virtual void FrameChanged();
 
 private:
+	std::string openedFile;
 	// The view goes after the director that draws on it.
 	std::unique_ptr<TarnwickView> view;
 	std::unique_ptr<WindowDirector> director;

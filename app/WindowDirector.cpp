@@ -10,6 +10,7 @@
 #include "Platform.h"
 #include "ScrollerControl.h"
 #include "StatusControl.h"
+#include "TarnwickApp.h"
 #include "VMarginControl.h"
 #include "Window.h"
 #include "display/BlockDrawContext.h"
@@ -24,6 +25,7 @@
 #include "foundation/qstring.h"
 #include "selection/Destination.h"
 #include "selection/Hotspot.h"
+#include "selection/LinkFollower.h"
 #include "selection/Selection.h"
 #include "sources/DocumentSource.h"
 #include "style/CompositeStylesheet.h"
@@ -310,6 +312,8 @@ void WindowDirector::ShowMenu()
 	Rectangle control = MenuControlRect();
 	BPoint stem((control.left + control.right) / 2, control.bottom);
 	menu = std::make_unique<MenuDirector>(menuSource.release(), stem, this);
+	// Made just now: its items are read as they stand.
+	menuStale = false;
 	RefreshViewRect(menu->Bounds());
 }
 
@@ -491,7 +495,24 @@ void WindowDirector::DrawLocked(Rectangle area)
 
 void WindowDirector::RedrawRefreshed(Rectangle area, bool cycleClosed)
 {
+	if (menu && menuStale) {
+		menuStale = false;
+		// Re-read in a cycle of its own, whose close draws once.
+		RefreshCycle cycle(this);
+		RefreshViewRect(cycleClosed ? ViewBounds() : area);
+		menu->UpdateItems();
+		RefreshViewRect(menu->Bounds());
+		return;
+	}
 	DrawLocked(cycleClosed ? ViewBounds() : area);
+}
+
+void WindowDirector::StateChanged()
+{
+	if (!menu)
+		return;
+	menuStale = true;
+	RefreshViewRect(menu->Bounds());
 }
 
 void WindowDirector::ScreenChanged()
@@ -652,6 +673,30 @@ void WindowDirector::ScrollToSelection()
 		SetScrollTarget((bounds.top + bounds.bottom - visible.Height()) / 2);
 	else
 		SetScrollTarget(bounds.top);
+}
+
+void WindowDirector::ScrollNearTop(Rectangle bounds)
+{
+	SetScrollTarget(bounds.top);
+}
+
+// Links
+
+void WindowDirector::OpenLinkedDocument(const std::string& path, const std::string& fragment, bool hasFragment)
+{
+	if (auto* app = dynamic_cast<TarnwickApp*>(System::GetApplication()))
+		app->OpenLinkedDocument(path, fragment, hasFragment);
+}
+
+void WindowDirector::GoToLinkedPlace(const std::string* fragment)
+{
+	try {
+		if (fragment)
+			LinkFollower::GoToFragment(this, *fragment);
+	}
+	catch (...) {
+		ShowEventFailure();
+	}
 }
 
 // Input

@@ -54,6 +54,16 @@ public:
 	bool Autoscroll(BPoint point) override;
 	// Brings a selection that is out of sight into the middle of the view.
 	void ScrollToSelection() override;
+	// The rectangle's top at the top of the document area.
+	void ScrollNearTop(Rectangle bounds) override;
+	// The application opens the document, or brings its window forward.
+	void OpenLinkedDocument(const std::string& path, const std::string& fragment, bool hasFragment) override;
+	// A shown menu re-reads which of its items are allowed before it is
+	// drawn next.
+	void StateChanged() override;
+	// A link from another window led here: the caret goes to the place,
+	// when the link named one.
+	void GoToLinkedPlace(const std::string* fragment);
 	bool DoScrollStep() override;
 
 	EditStylesheet* GetStylesheet() override;
@@ -153,6 +163,8 @@ private:
 	float precisePos = 0;
 	bool stepScheduled = false;
 	bool messagePending = false;
+	// The menu's items show what was allowed before the last change.
+	bool menuStale = false;
 
 	// Microseconds.
 	int64_t lastScrollFrameTime = 0;

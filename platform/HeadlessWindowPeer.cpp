@@ -271,6 +271,18 @@ WindowPeer::Look HeadlessWindowPeer::GetLook() const
 	return look;
 }
 
+void HeadlessWindowPeer::Activate()
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	activated++;
+}
+
+int HeadlessWindowPeer::ActivateCount() const
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	return activated;
+}
+
 int HeadlessWindowPeer::InvalidateCount() const
 {
 	std::lock_guard<std::mutex> guard(mutex);

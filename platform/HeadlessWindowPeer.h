@@ -26,7 +26,7 @@ public:
 	Rectangle Frame() const override;
 	void MoveTo(float left, float top) override;
 	void ResizeTo(float width, float height) override;
-	void Activate() override {}
+	void Activate() override;
 	Canvas& FrontBuffer() override { return *frontBuffer; }
 	void Invalidate(const Rectangle& area) override;
 	BPoint MousePoint() const override;
@@ -47,6 +47,8 @@ public:
 	bool IsShown() const;
 	Look GetLook() const;
 	int InvalidateCount() const;
+	// How often the window was brought to the front.
+	int ActivateCount() const;
 	Window* GetWindow() const { return window; }
 
 	// Each peer has a number of its own, in the order the peers were made;
@@ -79,6 +81,7 @@ private:
 	BPoint mousePoint;
 	int mouseButtons = 0;
 	int invalidated = 0;
+	int activated = 0;
 	mutable long buttonPolls = 0;
 	long pollsAtLastPause = -1;
 	const int serial;

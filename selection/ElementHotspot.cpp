@@ -4,7 +4,7 @@
 #include "display/ElementDisplayNode.h"
 #include "dom/Element.h"
 #include "style/EditStylesheet.h"
-#include "system/System.h"
+#include "LinkFollower.h"
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
@@ -39,5 +39,5 @@ void ElementHotspot::Clicked(DisplayDirector* director)
 	if (NamesAttribute(link, &attribute))
 		link = element->GetAttribute(attribute);
 	if (!link.empty())
-		System::OpenURL(link);
+		LinkFollower::Follow(director, link);
 }

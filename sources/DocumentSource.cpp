@@ -27,6 +27,11 @@ bool DocumentSource::IsReadOnly()
 	return false;
 }
 
+String DocumentSource::DocumentPath()
+{
+	return String();
+}
+
 bool DocumentSource::CanCloseOnSpacebar()
 {
 	return false;

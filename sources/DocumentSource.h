@@ -23,6 +23,9 @@ public:
 	// Shown from a file this program may not write: saving it in place is
 	// refused. The window's status label says so.
 	virtual bool IsReadOnly();
+	// The file the document was read from or last saved to, empty for one
+	// that has none: relative links start from its folder.
+	virtual String DocumentPath();
 	virtual bool CanCloseOnSpacebar();
 
 	// "actionAllowed" is answered by the sources that have actions of

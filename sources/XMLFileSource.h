@@ -31,6 +31,7 @@ public:
 	bool Save() override;
 	bool IsNewDocument() override { return path.empty(); }
 	bool IsReadOnly() override { return readOnly; }
+	String DocumentPath() override { return path; }
 
 	string_slice Path() const { return path; }
 

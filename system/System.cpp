@@ -1,5 +1,6 @@
 #include "System.h"
 
+#include "LinkTarget.h"
 #include "UserDirectories.h"
 #include "app/Platform.h"
 #include "foundation/Error.h"
@@ -287,6 +288,55 @@ void System::OpenURL(String url)
 	std::string reason;
 	// A failed launch is not reported: the link simply does not open.
 	Platform::Current().ShowURI(std::string(link.data(), link.length()), &reason);
+}
+
+namespace {
+
+// Types whose usual handlers run the file instead of showing it.
+bool IsProgramType(const std::string& type)
+{
+	static const char* const programs[] = {
+		"application/x-executable", "application/x-pie-executable", "application/x-sharedlib",
+		"application/x-ms-dos-executable", "application/x-msdownload", "application/x-msi",
+		"application/vnd.microsoft.portable-executable", "application/x-ms-shortcut", "application/x-bat",
+		"application/x-java-archive", "application/x-java-jnlp-file", "application/x-desktop",
+		"application/x-appimage", "application/x-shellscript", "application/x-sh", "application/x-csh",
+		"application/x-perl", "application/x-ruby", "text/x-python", "text/x-python3",
+		"application/x-python-code",
+	};
+	for (const char* program : programs) {
+		if (type == program)
+			return true;
+	}
+	return false;
+}
+
+}  // namespace
+
+bool System::IsProgramFile(const std::string& path)
+{
+	struct stat info;
+	if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)))
+		return true;
+	std::string attribute;
+	if (ReadFileAttribute(string_slice(path.c_str()), "mime_type", &attribute) == 0) {
+		if (!attribute.empty() && attribute.back() == 0)
+			attribute.pop_back();
+		if (IsProgramType(attribute))
+			return true;
+	}
+	// The desktop chooses the handler by its own guess, whatever the
+	// attribute says.
+	return IsProgramType(DesktopFiles::GuessMimeType(path));
+}
+
+void System::OpenLocalFile(const std::string& path)
+{
+	if (!Platform::IsInstalled())
+		return;
+	std::string reason;
+	// As with web links, a failed launch is not reported.
+	Platform::Current().ShowURI(LinkTarget::FileURI(path), &reason);
 }
 
 void System::CopyToClipboard(String xml, String text)

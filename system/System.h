@@ -62,6 +62,15 @@ public:
 	static void OpenURL(String url);
 	// True for the kinds of link OpenURL hands on.
 	static bool IsOpenableURL(String url);
+	// Hands a local file or folder, by its absolute path, to the desktop's
+	// handler for its type, as a "file://" URI. The caller decides that the
+	// file may be opened: never a program (IsProgramFile).
+	static void OpenLocalFile(const std::string& path);
+	// True for a file that the desktop's handler for it would run: one that
+	// may be executed, or one whose type, by its user.mime_type attribute
+	// or by what its name and contents suggest, is a program's (machine
+	// code, scripts, Java archives, Windows programs, desktop launchers).
+	static bool IsProgramFile(const std::string& path);
 
 	// The clipboard: "text/xml" and "text/plain" (plain text also under the
 	// usual text targets); reading gives the plain text only, or empty.

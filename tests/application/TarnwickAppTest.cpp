@@ -6,11 +6,17 @@
 #include "app/TarnwickWind.h"
 #include "app/WindowDirector.h"
 #include "display/BlockableDisplayNode.h"
+#include "dom/DOMUtils.h"
 #include "dom/Document.h"
 #include "dom/Element.h"
+#include "dom/Text.h"
+#include "display/TextDisplayNode.h"
+#include "selection/Hotspot.h"
+#include "selection/PointSelection.h"
 #include "sources/DocumentSource.h"
 #include "foundation/InternalException.h"
 #include "platform/HeadlessPlatform.h"
+#include "tests/support/StringPrinting.h"
 #include "tests/support/UserFolders.h"
 
 #include <chrono>
@@ -328,3 +334,84 @@ TEST_F(TarnwickAppTest, NewDocumentTakesOnlyAFileOfThePrototypeFolder)
 	EXPECT_NE(app->GetIntroWindow(), nullptr);
 }
 
+
+namespace {
+
+TarnwickWind* WindowTitled(const std::string& title)
+{
+	for (TarnwickWind* window : DocumentWindows()) {
+		if (window->Title() == title)
+			return window;
+	}
+	return nullptr;
+}
+
+// The middle of the link's first glyphs, in the view, read on the test's
+// thread while the window is locked.
+BPoint LinkPoint(TarnwickWind* window, int index)
+{
+	window->Lock();
+	WindowDirector* director = window->GetDirector();
+	Element* root = director->GetDocSource()->GetDocument()->DocumentElement();
+	Element* link = nullptr;
+	int seen = 0;
+	for (Node* node = root; node && !link; node = DOMUtils::NextInTree(node, root)) {
+		if (node->NodeType() == NodeType::Element && static_cast<Element*>(node)->TagName() == "a" && seen++ == index)
+			link = static_cast<Element*>(node);
+	}
+	DisplayNode* display = link ? director->DisplayNodeFor(link, false) : nullptr;
+	std::unique_ptr<Hotspot> hotspot(display ? display->GetHotspot(director) : nullptr);
+	BPoint where;
+	if (hotspot) {
+		Rectangle bounds = director->DocToView(hotspot->Bounds());
+		where = BPoint((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+	}
+	window->Unlock();
+	return where;
+}
+
+void ClickAt(TarnwickWind* window, BPoint where)
+{
+	HeadlessWindowPeer& peer = HeadlessPlatform::PeerOf(window);
+	peer.InjectMouseMoved(where);
+	peer.InjectMouseDown(where, 1, 1, 0);
+	peer.InjectMouseUp(where);
+}
+
+}  // namespace
+
+// A link clicked in one window reaches a document of another: its open
+// window comes forward and goes to the place on its own thread, and a
+// document not open yet gets a window of its own.
+TEST_F(TarnwickAppTest, ALinkToAnotherDocumentBringsItsWindowForwardOrOpensOne)
+{
+	files.Write("a.xhtml", "<html xmlns='http://www.w3.org/1999/xhtml'><body><p><a href='b.xhtml#end'>to b</a> "
+	                       "<a href='./sub/../c.xhtml'>to c</a></p></body></html>");
+	files.Write("b.xhtml", "<html xmlns='http://www.w3.org/1999/xhtml'><body><p>b</p><p id='end'>End of b.</p>"
+	                       "</body></html>");
+	files.Write("c.xhtml", "<html xmlns='http://www.w3.org/1999/xhtml'><body><p>c</p></body></html>");
+	Start({files.File("a.xhtml"), files.File("b.xhtml")});
+	ASSERT_TRUE(Settled(2));
+	TarnwickWind* a = WindowTitled("a.xhtml");
+	TarnwickWind* b = WindowTitled("b.xhtml");
+	ASSERT_TRUE(a && b);
+	HeadlessWindowPeer& bPeer = HeadlessPlatform::PeerOf(b);
+	int activatedBefore = bPeer.ActivateCount();
+
+	BPoint first = LinkPoint(a, 0);
+	ASSERT_GT(first.x, 0) << "no link";
+	ClickAt(a, first);
+	ASSERT_TRUE(WaitFor([&] { return bPeer.ActivateCount() == activatedBefore + 1; }));
+	ASSERT_TRUE(WaitFor([&] { return Window::AllIdle(); }));
+	b->Lock();
+	auto* caret = dynamic_cast<PointSelection*>(b->GetDirector()->GetSelection());
+	std::string placed = caret ? Str(caret->GetTextNode()->GetText()->Data()) : "";
+	b->Unlock();
+	EXPECT_EQ(placed, "End of b.");
+	EXPECT_EQ(DocumentWindows().size(), 2u);
+
+	ClickAt(a, LinkPoint(a, 1));
+	ASSERT_TRUE(Settled(3));
+	EXPECT_NE(WindowTitled("c.xhtml"), nullptr);
+	EXPECT_TRUE(AlertTexts().empty());
+}

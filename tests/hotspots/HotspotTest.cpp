@@ -2,7 +2,10 @@
 #include "display/FindHotspotContext.h"
 #include "selection/BlockElementHotspot.h"
 #include "selection/InlineElementHotspot.h"
+#include "selection/PointSelection.h"
 #include "sources/FileText.h"
+#include "dom/Text.h"
+#include "tests/support/CaretText.h"
 #include "tests/support/StringPrinting.h"
 #include "tests/support/UserFolders.h"
 
@@ -288,4 +291,70 @@ TEST_F(HotspotTest, TheDirectorKeepsTheHotspotUnderThePointerAndAClickOnItRunsIt
 	director->MouseDown(150, 25);
 	EXPECT_EQ(director->actions, std::vector<std::string>{"Save()"});
 	EXPECT_EQ(platform.OpenedURIs().size(), 1u);
+}
+
+// A link to "#name" puts the caret before the first character that its
+// target shows, whatever kind of target names the place.
+TEST_F(HotspotTest, AFragmentLinkPutsTheCaretAtTheStartOfItsTargetsText)
+{
+	struct Case {
+		const char* target;
+		const char* text;   // the text the caret lands in
+		const char* caret;  // CaretText of it
+	} cases[] = {
+		{"<p id='here'>Target words</p>", "Target words", "glyphs 0 [|Target]"},
+		// Blanks before the text are not shown: the caret stands after them.
+		{"<p id='here'>\n   Indented</p>", "\n   Indented", "glyphs 4 [ |Indented]"},
+		{"<p xml:id='here'>By xml:id</p>", "By xml:id", "glyphs 0 [|By]"},
+		// An empty anchor: the text after it.
+		{"<p><a name='here'/>After the anchor</p>", "After the anchor", "glyphs 0 [|After]"},
+		// An element whose own text comes later, inside another.
+		{"<p id='here'><a>Inner</a> outer</p>", "Inner", "glyphs 0 [|Inner]"},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.target);
+		Show(std::string("<doc><p><a href='#here'>go</a></p><p>Between.</p>") + c.target + "</doc>", styles, 200);
+		std::unique_ptr<Hotspot> link = Of("a");
+		ASSERT_TRUE(link);
+		link->Clicked(director.get());
+		auto* caret = dynamic_cast<PointSelection*>(director->GetSelection());
+		ASSERT_NE(caret, nullptr);
+		EXPECT_EQ(Str(caret->GetTextNode()->GetText()->Data()), c.text);
+		EXPECT_EQ(CaretText(caret), c.caret);
+	}
+	EXPECT_TRUE(alerts.alerts.empty());
+	EXPECT_TRUE(platform.OpenedURIs().empty());
+}
+
+TEST_F(HotspotTest, AnIdWinsOverAnEarlierAnchorName)
+{
+	Show("<doc><p><a href='#x'>go</a></p><p><a name='x'/>named</p><p id='x'>by id</p></doc>", styles, 200);
+	Of("a")->Clicked(director.get());
+	auto* caret = dynamic_cast<PointSelection*>(director->GetSelection());
+	ASSERT_NE(caret, nullptr);
+	EXPECT_EQ(Str(caret->GetTextNode()->GetText()->Data()), "by id");
+}
+
+TEST_F(HotspotTest, ALinkThatLeadsNowhereSaysWhyAndChangesNothing)
+{
+	struct Case {
+		const char* href;
+		const char* alert;
+	} cases[] = {
+		{"#absent", "\u201c#absent\u201d can't be found in \u201ctest\u201d."},
+		// The document has no file, so no folder to start from.
+		{"ch02.html", "This link can't be followed: the document has never been saved, so it has no folder to look "
+		              "for the file in.\n\nch02.html"},
+		{"/tmp/a%2Fb.html", "This link can't be followed: it doesn't name a file.\n\n/tmp/a%2Fb.html"},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.href);
+		Show(std::string("<doc><p><a href='") + c.href + "'>go</a></p><p id='here'>text</p></doc>", styles, 200);
+		size_t before = alerts.alerts.size();
+		Of("a")->Clicked(director.get());
+		ASSERT_EQ(alerts.alerts.size(), before + 1);
+		EXPECT_EQ(alerts.alerts.back().text, c.alert);
+		EXPECT_EQ(director->GetSelection(), nullptr);
+	}
+	EXPECT_TRUE(platform.OpenedURIs().empty());
 }

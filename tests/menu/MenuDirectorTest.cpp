@@ -10,6 +10,7 @@
 #include "display/DisplayTreeDump.h"
 #include "display/DocumentDisplayNode.h"
 #include "display/ElementDisplayNode.h"
+#include "display/TextDisplayNode.h"
 #include "dom/Document.h"
 #include "dom/Element.h"
 #include "dom/XMLParser.h"
@@ -154,7 +155,7 @@ protected:
 		view = new DocumentView(native);
 		director = std::make_unique<RecordingDirector>(documentSource, view, window);
 	}
-	void Key(const char* key, int modifiers)
+	void Key(string_slice key, int modifiers)
 	{
 		view->SetCurModifiers(modifiers);
 		director->KeyDown(key);
@@ -185,6 +186,20 @@ protected:
 		ElementDisplayNode* item = Item(action);
 		EXPECT_NE(item, nullptr) << action;
 		return item && Str(item->GetProperty("color")) != "black";
+	}
+	// Whether the item is drawn grey now: the colour its text was given
+	// when the menu last read its properties.
+	bool ShownGreyed(const char* action)
+	{
+		ElementDisplayNode* item = Item(action);
+		EXPECT_NE(item, nullptr) << action;
+		DisplayNode* node = item;
+		while (node && !dynamic_cast<TextDisplayNode*>(node))
+			node = node->FirstChild();
+		auto* text = dynamic_cast<TextDisplayNode*>(node);
+		EXPECT_NE(text, nullptr) << action;
+		rgb_color color = text ? text->Color() : rgb_color{};
+		return color.red != 0 || color.green != 0 || color.blue != 0;
 	}
 	// The middle of the item's line, in the window view.
 	BPoint ItemPoint(const char* action)
@@ -477,6 +492,36 @@ TEST_F(MenuTest, ItemsTheWindowDoesNotAllowAreGreyedAndTakeNoClick)
 	EXPECT_TRUE(Greyed("Save()")) << "undone back to where it was saved: clean";
 	EXPECT_TRUE(Greyed("Undo()"));
 	EXPECT_FALSE(Greyed("Redo()"));
+}
+
+// The menu stays open through keys: what it shows must follow each change
+// they make, as a menu opened afresh would show it.
+TEST_F(MenuTest, AShownMenuGreysItsItemsAnewAfterEveryChange)
+{
+	Open();
+	director->ShowMenu();
+	EXPECT_TRUE(ShownGreyed("Undo()"));
+	EXPECT_TRUE(ShownGreyed("Save()"));
+
+	director->DoAction(new RecordingAction(log, "edit"));
+	EXPECT_FALSE(ShownGreyed("Undo()"));
+	EXPECT_FALSE(ShownGreyed("Save()"));
+	EXPECT_TRUE(ShownGreyed("Redo()"));
+
+	Key(Keys::EscKey, 0);
+	EXPECT_TRUE(ShownGreyed("Undo()"));
+	EXPECT_TRUE(ShownGreyed("Save()"));
+	EXPECT_FALSE(ShownGreyed("Redo()"));
+
+	Key(Keys::EscKey, Keys::shiftModifier);
+	EXPECT_FALSE(ShownGreyed("Save()"));
+	EXPECT_TRUE(ShownGreyed("Redo()"));
+
+	Key("s", Keys::commandModifier);
+	EXPECT_EQ(source->saves, 1);
+	EXPECT_TRUE(ShownGreyed("Save()"));
+	EXPECT_FALSE(ShownGreyed("Undo()"));
+	ASSERT_TRUE(director->MenuIsVisible());
 }
 
 // What a menu item asks about: its argument names the action once it is

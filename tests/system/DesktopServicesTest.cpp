@@ -153,6 +153,41 @@ TEST_F(DesktopServices, FileTypesComeFromTheAttributeElseFromTheContents)
 	EXPECT_EQ(Str(System::GetFileMimeType(news.c_str())), "text/xml");
 }
 
+// Links may hand files to the desktop, whose handlers run programs: those
+// must be known for what they are, by any of the marks the desktop goes by.
+TEST_F(DesktopServices, ProgramsAreKnownByTheirModeOrTheirType)
+{
+	struct Case {
+		const char* name;
+		const char* contents;
+		bool program;
+	} cases[] = {
+		{"notes.txt", "plain words\n", false},
+		{"picture.png", "\x89PNG\r\n\x1a\n", false},
+		{"page.xhtml", "<?xml version=\"1.0\"?><html xmlns=\"http://www.w3.org/1999/xhtml\"/>", false},
+		{"setup.exe", "MZ\x90\0\3\0\0\0", true},
+		{"launcher.desktop", "[Desktop Entry]\nType=Application\nExec=xterm\n", true},
+		{"install.sh", "#!/bin/sh\necho hi\n", true},
+		{"tool.jar", "PK\3\4", true},
+	};
+	for (const Case& c : cases) {
+		folders.Folder().Write(c.name, c.contents);
+		EXPECT_EQ(System::IsProgramFile(folders.Folder().File(c.name)), c.program) << c.name;
+	}
+	// Allowed to run, whatever its name says.
+	std::string notes = folders.Folder().File("notes.txt");
+	std::filesystem::permissions(notes, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+	EXPECT_TRUE(System::IsProgramFile(notes));
+	// A folder's search bit is no program.
+	EXPECT_FALSE(System::IsProgramFile(folders.Folder().Path()));
+
+	std::string text = folders.Folder().File("picture.png");
+	if (!AttributesWork(text))
+		GTEST_SKIP() << "no user attributes here";
+	System::SetFileMimeType(text.c_str(), "application/x-desktop");
+	EXPECT_TRUE(System::IsProgramFile(text));
+}
+
 TEST_F(DesktopServices, AttributesAreUserExtendedAttributes)
 {
 	folders.Folder().Write("mail", "Subject: x\n\n");
