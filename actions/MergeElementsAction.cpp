@@ -28,20 +28,23 @@ static bool HoldsText(Element* element)
 	return false;
 }
 
-static Element* PreviousElement(Node* node)
+static Element* PreviousElement(Node* node, const StructureRules& rules)
 {
 	for (Node* sibling = node->PreviousSibling(); sibling; sibling = sibling->PreviousSibling()) {
-		if (sibling->NodeType() == NodeType::Element)
+		if (sibling->NodeType() == NodeType::Element && !rules.IsHidden(sibling))
 			return static_cast<Element*>(sibling);
 	}
 	return nullptr;
 }
 
-MergeElementsAction::MergeElementsAction(Node* node)
+MergeElementsAction::MergeElementsAction(Node* node, StructureRules rules)
 {
 	Element* found = nullptr;
 	for (toMerge = node; toMerge; toMerge = toMerge->ParentNode()) {
-		found = PreviousElement(toMerge);
+		// The one element of its kind stays, and what it holds stays in it.
+		if (rules.OccursOnce(toMerge))
+			return;
+		found = PreviousElement(toMerge, rules);
 		if (found)
 			break;
 	}
@@ -56,7 +59,9 @@ MergeElementsAction::MergeElementsAction(Node* node)
 	// they are not shown.
 	Node* child = found->LastChild();
 	while (child) {
-		if (child->NodeType() == NodeType::Element) {
+		if (rules.IsHidden(child))
+			child = child->PreviousSibling();
+		else if (child->NodeType() == NodeType::Element) {
 			found = static_cast<Element*>(child);
 			child = found->LastChild();
 		}

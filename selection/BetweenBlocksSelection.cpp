@@ -16,6 +16,7 @@
 #include "display/GeneratedLeafBlock.h"
 #include "dom/Element.h"
 #include "dom/Text.h"
+#include "style/StructureRules.h"
 
 #include <algorithm>
 
@@ -148,6 +149,10 @@ void BetweenBlocksSelection::InsertText(String text, DisplayDirector* director)
 	auto* parent = dynamic_cast<ElementDisplayNode*>(parentBlock);
 	auto* before = dynamic_cast<ElementDisplayNode*>(beforeBlock);
 	if (!prev || !parent || (beforeBlock && !before))
+		return;
+	// A copy of a page's head (or anything else it holds once) would be a
+	// second one.
+	if (StructureRules(director->GetStylesheet()).OccursOnce(prev->GetElement()))
 		return;
 	// The text may borrow the key's bytes.
 	text.detach();

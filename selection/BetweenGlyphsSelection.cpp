@@ -100,7 +100,8 @@ void BetweenGlyphsSelection::AcceptKey(string_slice key, DisplayDirector* direct
 
 void BetweenGlyphsSelection::MergeWithPreviousBlock(DisplayDirector* director)
 {
-	std::unique_ptr<MergeElementsAction> merge(new MergeElementsAction(EnclosingLeafBlockElement()));
+	std::unique_ptr<MergeElementsAction> merge(
+		new MergeElementsAction(EnclosingLeafBlockElement(), StructureRules(director->GetStylesheet())));
 	if (!merge->IsValid())
 		return;
 	auto* composite = new CompositeAction();

@@ -3,18 +3,16 @@
 #include "BetweenBlocksSelection.h"
 #include "BetweenGlyphsSelection.h"
 #include "BetweenWordsSelection.h"
+#include "ParagraphBreak.h"
 #include "actions/AddCharsAction.h"
 #include "actions/CompositeAction.h"
-#include "actions/NewLeafBlockAction.h"
-#include "actions/RestoreSelectionAction.h"
-#include "actions/SplitElementAction.h"
-#include "actions/SplitTextAction.h"
 #include "app/DisplayDirector.h"
 #include "app/Font.h"
 #include "app/Keys.h"
 #include "app/View.h"
 #include "display/CompositeDisplayNode.h"
 #include "display/ElementDisplayNode.h"
+#include "display/EntityReferenceDisplayNode.h"
 #include "display/Glyph.h"
 #include "display/InlineableDisplayNode.h"
 #include "display/Space.h"
@@ -22,7 +20,6 @@
 #include "dom/Element.h"
 #include "dom/Text.h"
 #include "foundation/InternalException.h"
-#include "style/EditStylesheet.h"
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
@@ -189,63 +186,38 @@ void PointSelection::HandleReturn(unsigned long offset, DisplayDirector* directo
 		director->DoAction(new AddCharsAction("\n", text, (int) offset));
 		return;
 	}
-	Element* leaf = EnclosingLeafBlockElement();
-	auto* composite = new CompositeAction();
-	try {
-		composite->AddAction(new RestoreSelectionAction(nullptr));
-		Node* splitAt = text;
-		if (offset < text->Length())
-			composite->AddAction(new SplitTextAction(text, offset));
-		// The stylesheet may name a tag for the new block of the paragraph
-		// or of an ancestor: then that element is the one cut.
-		String specialTag;
-		EditStylesheet* stylesheet = director->GetStylesheet();
-		for (Node* node = leaf; node && stylesheet; node = node->ParentNode()) {
-			Element* element = dynamic_cast<Element*>(node);
-			if (!element)
-				continue;
-			String tag = stylesheet->PropertyForElement("special-split", element->TagName());
-			if (!tag.empty()) {
-				leaf = element;
-				specialTag = tag;
-				break;
-			}
-		}
-		// Text right in the root element: a document has one root, which
-		// can be neither cut in two nor given a sibling.
-		if (!dynamic_cast<Element*>(leaf->ParentNode())) {
-			delete composite;
-			return;
-		}
-		if (offset >= text->Length()) {
-			// At the end of the text: split after the outermost node that
-			// ends here, the element cut itself at its very end (cutting it
-			// there would leave an empty copy of it behind).
-			while (splitAt != leaf && !splitAt->NextSibling() && splitAt->ParentNode())
-				splitAt = splitAt->ParentNode();
-		}
-		if (splitAt != leaf)
-			composite->AddAction(new SplitElementAction(leaf, splitAt));
-		if (splitAt == leaf || !specialTag.empty())
-			composite->AddAction(new NewLeafBlockAction(leaf, specialTag));
-	}
-	catch (...) {
-		delete composite;
-		throw;
-	}
-	director->DoAction(composite);
+	if (CompositeAction* edit = ParagraphBreak::Make(textNode, offset, EnclosingLeafBlockElement(), director))
+		director->DoAction(edit);
 }
 
 // Where the caret is
+
+// Text and boxes that the stylesheet puts in (a list item's bullet, a
+// label) with none of the document's own content inside: they are shown,
+// but the caret never stands in them, so they do not count as what a
+// block starts or ends with.
+static bool IsGeneratedOnly(DisplayNode* node)
+{
+	if (!node->IsDisposable() || dynamic_cast<EntityReferenceDisplayNode*>(node))
+		return false;
+	for (DisplayNode* child = node->FirstChild(); child; child = child->NextSibling()) {
+		if (!IsGeneratedOnly(child))
+			return false;
+	}
+	return true;
+}
 
 bool PointSelection::IsInFirstTextOfBlock()
 {
 	for (DisplayNode* node = textNode; node; node = node->Parent()) {
 		if (node->GetDisplayType() == DisplayType::Block)
 			return true;
-		DisplayNode* parent = node->Parent();
-		if (dynamic_cast<CompositeDisplayNode*>(parent) && parent->FirstChild() != node)
-			return false;
+		if (!dynamic_cast<CompositeDisplayNode*>(node->Parent()))
+			continue;
+		for (DisplayNode* before = node->PreviousSibling(); before; before = before->PreviousSibling()) {
+			if (!IsGeneratedOnly(before))
+				return false;
+		}
 	}
 	return true;
 }
@@ -255,9 +227,12 @@ bool PointSelection::IsInLastTextOfBlock()
 	for (DisplayNode* node = textNode; node; node = node->Parent()) {
 		if (node->GetDisplayType() == DisplayType::Block)
 			return true;
-		DisplayNode* parent = node->Parent();
-		if (dynamic_cast<CompositeDisplayNode*>(parent) && parent->LastChild() != node)
-			return false;
+		if (!dynamic_cast<CompositeDisplayNode*>(node->Parent()))
+			continue;
+		for (DisplayNode* after = node->NextSibling(); after; after = after->NextSibling()) {
+			if (!IsGeneratedOnly(after))
+				return false;
+		}
 	}
 	return true;
 }

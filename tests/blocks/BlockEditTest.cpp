@@ -201,6 +201,16 @@ TEST_F(BlockTest, TypingBetweenBlocksStartsABlockOfTheKindAbove)
 	EXPECT_EQ(Selected(), "between |h(t) in doc(ta)");
 }
 
+TEST_F(BlockTest, TypingBetweenBlocksNeverCopiesAnElementThatOccursOnce)
+{
+	const char* original = "<doc><head><h>t</h></head><p>a</p></doc>";
+	Show(original);
+	Select(new BetweenBlocksSelection(Block("doc"), Block("p")));
+	Type("x");
+	EXPECT_EQ(Xml(), original);
+	EXPECT_FALSE(keys->CanUndo());
+}
+
 TEST_F(BlockTest, ArrowsLeaveAndEnterTheCaretBetweenBlocks)
 {
 	Show("<doc><p>ab</p><p>cd</p></doc>");

@@ -24,7 +24,8 @@ protected:
 		"<element name='h' display='block'/>"
 		"<element name='sec' display='block' margin-left='20px'/>"
 		"<element name='em' display='inline'/>"
-		"<element name='note' display='inline' placeholder-text='(note)'/>";
+		"<element name='note' display='inline' placeholder-text='(note)'/>"
+		"<element name='head' display='block' occurs='once'/>";
 
 	void Show(const std::string& xml, int layoutWidth = 400)
 	{

@@ -48,7 +48,18 @@ protected:
 		"<element name='pre' display='block' white-space='pre'/>"
 		"<element name='em' display='inline'/>"
 		"<element name='quote' display='block' special-split='p'/>"
-		"<element name='label' display='block'><display-contents>Name: <all-contents/></display-contents></element>";
+		"<element name='label' display='block'><display-contents>Name: <all-contents/></display-contents></element>"
+		// The shape a page keeps: a head and title, and a body, of which it
+		// holds one, loose text going into paragraphs, a paragraph after a
+		// heading, an element not shown, an item with a generated bullet.
+		"<element name='head' display='block' occurs='once'/>"
+		"<element name='title' display='block' occurs='once'/>"
+		"<element name='body' display='block' occurs='once' text-block='p'/>"
+		"<element name='box' display='block' text-block='p'/>"
+		"<element name='h' display='block' following-block='p'/>"
+		"<element name='hidden' display='none'/>"
+		"<element name='item' display='block'><display-contents><display-element display='inline'>* "
+		"</display-element><all-contents/></display-contents></element>";
 
 	~CaretTest() override { keys.reset(); }
 

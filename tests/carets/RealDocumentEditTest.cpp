@@ -354,15 +354,16 @@ TEST_F(RealDocumentEditTest, ABlockMergedUnderAnotherFontIsLaidOutAgain)
 {
 	for (bool empty : {true, false}) {
 		SCOPED_TRACE(empty ? "empty paragraph" : "paragraph with text");
-		OpenShipped("<html><head><title></title></head><body><p>xy</p></body></html>", 360);
-		CaretAt(0, 0);
+		OpenShipped("<html><head><title>T</title></head><body><h1></h1><p>xy</p></body></html>", 360);
+		CaretAt(1, 0);
 		if (empty) {
 			Key(Keys::DelKey);
 			Key(Keys::DelKey);
 		}
 		const int heightBefore = Tree()->Height();
 		Key("\b");
-		ASSERT_NE(Xml().find("<title><p>"), std::string::npos) << Xml();
+		ASSERT_EQ(Xml(), empty ? "<html><head><title>T</title></head><body><h1></h1></body></html>"
+		                       : "<html><head><title>T</title></head><body><h1>xy</h1></body></html>");
 		EXPECT_EQ(FirstDifference(Dump(), FreshDump(Doc(), nullptr, 360)), "");
 		EXPECT_NE(Tree()->Height(), heightBefore);
 	}

@@ -156,6 +156,12 @@ bool ReplayCase::Run(const std::string& program, std::string* problem)
 		std::this_thread::sleep_for(10ms);
 	}
 	status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+	// New documents are saved in the documents folder of the home the run
+	// had, which goes with it: what they were saved as is kept beside the
+	// case's own files.
+	fs::path documents = fs::path(folders.Home()) / "Documents";
+	if (fs::is_directory(documents, failed))
+		fs::copy(documents, fs::path(work->Path()) / "Documents", fs::copy_options::recursive, failed);
 	out = ReadWhole(outPath);
 	err = ReadWhole(errPath);
 	// The folder as the program saw it may be spelled through links.

@@ -19,7 +19,8 @@
 //   must be byte for byte the same, or must differ (shots of one view);
 // - any other file: the file of that name in the copy after the run, byte
 //   for byte; a PNG by its size in pixels, since its pixels depend on the
-//   fonts installed.
+//   fonts installed. "Documents/NAME" is a new document saved as NAME in
+//   the documents folder of the run's home, copied into the copy.
 // In expected texts "@DIR@" stands for the folder the case ran in.
 class ReplayCase {
 public:
