@@ -1,4 +1,5 @@
 #include "Xvfb.h"
+#include "system/Preferences.h"
 #include "tests/support/UserFolders.h"
 
 #include <chrono>
@@ -182,6 +183,37 @@ TEST_F(EditorWindows, NewWindowsCascadeAndAStoredFrameIsKept)
 	EXPECT_EQ(own.y, 200);
 	EXPECT_EQ(own.width, 401);
 	EXPECT_EQ(own.height, 301);
+}
+
+// The default frame kept in the settings keeps its size on the desktop, and
+// is narrowed to end 6 px before the screen's right edge when it reaches
+// past it (the screen is 1024 px wide); its left edge stays.
+TEST_F(EditorWindows, TheSavedDefaultFrameKeepsItsSizeAndIsNarrowedToTheScreen)
+{
+	struct Case {
+		Rectangle saved;
+		Geometry shown;
+	} cases[] = {
+		{Rectangle(700, 100, 1000, 420), {700, 100, 301, 321}},
+		{Rectangle(600, 100, 1100, 420), {600, 100, 418, 321}},
+	};
+	files.Write("page.xhtml", page);
+	for (const Case& c : cases) {
+		{
+			Preferences settings("Tarnwick II Prefs");
+			settings.SetRectPref("defaultWindFrame", c.saved);
+		}
+		ASSERT_TRUE(Start({files.File("page.xhtml")}));
+		std::string id = WindowId("page.xhtml" + dash + "Tarnwick");
+		ASSERT_FALSE(id.empty()) << "the document's window did not appear";
+		Geometry shown = GeometryOf(id);
+		EXPECT_EQ(shown.x, c.shown.x) << c.saved.left;
+		EXPECT_EQ(shown.y, c.shown.y) << c.saved.left;
+		EXPECT_EQ(shown.width, c.shown.width) << c.saved.left;
+		EXPECT_EQ(shown.height, c.shown.height) << c.saved.left;
+		RunCommand("xdotool windowfocus --sync " + id + " key --delay 60 ctrl+w");
+		EXPECT_EQ(Ended(20s), 0) << "the program ends with its window";
+	}
 }
 
 // The desktop title names the document and the program; a leading "*"
