@@ -245,14 +245,21 @@ TEST_F(EditorWindows, TheTitleNamesTheDocumentAndMarksUnsavedChanges)
 
 // The question before a window with unsaved changes closes carries the
 // program's name, is transient for that window and modal, and stands over
-// its middle. An alert raised before any window opened stands free.
+// its middle; it holds up that window alone: another one still takes
+// clicks and keys.
 TEST_F(EditorWindows, AnAlertIsTitledWithTheProgramAndBelongsToItsWindow)
 {
 	files.Write("notes.xhtml", page);
-	ASSERT_TRUE(Start({files.File("notes.xhtml")}));
+	std::string other(page);
+	other.replace(other.find("<html "), 6, "<html xmlns:twk=\"urn:x-tarnwick:window\" twk:wind-left=\"440\" "
+	                                     "twk:wind-top=\"100\" twk:wind-width=\"580\" twk:wind-height=\"600\" ");
+	files.Write("other.xhtml", other);
+	ASSERT_TRUE(Start({files.File("notes.xhtml"), files.File("other.xhtml")}));
 	std::string id = WindowId("notes.xhtml" + dash + "Tarnwick");
-	ASSERT_FALSE(id.empty()) << "the document's window did not appear";
+	std::string otherId = WindowId("other.xhtml" + dash + "Tarnwick");
+	ASSERT_FALSE(id.empty() || otherId.empty()) << "the documents' windows did not appear";
 	RunCommand("xdotool windowfocus --sync " + id);
+	// Right of the second paragraph's last word (default margins).
 	RunCommand("xdotool mousemove --window " + id + " 420 215 click 1");
 	RunCommand("xdotool type --delay 40 ' more'");
 	ASSERT_TRUE(TitleBecomes(id, "*notes.xhtml" + dash + "Tarnwick")) << TitleOf(id);
@@ -268,19 +275,29 @@ TEST_F(EditorWindows, AnAlertIsTitledWithTheProgramAndBelongsToItsWindow)
 	EXPECT_NEAR(alert.x + alert.width / 2, window.x + window.width / 2, 2);
 	EXPECT_NEAR(alert.y + alert.height / 2, window.y + window.height / 2, 2);
 
-	// Escape keeps the window; then the program goes without saving.
+	RunCommand("xdotool windowfocus --sync " + otherId);
+	RunCommand("xdotool mousemove --window " + otherId + " 420 215 click 1");
+	RunCommand("xdotool type --delay 40 ' too'");
+	EXPECT_TRUE(TitleBecomes(otherId, "*other.xhtml" + dash + "Tarnwick")) << "the other window took no keys";
+
+	// Escape keeps the window; "Don't Save" lets it go.
 	RunCommand("xdotool windowfocus --sync " + question + " key Escape");
 	EXPECT_TRUE(WaitFor([&] { return WindowId("Tarnwick", 1).empty(); }, 10s)) << "Escape answers the question";
 	RunCommand("xdotool windowfocus --sync " + id + " key --delay 60 ctrl+w");
 	question = WindowId("Tarnwick");
 	ASSERT_FALSE(question.empty()) << "closing again asked nothing";
 	RunCommand("xdotool windowfocus --sync " + question + " key d");
-	EXPECT_EQ(Ended(20s), 0) << "the program ends with its last window";
+	EXPECT_TRUE(WaitFor([&] { return WindowId("\\*?notes.xhtml" + dash + "Tarnwick", 1).empty(); }, 10s))
+		<< "Don\u2019t Save closes the window";
+}
 
-	// A file that is not there is reported before any window opens.
+// A file that is not there is reported before any window opens: the alert
+// has no window to belong to.
+TEST_F(EditorWindows, AnAlertBeforeAnyWindowStandsFree)
+{
 	ASSERT_TRUE(Start({files.File("missing.xhtml")}));
 	std::string error = WindowId("Tarnwick");
 	ASSERT_FALSE(error.empty()) << "the missing file was not reported";
 	std::string free = RunCommand("xprop -id " + error + " WM_TRANSIENT_FOR");
-	EXPECT_EQ(free.find("window id #"), std::string::npos) << free;
+	EXPECT_NE(free.find("not found"), std::string::npos) << free;
 }
