@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Application.h"
+#include "WindowCascade.h"
 #include "style/StyleScriptable.h"
 
 #include <set>
@@ -43,6 +44,8 @@ public:
 	void WindowOpening(TarnwickWind* window);
 	void WindowClosing(TarnwickWind* window);
 	IntroDocWind* GetIntroWindow();
+	// Where document windows without a place of their own open.
+	WindowCascade& Cascade() { return cascade; }
 
 private:
 	bool HasWindows();
@@ -53,4 +56,5 @@ private:
 	// Windows that close at once all still exist while each reports, so
 	// the application counts its own.
 	std::set<TarnwickWind*> windows;
+	WindowCascade cascade;
 };

@@ -31,21 +31,28 @@ void TarnwickWind::ShowBuilt()
 
 TarnwickWind::TarnwickWind(DocumentSource* source) : TarnwickWind()
 {
+	// Worked out here rather than read back from the window: on the desktop
+	// a size asked for shows in Frame() only once the window system has
+	// confirmed it.
+	Rectangle frame = frameRect;
 	Rectangle saved = Prefs()->GetRectPref("defaultWindFrame");
 	if (saved.IsValid())
-		SetFrame(saved);
+		frame = saved;
 	// Narrowed or shortened to fit; the window stays where it is.
 	Rectangle screen = Platform::Current().ScreenFrame();
-	Rectangle frame = Frame();
 	if (!screen.Contains(frame)) {
-		float width = frame.Width();
-		float height = frame.Height();
 		if (frame.right > screen.right)
-			width = screen.right - screenMargin - frame.left;
+			frame.right = screen.right - screenMargin;
 		if (frame.bottom > screen.bottom)
-			height = screen.bottom - screenMargin - frame.top;
-		ResizeTo(width, height);
+			frame.bottom = screen.bottom - screenMargin;
 	}
+	// A document that keeps its own place opens there (the director sets
+	// it); the others step down and across from the last one.
+	if (!WindowDirector::HasStoredPosition(source)) {
+		if (auto* app = dynamic_cast<TarnwickApp*>(Application::Current()))
+			frame = app->Cascade().Place(frame, screen);
+	}
+	SetFrame(frame);
 	Init(source);
 	String path = source->DocumentPath();
 	char resolved[PATH_MAX];
@@ -67,8 +74,6 @@ TarnwickWind::~TarnwickWind()
 
 void TarnwickWind::Init(DocumentSource* source)
 {
-	string_slice title = source->GetWindowTitle();
-	SetTitle(std::string(title.begin(), title.length()));
 	auto* native = new NativeView(Bounds(), "TarnwickView", NativeView::followAllSides,
 	                              NativeView::willDraw | NativeView::frameEvents);
 	AddChild(native);
@@ -76,6 +81,21 @@ void TarnwickWind::Init(DocumentSource* source)
 	view = std::make_unique<TarnwickView>(native);
 	director = std::make_unique<WindowDirector>(source, view.get(), this);
 	view->SetDirector(director.get());
+	ShowDocumentState();
+}
+
+void TarnwickWind::ShowDocumentState()
+{
+	if (!director)
+		return;
+	// Saving may give a new document its name, so the title is read again.
+	string_slice name = director->GetDocSource()->GetWindowTitle();
+	std::string title(name.begin(), name.length());
+	if (title != Title())
+		SetTitle(title);
+	bool dirty = director->IsDirty();
+	if (dirty != IsEdited())
+		SetEdited(dirty);
 }
 
 void TarnwickWind::SetFrame(Rectangle frame)
@@ -107,6 +127,8 @@ void TarnwickWind::DispatchMessage(BMessage* message)
 		}
 	}
 	Window::DispatchMessage(message);
+	// Every change, undo, redo and save comes through a message.
+	ShowDocumentState();
 }
 
 bool TarnwickWind::QuitRequested()

@@ -52,6 +52,9 @@ protected:
 	virtual void FrameChanged();
 
 private:
+	// The title follows the document's name, the mark its unsaved changes.
+	void ShowDocumentState();
+
 	std::string openedFile;
 	// The view goes after the director that draws on it.
 	std::unique_ptr<TarnwickView> view;

@@ -53,6 +53,18 @@ bool Window::PostIfOpen(Window* window, const BMessage& message)
 	return true;
 }
 
+Window* Window::OfCurrentThread()
+{
+	// Held, the lock keeps every window of the registry from being
+	// destroyed; the one found can only go on its own thread, this one.
+	std::lock_guard<std::mutex> guard(registryMutex);
+	for (Window* window : registry) {
+		if (window->IsLooperThread())
+			return window;
+	}
+	return nullptr;
+}
+
 int Window::CountWindows()
 {
 	std::lock_guard<std::mutex> guard(registryMutex);
@@ -99,6 +111,12 @@ void Window::SetTitle(const std::string& newTitle)
 {
 	title = newTitle;
 	peer->SetTitle(newTitle);
+}
+
+void Window::SetEdited(bool isEdited)
+{
+	edited = isEdited;
+	peer->SetEdited(isEdited);
 }
 
 void Window::SetLook(Look look)

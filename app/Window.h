@@ -28,6 +28,9 @@ public:
 	bool IsHidden() const { return hidden; }
 	void SetTitle(const std::string& title);
 	const std::string& Title() const { return title; }
+	// Marks the window's document as having unsaved changes (or not).
+	void SetEdited(bool edited);
+	bool IsEdited() const { return edited; }
 	void SetLook(Look look);
 	void Activate();
 	// The content area in screen coordinates; Bounds has left and top 0.
@@ -53,6 +56,9 @@ public:
 
 	// Posts to the window unless it has gone meanwhile; false then.
 	static bool PostIfOpen(Window* window, const BMessage& message);
+	// The window whose thread is calling, or null (the main thread, or a
+	// thread of no window's).
+	static Window* OfCurrentThread();
 	// Every window that exists, for the application.
 	static int CountWindows();
 	static std::vector<Window*> AllWindows();
@@ -76,6 +82,7 @@ private:
 	void FlushDrawing();
 
 	std::string title;
+	bool edited = false;
 	std::unique_ptr<WindowPeer> peer;
 	std::vector<std::unique_ptr<NativeView>> children;
 	NativeView* focus = nullptr;

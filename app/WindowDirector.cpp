@@ -131,6 +131,13 @@ void WindowDirector::ReadStoredFrameAndMargins()
 	ReadNumber(root, "twk:v-margin", &vMargin);
 }
 
+bool WindowDirector::HasStoredPosition(DocumentSource* source)
+{
+	Element* root = source->GetDocument()->DocumentElement();
+	int number = 0;
+	return root && (ReadNumber(root, "twk:wind-left", &number) || ReadNumber(root, "twk:wind-top", &number));
+}
+
 WindowDirector::~WindowDirector()
 {
 	// A menu draws into this window and asks it for its state.

@@ -83,6 +83,9 @@ public:
 	// The window moved or was resized: its frame and the margins go into
 	// the document (not as an edit: the document stays clean).
 	void FrameChanged(Rectangle frame);
+	// Whether the source's document keeps the place of its window (its
+	// left or top edge); a window without one is placed by the program.
+	static bool HasStoredPosition(DocumentSource* source);
 	// Removes the on-page controls, for a window that shows none.
 	void KillControls();
 

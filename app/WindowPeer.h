@@ -18,6 +18,9 @@ public:
 	virtual void Show() = 0;
 	virtual void Hide() = 0;
 	virtual void SetTitle(const std::string& title) = 0;
+	// Whether the window's document has unsaved changes, for the window
+	// system to show beside the title.
+	virtual void SetEdited(bool edited) = 0;
 	virtual void SetLook(Look look) = 0;
 	// The content area in screen coordinates, edges inclusive.
 	virtual Rectangle Frame() const = 0;

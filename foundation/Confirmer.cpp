@@ -1,6 +1,7 @@
 #include "Confirmer.h"
 
 #include "AlertHandler.h"
+#include "ProgramName.h"
 #include "UTF8Utils.h"
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
@@ -19,7 +20,7 @@ std::string Confirmer::ShortcutFor(const char* label)
 int Confirmer::Confirm(const char* text, const char* button0, const char* button1, const char* button2)
 {
 	AlertRequest request;
-	request.title = "Confirmer";
+	request.title = programName;
 	request.text = text ? text : "";
 	request.buttons.push_back(button0 ? button0 : "");
 	if (button1)

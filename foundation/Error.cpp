@@ -1,6 +1,7 @@
 #include "Error.h"
 
 #include "AlertHandler.h"
+#include "ProgramName.h"
 #include "qstring.h"
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
@@ -9,7 +10,7 @@ void Error::ShowError(string_slice message)
 {
 	qstring text(message);
 	AlertRequest request;
-	request.title = "Error";
+	request.title = programName;
 	request.text = text.c_str();
 	request.buttons = {"OK"};
 	request.icon = AlertRequest::Info;

@@ -4,6 +4,7 @@
 
 class Error {
 public:
-	// A modal "Error" alert with one "OK" button; returns once dismissed.
+	// A modal alert with one "OK" button, titled with the program's name;
+	// returns once dismissed.
 	static void ShowError(string_slice message);
 };

@@ -1,6 +1,8 @@
 #include "GtkAlerts.h"
 
+#include "GtkWindowPeer.h"
 #include "MainThread.h"
+#include "app/Window.h"
 
 #include <condition_variable>
 #include <gtk/gtk.h>
@@ -42,12 +44,20 @@ gboolean OnDialogKey(GtkWidget* dialog, GdkEventKey* event, gpointer data)
 	return FALSE;
 }
 
-GtkWidget* MakeDialog(PendingAlert* alert)
+// An alert of a window belongs to it: kept above it, centred on it, and
+// modal to it alone (the window's group), so the other windows go on. One
+// without a window stands free.
+GtkWidget* MakeDialog(PendingAlert* alert, GtkWindow* parent)
 {
 	const AlertRequest& request = alert->request;
 	GtkMessageType type = request.icon == AlertRequest::Warning ? GTK_MESSAGE_WARNING : GTK_MESSAGE_INFO;
-	GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, type, GTK_BUTTONS_NONE, "%s",
+	GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, type, GTK_BUTTONS_NONE, "%s",
 	                                           request.text.c_str());
+	if (parent) {
+		gtk_window_group_add_window(gtk_window_get_group(parent), GTK_WINDOW(dialog));
+		gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);
+		gtk_window_set_destroy_with_parent(GTK_WINDOW(dialog), TRUE);
+	}
 	gtk_window_set_title(GTK_WINDOW(dialog), request.title.c_str());
 	for (size_t i = 0; i < request.buttons.size(); ++i)
 		gtk_dialog_add_button(GTK_DIALOG(dialog), request.buttons[i].c_str(), (int) i);
@@ -76,6 +86,20 @@ void OnResponse(GtkDialog* dialog, int response, gpointer data)
 	gtk_widget_destroy(GTK_WIDGET(dialog));
 }
 
+// Gone without an answer (its window went first): the caller hears Escape.
+void OnDestroy(GtkWidget*, gpointer data)
+{
+	auto alert = static_cast<std::shared_ptr<PendingAlert>*>(data);
+	{
+		std::lock_guard<std::mutex> guard((*alert)->mutex);
+		if ((*alert)->done)
+			return;
+		(*alert)->answer = (*alert)->request.escapeButton;
+		(*alert)->done = true;
+	}
+	(*alert)->answered.notify_all();
+}
+
 void DropAlert(gpointer data, GClosure*)
 {
 	delete static_cast<std::shared_ptr<PendingAlert>*>(data);
@@ -88,15 +112,21 @@ int GtkAlerts::RunAlert(const AlertRequest& request)
 	auto alert = std::make_shared<PendingAlert>();
 	alert->request = request;
 	if (MainThread::IsCurrent()) {
-		GtkWidget* dialog = MakeDialog(alert.get());
+		GtkWidget* dialog = MakeDialog(alert.get(), nullptr);
 		int response = gtk_dialog_run(GTK_DIALOG(dialog));
 		gtk_widget_destroy(dialog);
 		return Answer(request, response);
 	}
+	// The window asking waits for the answer, so it stays while the alert
+	// is made.
+	Window* window = Window::OfCurrentThread();
+	auto* peer = window ? dynamic_cast<GtkWindowPeer*>(&window->Peer()) : nullptr;
 	// The main thread shows it and goes on with its loop; this thread waits.
-	MainThread::Run([alert] {
-		GtkWidget* dialog = MakeDialog(alert.get());
+	MainThread::Run([alert, peer] {
+		GtkWidget* dialog = MakeDialog(alert.get(), peer ? peer->NativeWindow() : nullptr);
 		g_signal_connect_data(dialog, "response", G_CALLBACK(OnResponse), new std::shared_ptr<PendingAlert>(alert),
+		                      DropAlert, GConnectFlags(0));
+		g_signal_connect_data(dialog, "destroy", G_CALLBACK(OnDestroy), new std::shared_ptr<PendingAlert>(alert),
 		                      DropAlert, GConnectFlags(0));
 		gtk_widget_show_all(dialog);
 		gtk_window_present(GTK_WINDOW(dialog));

@@ -6,6 +6,7 @@
 #include "app/MessageCode.h"
 #include "app/NativeView.h"
 #include "app/Window.h"
+#include "foundation/ProgramName.h"
 #include "foundation/UTF8Utils.h"
 
 #include <atomic>
@@ -38,6 +39,9 @@ struct GtkWindowState {
 	GtkWidget* widget = nullptr;
 	GtkWidget* area = nullptr;
 	GtkIMContext* im = nullptr;
+	GtkWindowGroup* group = nullptr;
+	std::string title;
+	bool edited = false;
 	bool shownOnce = false;
 	int keyModifiers = 0;
 	int clicks = 0;
@@ -54,6 +58,17 @@ struct GtkWindowState {
 };
 
 namespace {
+
+// What the desktop shows: the document's name, marked while it has unsaved
+// changes, then the program's name ("*notes.xhtml – Tarnwick").
+void ShowTitle(GtkWindowState* state)
+{
+	std::string shown = state->edited ? "*" : "";
+	if (!state->title.empty())
+		shown += state->title + " \u2013 ";
+	shown += programName;
+	gtk_window_set_title(GTK_WINDOW(state->widget), shown.c_str());
+}
 
 int ButtonBit(guint button)
 {
@@ -358,7 +373,12 @@ GtkWindowPeer::GtkWindowPeer(Window* window, const Rectangle& frame, const std::
 	GtkWindowState* s = state.get();
 	MainThread::Run([s, frame, title, look] {
 		s->widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-		gtk_window_set_title(GTK_WINDOW(s->widget), title.c_str());
+		// A group of its own: an alert modal to this window leaves the
+		// other windows working.
+		s->group = gtk_window_group_new();
+		gtk_window_group_add_window(s->group, GTK_WINDOW(s->widget));
+		s->title = title;
+		ShowTitle(s);
 		gtk_window_set_default_size(GTK_WINDOW(s->widget), (int) frame.Width() + 1, (int) frame.Height() + 1);
 		gtk_window_move(GTK_WINDOW(s->widget), (int) frame.left, (int) frame.top);
 		gtk_window_set_decorated(GTK_WINDOW(s->widget), look == TitledLook);
@@ -429,8 +449,19 @@ void GtkWindowPeer::SetTitle(const std::string& title)
 {
 	std::shared_ptr<GtkWindowState> s = state;
 	MainThread::Run([s, title] {
+		s->title = title;
 		if (s->widget)
-			gtk_window_set_title(GTK_WINDOW(s->widget), title.c_str());
+			ShowTitle(s.get());
+	});
+}
+
+void GtkWindowPeer::SetEdited(bool edited)
+{
+	std::shared_ptr<GtkWindowState> s = state;
+	MainThread::Run([s, edited] {
+		s->edited = edited;
+		if (s->widget)
+			ShowTitle(s.get());
 	});
 }
 
@@ -538,6 +569,10 @@ void GtkWindowPeer::Close()
 			s->widget = nullptr;
 			s->area = nullptr;
 		}
+		if (s->group) {
+			g_object_unref(s->group);
+			s->group = nullptr;
+		}
 		s->mapped = false;
 		s->painted.notify_all();
 		if (s->im) {
@@ -550,4 +585,9 @@ void GtkWindowPeer::Close()
 int GtkWindowPeer::PaintCount() const
 {
 	return state->paints.load();
+}
+
+GtkWindow* GtkWindowPeer::NativeWindow() const
+{
+	return state->widget ? GTK_WINDOW(state->widget) : nullptr;
 }

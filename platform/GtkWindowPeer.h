@@ -7,6 +7,7 @@
 
 class Window;
 struct GtkWindowState;
+typedef struct _GtkWindow GtkWindow;
 
 // A window on the desktop: a GtkWindow with one GtkDrawingArea, owned by
 // the main thread. Its front buffer is shared with the window's thread;
@@ -20,6 +21,7 @@ public:
 	void Show() override;
 	void Hide() override;
 	void SetTitle(const std::string& title) override;
+	void SetEdited(bool edited) override;
 	void SetLook(Look look) override;
 	Rectangle Frame() const override;
 	void MoveTo(float left, float top) override;
@@ -34,6 +36,9 @@ public:
 
 	// How often the window system has painted the window so far.
 	int PaintCount() const;
+	// The native window, for an alert to attach to; null once closed. Main
+	// thread only.
+	GtkWindow* NativeWindow() const;
 
 private:
 	std::shared_ptr<GtkWindowState> state;

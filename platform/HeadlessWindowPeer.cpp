@@ -99,6 +99,12 @@ void HeadlessWindowPeer::SetTitle(const std::string& newTitle)
 	title = newTitle;
 }
 
+void HeadlessWindowPeer::SetEdited(bool isEdited)
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	edited = isEdited;
+}
+
 void HeadlessWindowPeer::SetLook(Look newLook)
 {
 	std::lock_guard<std::mutex> guard(mutex);
@@ -257,6 +263,12 @@ std::string HeadlessWindowPeer::Title() const
 {
 	std::lock_guard<std::mutex> guard(mutex);
 	return title;
+}
+
+bool HeadlessWindowPeer::IsEdited() const
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	return edited;
 }
 
 bool HeadlessWindowPeer::IsShown() const

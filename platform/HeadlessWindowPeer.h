@@ -22,6 +22,7 @@ public:
 	void Show() override;
 	void Hide() override;
 	void SetTitle(const std::string& title) override;
+	void SetEdited(bool edited) override;
 	void SetLook(Look look) override;
 	Rectangle Frame() const override;
 	void MoveTo(float left, float top) override;
@@ -44,6 +45,8 @@ public:
 	void InjectCloseRequest();
 
 	std::string Title() const;
+	// Whether the window marks its document as having unsaved changes.
+	bool IsEdited() const;
 	bool IsShown() const;
 	Look GetLook() const;
 	int InvalidateCount() const;
@@ -75,6 +78,7 @@ private:
 	Window* window;
 	Rectangle frame;
 	std::string title;
+	bool edited = false;
 	Look look;
 	bool shown = false;
 	bool closed = false;

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds one flavour of the tree into build/FLAVOUR:
+# Configures and builds one flavour of the tree into build/FLAVOUR, all of
+# it, or only the TARGETs named after the flavour:
+#   scripts/build.sh FLAVOUR [TARGET...]
 #   release  optimised, warnings as errors
 #   asan     AddressSanitizer + UndefinedBehaviorSanitizer
 #   tsan     ThreadSanitizer
@@ -7,6 +9,13 @@
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 flavour="${1:-release}"
+if [ $# -gt 0 ]; then
+	shift
+fi
+targets=()
+for target in "$@"; do
+	targets+=(--target "$target")
+done
 dir="$top/build/$flavour"
 jobs="$(nproc)"
 # Let ccache share results between clones in different folders (CI builds a
@@ -25,4 +34,4 @@ esac
 if [ ! -f "$dir/build.ninja" ]; then
 	cmake -S "$top" -B "$dir" -G Ninja "${options[@]}" >/dev/null
 fi
-cmake --build "$dir" -j "$jobs"
+cmake --build "$dir" -j "$jobs" ${targets[@]+"${targets[@]}"}

@@ -9,7 +9,7 @@ packages=(
 	libgtest-dev libgmock-dev libbenchmark-dev
 	libxml2-dev libexpat1-dev libpugixml-dev
 	libgtk-3-dev libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-dejavu-core
-	xvfb xdotool xclip x11-apps attr
+	xvfb xdotool xclip x11-apps x11-utils attr
 	desktop-file-utils shared-mime-info
 )
 

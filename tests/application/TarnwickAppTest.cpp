@@ -415,3 +415,35 @@ TEST_F(TarnwickAppTest, ALinkToAnotherDocumentBringsItsWindowForwardOrOpensOne)
 	EXPECT_NE(WindowTitled("c.xhtml"), nullptr);
 	EXPECT_TRUE(AlertTexts().empty());
 }
+
+// The window tells the window system while its document has unsaved
+// changes; its own title stays the document's name throughout.
+TEST_F(TarnwickAppTest, TheWindowMarksUnsavedChangesUntilTheyAreSavedOrUndone)
+{
+	files.Write("a.xml", "<doc><p>a</p></doc>");
+	Start({files.File("a.xml")});
+	ASSERT_TRUE(Settled(1));
+	TarnwickWind* window = DocumentWindows()[0];
+	HeadlessWindowPeer& peer = HeadlessPlatform::PeerOf(window);
+	EXPECT_FALSE(peer.IsEdited());
+	// Right of the only word: the caret goes to its end.
+	peer.InjectMouseDown(BPoint(300, 66), Keys::primaryButton, 1, 0);
+	peer.InjectMouseUp(BPoint(300, 66));
+	struct Step {
+		std::string key;
+		int modifiers;
+		bool edited;
+	} steps[] = {
+		{"b", 0, true},
+		{"s", Keys::commandModifier, false},
+		{"c", 0, true},
+		{"z", Keys::commandModifier, false},
+		{"z", Keys::commandModifier | Keys::shiftModifier, true},
+	};
+	for (const Step& step : steps) {
+		peer.InjectKey(step.key, step.modifiers);
+		EXPECT_TRUE(WaitFor([&] { return peer.IsEdited() == step.edited; }))
+		    << "after " << step.key << " with modifiers " << step.modifiers;
+	}
+	EXPECT_EQ(peer.Title(), "a.xml");
+}

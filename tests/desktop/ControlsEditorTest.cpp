@@ -71,7 +71,7 @@ TEST(EditorControls, DraggingTheMarginHandleMovesTheMarginKeptInTheDocument)
 	const char* argv[] = {TARNWICK_PROGRAM, path.c_str(), nullptr};
 	pid_t pid = -1;
 	ASSERT_EQ(posix_spawn(&pid, TARNWICK_PROGRAM, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-	std::string id = RunCommand("timeout 10 xdotool search --sync --onlyvisible --name '^page.xhtml$' | head -n 1");
+	std::string id = RunCommand("timeout 10 xdotool search --sync --onlyvisible --name '^page.xhtml – Tarnwick$' | head -n 1");
 	if (id.empty()) {
 		kill(pid, SIGTERM);
 		ExitStatus(pid, 5s);

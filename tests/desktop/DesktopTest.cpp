@@ -220,7 +220,7 @@ TEST_F(Desktop, KeysMouseAndAModalAlertReachTheWindowThread)
 		auto window = new DesktopWindow("Tarnwick E2E", 20);
 		window->view->ticking = false;
 		window->Show();
-		std::string id = WindowId("Tarnwick E2E");
+		std::string id = WindowId("Tarnwick E2E – Tarnwick");
 		ASSERT_FALSE(id.empty());
 		RunCommand("xdotool windowfocus --sync " + id);
 
@@ -313,7 +313,7 @@ TEST_F(Desktop, KeysMouseAndAModalAlertReachTheWindowThread)
 		Message tick(tickCode);
 		other->view->SendMessage(&tick);
 		window->PostMessage(askCode);
-		std::string dialog = WindowId("Confirmer");
+		std::string dialog = WindowId("Tarnwick");
 		ASSERT_FALSE(dialog.empty());
 		int ticks = other->view->ticks, paints = other->Paints();
 		std::this_thread::sleep_for(500ms);
@@ -325,7 +325,7 @@ TEST_F(Desktop, KeysMouseAndAModalAlertReachTheWindowThread)
 		EXPECT_EQ(window->view->answer, 1);  // "Don't Save", by its first letter
 
 		window->PostMessage(askCode);
-		dialog = WindowId("Confirmer");
+		dialog = WindowId("Tarnwick");
 		ASSERT_FALSE(dialog.empty());
 		window->view->answer = -1;
 		RunCommand("xdotool windowfocus --sync " + dialog + " key Escape");

@@ -138,7 +138,7 @@ TEST_F(Editor, SavesTheWindowFrameIntoTheDocumentAndEndsWithItsLastWindow)
 	                              body + "</body></html>\n");
 	std::string path = files.File("page.xhtml");
 
-	std::string id = Start(path, "page.xhtml");
+	std::string id = Start(path, "page.xhtml – Tarnwick");
 	ASSERT_FALSE(id.empty()) << "the document's window did not appear";
 	RunCommand("xdotool windowmove --sync " + id + " 130 90");
 	RunCommand("xdotool windowfocus --sync " + id + " key --delay 60 Next Next Home");
@@ -161,7 +161,7 @@ TEST_F(Editor, TheMenuControlShowsTheMenuAndAClickOnAnItemRunsIt)
 	files.Write("page.xhtml", "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Page</title></head>"
 	                          "<body><p>A short page.</p></body></html>\n");
 	std::string path = files.File("page.xhtml");
-	std::string id = Start(path, "page.xhtml");
+	std::string id = Start(path, "page.xhtml – Tarnwick");
 	ASSERT_FALSE(id.empty()) << "the document's window did not appear";
 	std::string geometry = RunCommand("xdotool getwindowgeometry --shell " + id);
 	size_t at = geometry.find("WIDTH=");
@@ -175,7 +175,7 @@ TEST_F(Editor, TheMenuControlShowsTheMenuAndAClickOnAnItemRunsIt)
 	std::string firstItem = std::to_string(width - 36) + " 70";
 	RunCommand("xdotool mousemove --window " + id + " " + control + " sleep 0.3 click 1 sleep 0.5");
 	RunCommand("xdotool mousemove --window " + id + " " + firstItem + " sleep 0.3 click 1");
-	std::string created = WindowId("New Document", 10);
+	std::string created = WindowId("New Document – Tarnwick", 10);
 	EXPECT_FALSE(created.empty()) << "the item opened a new document";
 
 	if (!created.empty())
@@ -196,7 +196,7 @@ TEST_F(Editor, TypesSavesAndAsksBeforeClosingWithUnsavedChanges)
 	                         "<h1>Notes</h1>\n<p>First paragraph of the page.</p>\n";
 	files.Write("notes.xhtml", head + "<p>Second paragraph.</p>\n</body></html>\n");
 	std::string path = files.File("notes.xhtml");
-	std::string id = Start(path, "notes.xhtml");
+	std::string id = Start(path, "notes.xhtml – Tarnwick");
 	ASSERT_FALSE(id.empty()) << "the document's window did not appear";
 	RunCommand("xdotool windowmove --sync " + id + " 40 60");
 	RunCommand("xdotool windowfocus --sync " + id);
@@ -216,7 +216,7 @@ TEST_F(Editor, TypesSavesAndAsksBeforeClosingWithUnsavedChanges)
 
 	RunCommand("xdotool type --delay 40 \"Gone\"");
 	RunCommand("xdotool key --delay 60 ctrl+w");
-	std::string question = WindowId("Confirmer");
+	std::string question = WindowId("Tarnwick");
 	ASSERT_FALSE(question.empty()) << "closing with unsaved changes asked nothing";
 	// The buttons share the bottom row in equal widths: Cancel, Don't Save,
 	// Save.
@@ -232,13 +232,13 @@ TEST_F(Editor, TypesSavesAndAsksBeforeClosingWithUnsavedChanges)
 		           std::to_string(height - 16) + " click 1");
 	};
 	press(question, 0);
-	EXPECT_TRUE(WaitFor([&] { return RunCommand("xdotool search --onlyvisible --name '^Confirmer$'").empty(); }, 20s))
+	EXPECT_TRUE(WaitFor([&] { return RunCommand("xdotool search --onlyvisible --name '^Tarnwick$'").empty(); }, 20s))
 		<< "Cancel takes the question away";
 	EXPECT_LT(Ended(1s), 0) << "Cancel keeps the window";
-	EXPECT_FALSE(WindowId("notes.xhtml", 5).empty()) << "Cancel keeps the window";
+	EXPECT_FALSE(WindowId("\\*notes.xhtml – Tarnwick", 5).empty()) << "Cancel keeps the window";
 
 	RunCommand("xdotool windowfocus --sync " + id + " key --delay 60 ctrl+w");
-	question = WindowId("Confirmer");
+	question = WindowId("Tarnwick");
 	ASSERT_FALSE(question.empty()) << "closing again asked nothing";
 	press(question, 1);
 	EXPECT_EQ(Ended(20s), 0) << "Don\u2019t Save closes the last window and the program ends";

@@ -230,7 +230,7 @@ TEST_F(MenuOnTheDesktop, AClickOnTheControlShowsTheMenuAndItsSaveWindowPositionI
 	                          "twk:wind-left=\"40\" twk:wind-top=\"40\" twk:wind-width=\"480\" "
 	                          "twk:wind-height=\"320\" twk:h-margin=\"40\" twk:v-margin=\"40\"><head><title>Page"
 	                          "</title></head><body><p>A short page.</p></body></html>\n");
-	std::string id = Start(files.File("page.xhtml"), "page.xhtml");
+	std::string id = Start(files.File("page.xhtml"), "page.xhtml – Tarnwick");
 	ASSERT_FALSE(id.empty()) << "the document's window did not appear";
 	RunCommand("xdotool windowmove --sync " + id + " 150 120");
 	std::string geometry = RunCommand("xdotool getwindowgeometry --shell " + id);
@@ -296,7 +296,7 @@ TEST_F(MenuOnTheDesktop, AClickOnTheControlShowsTheMenuAndItsSaveWindowPositionI
 		std::this_thread::sleep_for(100ms);
 	EXPECT_NE(ReadBytes(settings).find("defaultWindFrame"), std::string::npos) << settings;
 	RunCommand("xdotool windowfocus --sync " + id + " key ctrl+n");
-	std::string created = FindWindow("New Document");
+	std::string created = FindWindow("New Document – Tarnwick");
 	ASSERT_FALSE(created.empty()) << "Ctrl+N opened no new document";
 	std::string frame = RunCommand("xdotool getwindowgeometry --shell " + created);
 	for (const char* field : {"X", "Y", "WIDTH", "HEIGHT"})

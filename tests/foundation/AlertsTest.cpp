@@ -13,7 +13,7 @@ TEST(Alerts, ShowErrorIsAnInfoAlertWithOneOKButton)
 	RecordingAlerts alerts;
 	Error::ShowError(string_slice("Disk full", 4));
 	ASSERT_EQ(alerts.alerts.size(), 1u);
-	EXPECT_EQ(alerts.alerts[0].title, "Error");
+	EXPECT_EQ(alerts.alerts[0].title, "Tarnwick");
 	EXPECT_EQ(alerts.alerts[0].text, "Disk");
 	EXPECT_EQ(alerts.alerts[0].buttons, std::vector<std::string>{"OK"});
 	EXPECT_EQ(alerts.alerts[0].icon, AlertRequest::Info);
@@ -48,7 +48,7 @@ TEST(Alerts, ConfirmAsksWithWarningIconAndReturnsTheAnswer)
 	EXPECT_EQ(answer, 2);
 	ASSERT_EQ(alerts.alerts.size(), 1u);
 	const AlertRequest& request = alerts.alerts[0];
-	EXPECT_EQ(request.title, "Confirmer");
+	EXPECT_EQ(request.title, "Tarnwick");
 	EXPECT_EQ(request.icon, AlertRequest::Warning);
 	EXPECT_EQ(request.buttons, (std::vector<std::string>{"Cancel", "Don\u2019t Save", "Save"}));
 	EXPECT_EQ(request.escapeButton, 0);

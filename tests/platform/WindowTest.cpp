@@ -233,7 +233,7 @@ TEST_F(Windows, AlertsFromAWindowThreadAreAnsweredFromTheScript)
 	EXPECT_EQ(window->view->answer, 2);
 	std::vector<AlertRequest> alerts = platform.Alerts().Alerts();
 	ASSERT_EQ(alerts.size(), 1u);
-	EXPECT_EQ(alerts[0].title, "Confirmer");
+	EXPECT_EQ(alerts[0].title, "Tarnwick");
 	EXPECT_EQ(alerts[0].text, "Close?");
 	EXPECT_EQ(alerts[0].button1Shortcut, "d");
 	// With the script used up, the alert answers as Escape would.

@@ -83,7 +83,7 @@ TEST_F(DesktopServices, OnlyWebMailAndNewsLinksAreHandedOn)
 		else {
 			++refused;
 			ASSERT_EQ(platform.Alerts().Alerts().size(), refused) << c.link;
-			EXPECT_EQ(platform.Alerts().Alerts().back().title, "Error");
+			EXPECT_EQ(platform.Alerts().Alerts().back().title, "Tarnwick");
 			EXPECT_NE(platform.Alerts().Alerts().back().text.find("can't be opened"), std::string::npos);
 			EXPECT_EQ(platform.OpenedURIs().size(), opened) << c.link;
 		}
