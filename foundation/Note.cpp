@@ -1,18 +1,12 @@
 #include "Note.h"
 
-#include "AlertHandler.h"
-#include "qstring.h"
+#include "Error.h"
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
+// A note looks like every other one-button alert of the program: titled
+// with its name, attached to the window that raises it.
 void Note::Show(string_slice message)
 {
-	qstring text(message);
-	AlertRequest request;
-	request.title = "Note";
-	request.text = text.c_str();
-	request.buttons = {"OK"};
-	request.icon = AlertRequest::Info;
-	request.escapeButton = 0;
-	AlertHandler::Current().RunAlert(request);
+	Error::ShowError(message);
 }

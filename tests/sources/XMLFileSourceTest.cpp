@@ -114,7 +114,7 @@ TEST_F(XMLFileSourceTest, FirstSaveUsesTheTitleInsideHeadAndTellsWhereItWent)
 	EXPECT_EQ(Str(source->GetWindowTitle()), "Trip notes.xhtml");
 	EXPECT_EQ(Str(source->Path()), saved);
 	ASSERT_EQ(alerts.alerts.size(), 1u);
-	EXPECT_EQ(alerts.alerts[0].title, "Note");
+	EXPECT_EQ(alerts.alerts[0].title, "Tarnwick");
 	EXPECT_EQ(alerts.alerts[0].text, "Saved as \u201cTrip notes.xhtml\u201d in " + folders.Home() + "/Documents.");
 	if (HasUserAttributes(folders.Folder())) {
 		EXPECT_EQ(MimeType(saved), "application/xhtml+xml");  // "text/xhtml" under its Linux name
