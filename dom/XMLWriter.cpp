@@ -100,7 +100,9 @@ void XMLWriter::WriteElement(Element* element)
 		Write(" ");
 		Write(attr->Name());
 		Write("=\"");
+		inAttribute = true;
 		WriteChildren(attr);
+		inAttribute = false;
 		Write("\"");
 	}
 	if (element->HasChildNodes()) {
@@ -116,9 +118,17 @@ void XMLWriter::WriteElement(Element* element)
 		Write("/>");
 }
 
-static const char* Escape(char c)
+// Inside an attribute value a raw line break or tab is read as a blank:
+// only a character reference keeps it.
+static const char* Escape(char c, bool inAttribute)
 {
 	switch (c) {
+		case '\n':
+			return inAttribute ? "&#10;" : nullptr;
+		case '\r':
+			return inAttribute ? "&#13;" : nullptr;
+		case '\t':
+			return inAttribute ? "&#9;" : nullptr;
 		case '"':
 			return "&quot;";
 		case '&':
@@ -138,7 +148,7 @@ void XMLWriter::WriteEscaped(string_slice data)
 {
 	const char* run = data.begin();
 	for (const char* p = run; p < data.end(); ++p) {
-		if (const char* replacement = Escape(*p)) {
+		if (const char* replacement = Escape(*p, inAttribute)) {
 			if (p > run)
 				Write(string_slice(run, p));
 			Write(replacement);

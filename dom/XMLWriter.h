@@ -40,4 +40,5 @@ private:
 	void WriteEscaped(string_slice data);
 
 	Node* root;
+	bool inAttribute = false;
 };

@@ -56,6 +56,10 @@ TEST(XMLWriter, WhatAReadAndWriteKeepsAndChanges)
 		{"<a><b>unclosed</a>", "<a><b>unclosed</b></a>"},
 		{"<a><></a>", "<a><></></a>"},  // not "</>", which would read back as an end tag
 		{"<a>< k='v'/></a>", "<a>< k=\"v\"/></a>"},
+		// Line breaks and tabs in attribute values survive only as references.
+		{"<a title=\"two&#10;lines\"/>", "<a title=\"two&#10;lines\"/>"},
+		{"<a t='&#13;&#10;&#9;x'/>", "<a t=\"&#13;&#10;&#9;x\"/>"},
+		{"<a t='raw\nbreak'>in\ttext\r\n</a>", "<a t=\"raw break\">in\ttext\r\n</a>"},
 	};
 	for (const Case& c : cases)
 		EXPECT_EQ(Rewritten(c.input), c.output) << c.input;
@@ -67,6 +71,15 @@ TEST(XMLWriter, BuiltTrees)
 	element.SetAttribute("z", "last");
 	element.SetAttribute("a", "say \"hi\" & <go>");
 	EXPECT_EQ(Written(&element), "<e a=\"say &quot;hi&quot; &amp; &lt;go&gt;\" z=\"last\"/>");
+
+	// An attribute holding a line feed, a carriage return and a tab reads
+	// back with them; its element's text keeps them as they are.
+	Element multiLine("p");
+	multiLine.SetAttribute("title", "two\nlines\r\n\tend");
+	multiLine.AppendChild(new Text("a\nb\tc"));
+	EXPECT_EQ(Written(&multiLine), "<p title=\"two&#10;lines&#13;&#10;&#9;end\">a\nb\tc</p>");
+	std::string again = Rewritten(Written(&multiLine));
+	EXPECT_EQ(again, Written(&multiLine));
 
 	Element withEmptyText("p");
 	withEmptyText.AppendChild(new Text(""));
