@@ -4,6 +4,7 @@
 #include "TarnwickWind.h"
 #include "Window.h"
 #include "dom/InvalidXMLException.h"
+#include "dom/NotXMLException.h"
 #include "foundation/Error.h"
 #include "foundation/InternalException.h"
 #include "sources/IntroDocSource.h"
@@ -89,7 +90,10 @@ void TarnwickApp::RefsReceived(BMessage* message)
 			error.Display();
 		}
 		catch (const InvalidXMLException& error) {
-			error.Display();
+			Error::ShowError(error.ForFile(string_slice(ref->c_str())).c_str());
+		}
+		catch (const NotXMLException& error) {
+			Error::ShowError(error.ForFile(string_slice(ref->c_str())).c_str());
 		}
 	}
 }
@@ -102,7 +106,12 @@ void TarnwickApp::OpenFile(const std::string& path)
 	// have yet.
 	if (mime == "text/x-email" || mime == "text/x-news" || mime == "message/news" || !StartsWith(mime, "text/"))
 		throw InternalException(refusedType);
-	new TarnwickWind(new XMLFileSource(string_slice(path.c_str()), false));
+	auto* source = new XMLFileSource(string_slice(path.c_str()), false);
+	// Taken before the window owns the source and its thread may close it.
+	std::string note = source->RepairNote();
+	new TarnwickWind(source);
+	if (!note.empty())
+		Error::ShowError(note.c_str());
 }
 
 void TarnwickApp::ReadyToRun()

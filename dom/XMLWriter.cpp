@@ -9,6 +9,8 @@
 #include "ProcessingInstruction.h"
 #include "Text.h"
 #include "foundation/InternalException.h"
+#include "foundation/OSException.h"
+#include "foundation/TextEncoding.h"
 #include "foundation/qstring.h"
 
 #include <cstring>
@@ -78,7 +80,7 @@ void XMLWriter::WriteElement(Element* element)
 	if (!element)
 		throw InternalException("DOMWriter: NodeType doesn't match node type.");
 	Write("<");
-	Write(element->TagName());
+	WriteHeld(element->TagName(), "an element's name");
 	NamedNodeMap* attributes = element->Attributes();
 	unsigned long count = attributes->Length();
 	for (unsigned long i = 0; i < count; ++i) {
@@ -98,7 +100,7 @@ void XMLWriter::WriteElement(Element* element)
 		if (!attr->Specified())
 			continue;
 		Write(" ");
-		Write(attr->Name());
+		WriteHeld(attr->Name(), "an attribute's name");
 		Write("=\"");
 		inAttribute = true;
 		WriteChildren(attr);
@@ -109,7 +111,7 @@ void XMLWriter::WriteElement(Element* element)
 		Write(">");
 		WriteChildren(element);
 		Write("</");
-		Write(element->TagName());
+		WriteHeld(element->TagName(), "an element's name");
 		Write(">");
 	}
 	else if (element->TagName().empty() && count == 0)
@@ -154,9 +156,42 @@ void XMLWriter::WriteEscaped(string_slice data)
 			Write(replacement);
 			run = p + 1;
 		}
+		else if (encoding && (unsigned char) *p >= 0x80) {
+			const char* start = p;
+			int codePoint = TextEncoding::NextCodePoint(p, data.end());
+			if (!encoding->CanHold(codePoint)) {
+				if (start > run)
+					Write(string_slice(run, start));
+				qstring reference("&#");
+				reference += codePoint;
+				reference += ';';
+				Write(reference);
+				run = p;
+			}
+			--p;  // the loop steps past the character's last byte
+		}
 	}
 	if (data.end() > run)
 		Write(string_slice(run, data.end()));
+}
+
+void XMLWriter::WriteHeld(string_slice bytes, const char* what)
+{
+	if (encoding) {
+		for (const char* p = bytes.begin(); p < bytes.end();) {
+			if (!encoding->CanHold(TextEncoding::NextCodePoint(p, bytes.end()))) {
+				// The exception borrows its text; keep it where it outlives the throw.
+				static thread_local qstring message;
+				message = "Couldn't write the document in its encoding, ";
+				message += encoding->Name();
+				message += ": ";
+				message += what;
+				message += " holds a character that it can't hold.";
+				throw OSException(message, 0);
+			}
+		}
+	}
+	Write(bytes);
 }
 
 void XMLWriter::WriteText(Text* text)
@@ -168,17 +203,41 @@ void XMLWriter::WriteCDATASection(CDATASection* section)
 {
 	// "]]>" cannot stand inside a section: end it after "]]" and open a new
 	// one for the ">", so the output stays well-formed.
+	// A character the file's encoding cannot hold is written between two
+	// sections as a character reference.
 	string_slice data = section->Data();
 	Write("<![CDATA[");
 	const char* run = data.begin();
 	while (const void* found = run < data.end() ? memmem(run, data.end() - run, "]]>", 3) : nullptr) {
 		const char* split = static_cast<const char*>(found) + 2;
-		Write(string_slice(run, split));
+		WriteCDATAText(string_slice(run, split));
 		Write("]]><![CDATA[");
 		run = split;
 	}
-	Write(string_slice(run, data.end()));
+	WriteCDATAText(string_slice(run, data.end()));
 	Write("]]>");
+}
+
+void XMLWriter::WriteCDATAText(string_slice data)
+{
+	const char* run = data.begin();
+	for (const char* p = run; encoding && p < data.end();) {
+		const char* start = p;
+		if ((unsigned char) *p < 0x80) {
+			++p;
+			continue;
+		}
+		int codePoint = TextEncoding::NextCodePoint(p, data.end());
+		if (encoding->CanHold(codePoint))
+			continue;
+		Write(string_slice(run, start));
+		qstring reference("]]>&#");
+		reference += codePoint;
+		reference += ";<![CDATA[";
+		Write(reference);
+		run = p;
+	}
+	Write(string_slice(run, data.end()));
 }
 
 void XMLWriter::WriteEntityReference(EntityReference* reference)
@@ -191,15 +250,15 @@ void XMLWriter::WriteEntityReference(EntityReference* reference)
 void XMLWriter::WriteProcessingInstruction(ProcessingInstruction* instruction)
 {
 	Write("<?");
-	Write(instruction->Target());
+	WriteHeld(instruction->Target(), "a processing instruction");
 	Write(" ");
-	Write(instruction->Data());
+	WriteHeld(instruction->Data(), "a processing instruction");
 	Write("?>");
 }
 
 void XMLWriter::WriteComment(Comment* comment)
 {
 	Write("<!--");
-	Write(comment->Data());
+	WriteHeld(comment->Data(), "a comment");
 	Write("-->");
 }

@@ -9,6 +9,7 @@
 #include "dom/XMLParser.h"
 #include "foundation/Error.h"
 #include "foundation/OSException.h"
+#include "foundation/TextPosition.h"
 #include "foundation/qstring.h"
 #include "system/System.h"
 
@@ -22,6 +23,10 @@ namespace {
 // An InvalidXMLException points into the bytes that failed to parse; they
 // are kept here so that whoever catches it can still show where.
 thread_local std::unique_ptr<FileText> lastFailedText;
+thread_local std::unique_ptr<XMLInput> lastFailedInput;
+
+// The note lists this many repairs and counts the rest.
+constexpr size_t repairsListed = 3;
 
 String Owned(string_slice text)
 {
@@ -42,10 +47,14 @@ XMLFileSource::XMLFileSource(string_slice givenPath, bool asNewDocument)
 	: path(Owned(givenPath))
 {
 	text = std::make_unique<FileText>(path.c_str());
+	input = std::make_unique<XMLInput>(text->Text());
 	try {
-		document.reset(XMLParser(text->Text()).Parse());
+		XMLParser parser(input->Text());
+		document.reset(parser.Parse());
+		repairs = parser.Repairs();
 	}
 	catch (const InvalidXMLException&) {
+		lastFailedInput = std::move(input);
 		lastFailedText = std::move(text);
 		throw;
 	}
@@ -56,7 +65,25 @@ XMLFileSource::XMLFileSource(string_slice givenPath, bool asNewDocument)
 XMLFileSource::~XMLFileSource()
 {
 	document.reset();
+	input.reset();
 	text.reset();
+}
+
+std::string XMLFileSource::RepairNote() const
+{
+	if (repairs.empty())
+		return std::string();
+	std::string note = "\"" + std::string(path.data(), path.length()) +
+	                   "\" isn't well-formed XML; it was repaired to open it:\n\n";
+	for (size_t i = 0; i < repairs.size() && i < repairsListed; ++i) {
+		TextPosition at = TextPosition::Of(input->Text(), repairs[i].Location());
+		note += "line " + std::to_string(at.line) + ", column " + std::to_string(at.column) + ": " +
+		        repairs[i].Description() + "\n";
+	}
+	if (repairs.size() > repairsListed)
+		note += "(and " + std::to_string(repairs.size() - repairsListed) + " more)\n";
+	note += "\nSaving it writes the repaired form.";
+	return note;
 }
 
 string_slice XMLFileSource::GetWindowTitle()
@@ -111,7 +138,7 @@ void XMLFileSource::WriteTo(const String& target, bool firstSave)
 {
 	std::string targetPath(target.data(), target.length());
 	ReplacingFile file(targetPath);
-	XMLFileWriter(document.get(), file.Stream()).Write();
+	XMLFileWriter(document.get(), file.Stream(), input->Encoding()).Write();
 	if (firstSave) {
 		// Another file of that name may have appeared since the check.
 		if (!file.CommitAsNewFile()) {
