@@ -11,7 +11,9 @@
 #include "dom/XMLFileWriter.h"
 #include "dom/XMLParser.h"
 #include "dom/XMLStringWriter.h"
+#include "dom/XMLInput.h"
 #include "foundation/InternalException.h"
+#include "foundation/OSException.h"
 #include "tests/support/StringPrinting.h"
 #include "tests/support/TempFolder.h"
 
@@ -168,6 +170,89 @@ TEST(XMLFileWriter, LargeDocumentsArriveWhole)
 	XMLFileWriter(document.get(), file).Write();
 	fclose(file);
 	EXPECT_EQ(folder.Read("big.xml"), text);
+}
+
+namespace {
+
+// The file's bytes read as XMLInput reads them, changed by edit, and
+// written back by XMLFileWriter in the encoding they came in.
+std::string SavedInItsEncoding(const std::string& bytes, void (*edit)(Document*) = nullptr)
+{
+	TempFolder folder;
+	XMLInput input(string_slice(bytes.data(), (unsigned int) bytes.size()));
+	std::unique_ptr<Document> document(XMLParser(input.Text()).Parse());
+	if (edit)
+		edit(document.get());
+	std::string path = folder.File("out.xml");
+	FILE* file = fopen(path.c_str(), "w+");
+	XMLFileWriter(document.get(), file, input.Encoding()).Write();
+	fclose(file);
+	return folder.Read("out.xml");
+}
+
+void AppendText(Document* document, const char* text)
+{
+	document->DocumentElement()->AppendChild(new Text(text));
+}
+
+}  // namespace
+
+TEST(XMLFileWriter, WritesTheFileBackInItsEncoding)
+{
+	const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<d t=\"\xE9t\xE9\">caf\xE9 &#8364; &amp;</d>\n";
+	const std::string cp1252 = "<?xml version='1.0' encoding='windows-1252'?><d>\x93q\x94 \x80</d>";
+	const std::string utf16 = std::string("\xFF\xFE<\0d\0>\0\xE9\0<\0/\0d\0>\0", 18);
+	struct Case {
+		std::string bytes;
+		void (*edit)(Document*);
+		std::string saved;
+	} cases[] = {
+		// Unchanged, each comes back as it was, but for what a reference held.
+		{latin1, nullptr, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<d t=\"\xE9t\xE9\">caf\xE9 &#8364; &amp;</d>"},
+		{cp1252, nullptr, cp1252},
+		{utf16, nullptr, utf16},
+		{"<d>caf\xC3\xA9 \xE2\x82\xAC</d>", nullptr, "<d>caf\xC3\xA9 \xE2\x82\xAC</d>"},
+		// Typed characters go in the file's encoding, or as references.
+		{latin1, [](Document* d) { AppendText(d, " \xC3\xBC \xE2\x82\xAC \xF0\x9F\x98\x80"); },
+		 "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<d t=\"\xE9t\xE9\">caf\xE9 &#8364; &amp; \xFC &#8364; &#128512;</d>"},
+		{cp1252, [](Document* d) { AppendText(d, "\xE2\x80\xA6\xC4\x80"); },
+		 "<?xml version='1.0' encoding='windows-1252'?><d>\x93q\x94 \x80\x85&#256;</d>"},
+		{"<?xml version='1.0' encoding='US-ASCII'?><d/>",
+		 [](Document* d) { d->DocumentElement()->SetAttribute("a", "\xC3\xA9"); },
+		 "<?xml version='1.0' encoding='US-ASCII'?><d a=\"&#233;\"/>"},
+		{utf16, [](Document* d) { AppendText(d, "\xE2\x82\xAC"); },
+		 std::string("\xFF\xFE<\0d\0>\0\xE9\0\xAC\x20<\0/\0d\0>\0", 20)},
+		// A CDATA section cannot hold a reference: it is split around one.
+		{"<?xml version='1.0' encoding='ISO-8859-1'?><d><![CDATA[a\xE9]]></d>",
+		 [](Document* d) {
+			 d->DocumentElement()->AppendChild(new CDATASection("x \xE2\x82\xAC y"));
+		 },
+		 "<?xml version='1.0' encoding='ISO-8859-1'?><d><![CDATA[a\xE9]]><![CDATA[x ]]>&#8364;<![CDATA[ y]]></d>"},
+	};
+	for (const Case& c : cases)
+		EXPECT_EQ(SavedInItsEncoding(c.bytes, c.edit), c.saved) << c.bytes;
+}
+
+TEST(XMLFileWriter, MarkupTheEncodingCannotHoldIsRefused)
+{
+	const std::string latin1 = "<?xml version='1.0' encoding='ISO-8859-1'?><d/>";
+	void (*edits[])(Document*) = {
+		[](Document* d) { d->DocumentElement()->AppendChild(new Element("\xE2\x82\xAC")); },
+		[](Document* d) { d->DocumentElement()->SetAttribute("\xE2\x82\xAC", "v"); },
+		[](Document* d) { d->DocumentElement()->AppendChild(new Comment("\xE2\x82\xAC")); },
+		[](Document* d) { d->DocumentElement()->AppendChild(new ProcessingInstruction("pi", "\xE2\x82\xAC")); },
+	};
+	for (auto edit : edits) {
+		try {
+			SavedInItsEncoding(latin1, edit);
+			ADD_FAILURE() << "written";
+		}
+		catch (const OSException& e) {
+			EXPECT_EQ(std::string(e.GetDescription().begin(), e.GetDescription().length())
+			              .rfind("Couldn't write the document in its encoding, ISO-8859-1: ", 0),
+			          0u);
+		}
+	}
 }
 
 TEST(DOMUtils, NodeContentsIsTheTextOfTextDescendants)
