@@ -1,6 +1,7 @@
 #include "InvalidXMLException.h"
 
 #include "foundation/Error.h"
+#include "foundation/UTF8Utils.h"
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
@@ -17,8 +18,12 @@ qstring InvalidXMLException::Message() const
 	const char* stop = text.end();
 	if (start > stop)
 		start = stop;
-	if ((unsigned long) (stop - start) > excerptLength)
+	if ((unsigned long) (stop - start) > excerptLength) {
 		stop = start + excerptLength;
+		// Cut between characters: the excerpt is shown as UTF-8 text.
+		while (stop > start && !UTF8Utils::IsFirstByte(*stop))
+			--stop;
+	}
 	message += string_slice(start, stop);
 	return message;
 }

@@ -182,11 +182,13 @@ void XMLWriter::WriteHeld(string_slice bytes, const char* what)
 			if (!encoding->CanHold(TextEncoding::NextCodePoint(p, bytes.end()))) {
 				// The exception borrows its text; keep it where it outlives the throw.
 				static thread_local qstring message;
-				message = "Couldn't write the document in its encoding, ";
+				message = "Couldn't save the document in its encoding, ";
 				message += encoding->Name();
 				message += ": ";
 				message += what;
-				message += " holds a character that it can't hold.";
+				message += " holds a character that ";
+				message += encoding->Name();
+				message += " can't hold.";
 				throw OSException(message, 0);
 			}
 		}

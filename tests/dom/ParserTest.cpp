@@ -114,6 +114,11 @@ TEST(XMLParser, ErrorMessageShowsThirtyBytesFromThePosition)
 	EXPECT_EQ(FailureOffset(text, &message), 6);
 	EXPECT_EQ(message, "Invalid XML, somewhere near:\n\n" + text.substr(6, 30));
 
+	// Thirty bytes would end inside the last character: it is left out whole.
+	std::string accented = "<doc>\n<!-- " + std::string(24, 'x') + "\xC3\xA9\xC3\xA9";
+	EXPECT_EQ(FailureOffset(accented, &message), 6);
+	EXPECT_EQ(message, "Invalid XML, somewhere near:\n\n<!-- " + std::string(24, 'x'));
+
 	std::string shortTail = "<doc a='1' b";
 	EXPECT_EQ(FailureOffset(shortTail, &message), 11);
 	EXPECT_EQ(message, "Invalid XML, somewhere near:\n\nb");

@@ -249,7 +249,7 @@ TEST(XMLFileWriter, MarkupTheEncodingCannotHoldIsRefused)
 		}
 		catch (const OSException& e) {
 			EXPECT_EQ(std::string(e.GetDescription().begin(), e.GetDescription().length())
-			              .rfind("Couldn't write the document in its encoding, ISO-8859-1: ", 0),
+			              .rfind("Couldn't save the document in its encoding, ISO-8859-1: ", 0),
 			          0u);
 		}
 	}
