@@ -105,6 +105,15 @@ void XMLInput::ChooseEncoding(string_slice bytes)
 	}
 	if (length >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF)
 		return;
+	// Without the mark, UTF-16 shows in the declaration's first two characters.
+	if (length >= 4 && b[0] == '<' && b[1] == 0 && b[2] == '?' && b[3] == 0) {
+		encoding = TextEncoding(TextEncoding::UTF16LE);
+		return;
+	}
+	if (length >= 4 && b[0] == 0 && b[1] == '<' && b[2] == 0 && b[3] == '?') {
+		encoding = TextEncoding(TextEncoding::UTF16BE);
+		return;
+	}
 	string_slice name = DeclaredEncoding(bytes);
 	if (name.empty())
 		return;

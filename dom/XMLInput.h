@@ -7,8 +7,9 @@
 // The text of an XML file as the parser reads it and the tree borrows it:
 // the file's own bytes when they are UTF-8, or else their UTF-8 decoding,
 // which this object owns. The encoding comes from a byte order mark
-// (UTF-16, UTF-8) or from the XML declaration; saving writes the document
-// back in it. Bytes that are no XML text are refused before parsing.
+// (UTF-16, UTF-8), from the declaration's first bytes (UTF-16 without the
+// mark) or from the encoding the declaration names; saving writes the
+// document back in it. Bytes that are no XML text are refused before parsing.
 class XMLInput {
 public:
 	// The bytes must outlive this object. Raises NotXMLException.

@@ -91,6 +91,7 @@ TEST(ResaveCommand, KeepsTheFilesEncoding)
 		"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<r t=\"\xE9\">caf\xE9 &#8364;</r>",
 		"<?xml version='1.0' encoding='windows-1252'?><r>\x93" "caf\xE9\x94</r>",
 		std::string("\xFE\xFF\0<\0r\0>\x20\xAC\0<\0/\0r\0>", 18),
+		std::string("<\0?\0x\0m\0l\0 \0?\0>\0<\0r\0>\0\xAC\x20<\0/\0r\0>\0", 32),
 	};
 	for (const std::string& in : files) {
 		folder.Write("in.xml", in);

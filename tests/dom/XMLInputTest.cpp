@@ -81,6 +81,9 @@ TEST(XMLInput, EncodingsAreFoundAndDecodedIntoTheText)
 		// A byte order mark wins over the declaration.
 		{"\xEF\xBB\xBF<?xml version='1.0' encoding='ISO-8859-1'?><d>\xC3\xA9</d>", TextEncoding::UTF8, ""},
 		{std::string("\xFE\xFF\0<\0d\0/\0>", 10), TextEncoding::UTF16BE, "\xEF\xBB\xBF<d/>"},
+		// UTF-16 without the mark, told by the declaration's first bytes.
+		{std::string("<\0?\0x\0m\0l\0 \0?\0>\0<\0d\0/\0>\0", 24), TextEncoding::UTF16LE, "<?xml ?><d/>"},
+		{std::string("\0<\0?\0x\0m\0l\0 \0?\0>\0<\0d\0/\0>", 24), TextEncoding::UTF16BE, "<?xml ?><d/>"},
 		// UTF-16 declared on bytes that are not: they read as UTF-8.
 		{"<?xml version='1.0' encoding='UTF-16'?><d/>", TextEncoding::UTF8, ""},
 		// "encoding" outside the declaration means nothing.
