@@ -55,12 +55,23 @@ void ReportNotXML(FILE* to, const char* path, const NotXMLException& e)
 	fprintf(to, "%s: %s\n", path, e.Reason().c_str());
 }
 
-// "FILE:LINE:COLUMN: repaired: what", a line for each repair.
+// "FILE:LINE:COLUMN: repaired: what", a line for each repair. The repairs
+// come in text order: lines are counted on from the one before, as a
+// broken file may have very many.
 void ReportRepairs(FILE* to, const char* path, string_slice text, const std::vector<XMLRepair>& repairs)
 {
+	int line = 1;
+	const char* lineStart = text.begin();
+	const char* counted = text.begin();
 	for (const XMLRepair& repair : repairs) {
-		TextPosition at = TextPosition::Of(text, repair.Location());
-		fprintf(to, "%s:%d:%d: repaired: %s\n", path, at.line, at.column, repair.Description().c_str());
+		for (; counted < repair.Location(); ++counted) {
+			if (*counted == '\n') {
+				++line;
+				lineStart = counted + 1;
+			}
+		}
+		TextPosition at = TextPosition::Of(string_slice(lineStart, text.end()), repair.Location());
+		fprintf(to, "%s:%d:%d: repaired: %s\n", path, line, at.column, repair.Description().c_str());
 	}
 }
 
