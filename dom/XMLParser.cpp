@@ -178,7 +178,8 @@ void XMLParser::ParseInto(Document* target)
 	cursor = text.begin();
 	depth = 0;
 	repairs.clear();
-	openNames.clear();
+	openElements = &openNames;  // found once: thread-local access costs a call
+	openElements->clear();
 	ParsePCDataInto(document, string_slice(), nullptr);
 	std::stable_sort(repairs.begin(), repairs.end(),
 	                 [](const XMLRepair& a, const XMLRepair& b) { return a.Location() < b.Location(); });
@@ -186,7 +187,7 @@ void XMLParser::ParseInto(Document* target)
 
 bool XMLParser::IsOpen(string_slice name) const
 {
-	return std::find(openNames.begin(), openNames.end(), name) != openNames.end();
+	return std::find(openElements->begin(), openElements->end(), name) != openElements->end();
 }
 
 [[noreturn]] void XMLParser::Fail(const char* location) const
@@ -307,9 +308,9 @@ Node* XMLParser::ParseElement()
 		++cursor;
 		if (!emptyTag) {
 			++depth;
-			openNames.push_back(element->TagName());
+			openElements->push_back(element->TagName());
 			ParsePCDataInto(element, element->TagName(), start);
-			openNames.pop_back();
+			openElements->pop_back();
 			--depth;
 		}
 	}

@@ -59,5 +59,6 @@ private:
 	const char* cursor;
 	Document* document = nullptr;
 	int depth = 0;
+	std::vector<string_slice>* openElements = nullptr;  // names, outermost first
 	std::vector<XMLRepair> repairs;
 };
