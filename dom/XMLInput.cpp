@@ -71,10 +71,18 @@ string_slice XMLInput::DeclaredEncoding(string_slice bytes)
 		return string_slice();
 	const void* found = memmem(p, end - p, "?>", 2);
 	const char* close = found ? static_cast<const char*>(found) : end;
-	const void* name = memmem(p, close - p, "encoding", 8);
-	if (!name)
-		return string_slice();
-	p = static_cast<const char*>(name) + 8;
+	// The pseudo-attribute's name, standing on its own.
+	const char* name = p + 5;
+	while (true) {
+		const void* word = memmem(name, close - name, "encoding", 8);
+		if (!word)
+			return string_slice();
+		name = static_cast<const char*>(word);
+		if (IsWhite(name[-1]))
+			break;
+		name += 8;
+	}
+	p = name + 8;
 	while (p < close && IsWhite(*p))
 		++p;
 	if (p >= close || *p != '=')

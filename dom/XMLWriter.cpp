@@ -62,11 +62,11 @@ void XMLWriter::WriteDocument(Document* document)
 	unsigned long position = 0;
 	for (Node* child = document->FirstChild(); child; child = child->NextSibling(), ++position) {
 		for (; next < doctypes.size() && doctypes[next].position <= position; ++next)
-			Write(doctypes[next].text);
+			WriteHeld(doctypes[next].text, "the document type declaration");
 		WriteNode(child);
 	}
 	for (; next < doctypes.size(); ++next)
-		Write(doctypes[next].text);
+		WriteHeld(doctypes[next].text, "the document type declaration");
 }
 
 void XMLWriter::WriteChildren(Node* node)

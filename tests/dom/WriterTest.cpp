@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -236,21 +237,33 @@ TEST(XMLFileWriter, WritesTheFileBackInItsEncoding)
 TEST(XMLFileWriter, MarkupTheEncodingCannotHoldIsRefused)
 {
 	const std::string latin1 = "<?xml version='1.0' encoding='ISO-8859-1'?><d/>";
-	void (*edits[])(Document*) = {
-		[](Document* d) { d->DocumentElement()->AppendChild(new Element("\xE2\x82\xAC")); },
-		[](Document* d) { d->DocumentElement()->SetAttribute("\xE2\x82\xAC", "v"); },
-		[](Document* d) { d->DocumentElement()->AppendChild(new Comment("\xE2\x82\xAC")); },
-		[](Document* d) { d->DocumentElement()->AppendChild(new ProcessingInstruction("pi", "\xE2\x82\xAC")); },
+	const std::string refusal = "Couldn't save the document in its encoding, ISO-8859-1: ";
+	struct Case {
+		std::string bytes;
+		void (*edit)(Document*);
+		std::string message;
+	} cases[] = {
+		{latin1, [](Document* d) { d->DocumentElement()->AppendChild(new Element("\xE2\x82\xAC")); },
+		 refusal + "an element's name holds a character that ISO-8859-1 can't hold."},
+		{latin1, [](Document* d) { d->DocumentElement()->SetAttribute("\xE2\x82\xAC", "v"); },
+		 refusal + "an attribute's name holds a character that ISO-8859-1 can't hold."},
+		{latin1, [](Document* d) { d->DocumentElement()->AppendChild(new Comment("\xE2\x82\xAC")); },
+		 refusal + "a comment holds a character that ISO-8859-1 can't hold."},
+		{latin1, [](Document* d) { d->DocumentElement()->AppendChild(new ProcessingInstruction("pi", "\xE2\x82\xAC")); },
+		 refusal + "a processing instruction holds a character that ISO-8859-1 can't hold."},
+		// Declared ASCII but holding UTF-8, the document type declaration
+		// cannot be written without losing its letters.
+		{"<?xml version='1.0' encoding='US-ASCII'?><!DOCTYPE d [<!ENTITY e '\xC3\xA9'>]><d/>", nullptr,
+		 "Couldn't save the document in its encoding, US-ASCII: the document type declaration holds a character "
+		 "that US-ASCII can't hold."},
 	};
-	for (auto edit : edits) {
+	for (const Case& c : cases) {
 		try {
-			SavedInItsEncoding(latin1, edit);
-			ADD_FAILURE() << "written";
+			SavedInItsEncoding(c.bytes, c.edit);
+			ADD_FAILURE() << "written: " << c.message;
 		}
 		catch (const OSException& e) {
-			EXPECT_EQ(std::string(e.GetDescription().begin(), e.GetDescription().length())
-			              .rfind("Couldn't save the document in its encoding, ISO-8859-1: ", 0),
-			          0u);
+			EXPECT_EQ(std::string(e.GetDescription().begin(), e.GetDescription().length()), c.message);
 		}
 	}
 }

@@ -86,8 +86,9 @@ TEST(XMLInput, EncodingsAreFoundAndDecodedIntoTheText)
 		{std::string("\0<\0?\0x\0m\0l\0 \0?\0>\0<\0d\0/\0>", 24), TextEncoding::UTF16BE, "<?xml ?><d/>"},
 		// UTF-16 declared on bytes that are not: they read as UTF-8.
 		{"<?xml version='1.0' encoding='UTF-16'?><d/>", TextEncoding::UTF8, ""},
-		// "encoding" outside the declaration means nothing.
+		// "encoding" outside the declaration, or as part of another name, means nothing.
 		{"<d encoding='ISO-8859-1'>\xC3\xA9</d>", TextEncoding::UTF8, ""},
+		{"<?xml version='1.0' myencoding='ISO-8859-1'?><d>\xC3\xA9</d>", TextEncoding::UTF8, ""},
 	};
 	for (const Case& c : cases) {
 		XMLInput input(Slice(c.bytes));
