@@ -5,11 +5,13 @@
 #include "dom/Document.h"
 #include "dom/Element.h"
 #include "dom/InvalidXMLException.h"
+#include "dom/NotXMLException.h"
 #include "dom/XMLFileWriter.h"
+#include "dom/XMLInput.h"
 #include "dom/XMLParser.h"
 #include "dom/XMLStringWriter.h"
 #include "foundation/OSException.h"
-#include "foundation/UTF8Utils.h"
+#include "foundation/TextPosition.h"
 #include "sources/FileText.h"
 #include "sources/MessageFileWriter.h"
 #include "sources/MessageParser.h"
@@ -20,6 +22,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
@@ -40,26 +43,36 @@ std::string OneLine(string_slice text)
 	return line;
 }
 
-// 1-based line and column (in characters) of a position in the text.
-void Position(string_slice text, const char* location, int& line, int& column)
-{
-	const char* lineStart = text.begin();
-	line = 1;
-	for (const char* p = text.begin(); p < location && p < text.end(); ++p) {
-		if (*p == '\n') {
-			++line;
-			lineStart = p + 1;
-		}
-	}
-	column = 1 + (int) UTF8Utils::CharsInString(string_slice(lineStart, location));
-}
-
 // "FILE:LINE:COLUMN: Invalid XML, somewhere near:..." on one line.
 void ReportInvalidXML(FILE* to, const char* path, const InvalidXMLException& e)
 {
-	int line, column;
-	Position(e.Text(), e.Location(), line, column);
-	fprintf(to, "%s:%d:%d: %s\n", path, line, column, OneLine(e.Message()).c_str());
+	TextPosition at = e.Position();
+	fprintf(to, "%s:%d:%d: %s\n", path, at.line, at.column, OneLine(e.Message()).c_str());
+}
+
+void ReportNotXML(FILE* to, const char* path, const NotXMLException& e)
+{
+	fprintf(to, "%s: %s\n", path, e.Reason().c_str());
+}
+
+// "FILE:LINE:COLUMN: repaired: what", a line for each repair. The repairs
+// come in text order: lines are counted on from the one before, as a
+// broken file may have very many.
+void ReportRepairs(FILE* to, const char* path, string_slice text, const std::vector<XMLRepair>& repairs)
+{
+	int line = 1;
+	const char* lineStart = text.begin();
+	const char* counted = text.begin();
+	for (const XMLRepair& repair : repairs) {
+		for (; counted < repair.Location(); ++counted) {
+			if (*counted == '\n') {
+				++line;
+				lineStart = counted + 1;
+			}
+		}
+		TextPosition at = TextPosition::Of(string_slice(lineStart, text.end()), repair.Location());
+		fprintf(to, "%s:%d:%d: repaired: %s\n", path, line, at.column, repair.Description().c_str());
+	}
 }
 
 void ReportOSError(FILE* to, const char* path, const OSException& e)
@@ -119,15 +132,28 @@ int CommandLine::Check(int first)
 	int status = 0;
 	for (int i = first; i < argc; ++i) {
 		const char* path = argv[i];
-		// The exception points into the file's bytes: keep them past the catch.
+		// The exception points into the file's text: keep it past the catch.
 		std::unique_ptr<FileText> file;
+		std::unique_ptr<XMLInput> input;
 		try {
 			file = std::make_unique<FileText>(path);
-			std::unique_ptr<Document> document(XMLParser(file->Text()).Parse());
-			fprintf(out, "%s: ok\n", path);
+			input = std::make_unique<XMLInput>(file->Text());
+			XMLParser parser(input->Text());
+			std::unique_ptr<Document> document(parser.Parse());
+			// A file that reads only once repaired is not well-formed.
+			if (parser.Repairs().empty())
+				fprintf(out, "%s: ok\n", path);
+			else {
+				ReportRepairs(out, path, input->Text(), parser.Repairs());
+				status = 1;
+			}
 		}
 		catch (const InvalidXMLException& e) {
 			ReportInvalidXML(out, path, e);
+			status = 1;
+		}
+		catch (const NotXMLException& e) {
+			ReportNotXML(out, path, e);
 			status = 1;
 		}
 		catch (const OSException& e) {
@@ -142,13 +168,22 @@ int CommandLine::Resave(const char* in, const char* outPath)
 {
 	// The exception points into the file's bytes: keep them past the catch.
 	std::unique_ptr<FileText> file;
+	std::unique_ptr<XMLInput> input;
 	std::unique_ptr<Document> document;
 	try {
 		file = std::make_unique<FileText>(in);
-		document.reset(XMLParser(file->Text()).Parse());
+		input = std::make_unique<XMLInput>(file->Text());
+		XMLParser parser(input->Text());
+		document.reset(parser.Parse());
+		// Asked to write it, so it is written: in its repaired form, saying so.
+		ReportRepairs(err, in, input->Text(), parser.Repairs());
 	}
 	catch (const InvalidXMLException& e) {
 		ReportInvalidXML(err, in, e);
+		return 1;
+	}
+	catch (const NotXMLException& e) {
+		ReportNotXML(err, in, e);
 		return 1;
 	}
 	catch (const OSException& e) {
@@ -156,12 +191,12 @@ int CommandLine::Resave(const char* in, const char* outPath)
 		return 1;
 	}
 	if (strcmp(outPath, "-") == 0) {
-		XMLFileWriter(document.get(), out).Write();
+		XMLFileWriter(document.get(), out, input->Encoding()).Write();
 		return FinishOutput(out, err, in);
 	}
 	try {
 		ReplacingFile target(outPath);
-		XMLFileWriter(document.get(), target.Stream()).Write();
+		XMLFileWriter(document.get(), target.Stream(), input->Encoding()).Write();
 		target.Commit();
 		return 0;
 	}
@@ -192,9 +227,11 @@ int CommandLine::MessageToXML(const char* in)
 int CommandLine::XMLToMessage(const char* in)
 {
 	std::unique_ptr<FileText> file;
+	std::unique_ptr<XMLInput> input;
 	try {
 		file = std::make_unique<FileText>(in);
-		std::unique_ptr<Document> document(XMLParser(file->Text()).Parse());
+		input = std::make_unique<XMLInput>(file->Text());
+		std::unique_ptr<Document> document(XMLParser(input->Text()).Parse());
 		Element* root = document->DocumentElement();
 		if (!root || root->TagName() != "message") {
 			fprintf(err, "%s: Not a message: the document element must be \"message\".\n", in);
@@ -204,6 +241,10 @@ int CommandLine::XMLToMessage(const char* in)
 	}
 	catch (const InvalidXMLException& e) {
 		ReportInvalidXML(err, in, e);
+		return 1;
+	}
+	catch (const NotXMLException& e) {
+		ReportNotXML(err, in, e);
 		return 1;
 	}
 	catch (const OSException& e) {

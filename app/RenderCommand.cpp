@@ -4,6 +4,7 @@
 #include "Platform.h"
 #include "RenderDirector.h"
 #include "dom/InvalidXMLException.h"
+#include "dom/NotXMLException.h"
 #include "foundation/InternalException.h"
 #include "foundation/OSException.h"
 #include "platform/PlatformChoice.h"
@@ -98,6 +99,9 @@ int RenderCommand::Run()
 	}
 	catch (const InvalidXMLException& e) {
 		fprintf(err, "%s: %s\n", in, OneLine(e.Message()).c_str());
+	}
+	catch (const NotXMLException& e) {
+		fprintf(err, "%s: %s\n", in, e.Reason().c_str());
 	}
 	catch (const OSException& e) {
 		fprintf(err, "%s: %s\n", in, OneLine(e.Text()).c_str());

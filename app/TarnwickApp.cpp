@@ -4,6 +4,7 @@
 #include "TarnwickWind.h"
 #include "Window.h"
 #include "dom/InvalidXMLException.h"
+#include "dom/NotXMLException.h"
 #include "foundation/Error.h"
 #include "foundation/InternalException.h"
 #include "sources/IntroDocSource.h"
@@ -91,7 +92,10 @@ void TarnwickApp::RefsReceived(BMessage* message)
 			error.Display();
 		}
 		catch (const InvalidXMLException& error) {
-			error.Display();
+			Error::ShowError(error.ForFile(string_slice(ref->c_str())).c_str());
+		}
+		catch (const NotXMLException& error) {
+			Error::ShowError(error.ForFile(string_slice(ref->c_str())).c_str());
 		}
 	}
 }
@@ -104,7 +108,13 @@ TarnwickWind* TarnwickApp::OpenFile(const std::string& path)
 	// have yet.
 	if (mime == "text/x-email" || mime == "text/x-news" || mime == "message/news" || !StartsWith(mime, "text/"))
 		throw InternalException(refusedType);
-	return new TarnwickWind(new XMLFileSource(string_slice(path.c_str()), false));
+	auto* source = new XMLFileSource(string_slice(path.c_str()), false);
+	// Taken before the window owns the source and its thread may close it.
+	std::string note = source->RepairNote();
+	auto* window = new TarnwickWind(source);
+	if (!note.empty())
+		Error::ShowError(note.c_str());
+	return window;
 }
 
 void TarnwickApp::OpenLinkedDocument(const std::string& path, const std::string& fragment, bool hasFragment)

@@ -19,6 +19,7 @@
 #include "dom/Document.h"
 #include "dom/Element.h"
 #include "dom/InvalidXMLException.h"
+#include "dom/NotXMLException.h"
 #include "foundation/Confirmer.h"
 #include "foundation/DisplayableException.h"
 #include "foundation/Error.h"
@@ -66,6 +67,10 @@ void ShowEventFailure()
 	}
 	catch (const InvalidXMLException& error) {
 		error.Display();
+	}
+	catch (const NotXMLException& error) {
+		std::string text = "A file can't be opened: " + error.Reason() + ".";
+		Error::ShowError(text.c_str());
 	}
 	catch (const DOMException& error) {
 		qstring text("Couldn't change the document (");

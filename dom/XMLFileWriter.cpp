@@ -4,10 +4,12 @@
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
-XMLFileWriter::XMLFileWriter(Document* document, FILE* file)
-	: XMLWriter(document), file(file)
+XMLFileWriter::XMLFileWriter(Document* document, FILE* file, const TextEncoding& fileEncoding)
+	: XMLWriter(document), file(file), fileEncoding(fileEncoding)
 {
 	writeDoctypes = true;
+	if (!fileEncoding.HoldsEverything())
+		encoding = &this->fileEncoding;
 	buffer.reserve(bufferSize + qstring::capacitySlop, false);
 }
 
@@ -29,7 +31,7 @@ void XMLFileWriter::Write(string_slice bytes)
 	if (buffer.length() + (long) bytes.length() > bufferSize) {
 		Flush();
 		if (bytes.length() > (unsigned int) bufferSize) {
-			fwrite(bytes.begin(), 1, bytes.length(), file);
+			Put(bytes);
 			return;
 		}
 	}
@@ -39,6 +41,18 @@ void XMLFileWriter::Write(string_slice bytes)
 void XMLFileWriter::Flush()
 {
 	if (buffer.length() > 0)
-		fwrite(buffer.data(), 1, buffer.length(), file);
+		Put(buffer);
 	buffer = "";
+}
+
+// The pieces written hold whole characters: they are split only at markup.
+void XMLFileWriter::Put(string_slice bytes)
+{
+	if (fileEncoding.GetKind() == TextEncoding::UTF8) {
+		fwrite(bytes.begin(), 1, bytes.length(), file);
+		return;
+	}
+	encoded = "";
+	fileEncoding.Encode(bytes, encoded);
+	fwrite(encoded.data(), 1, encoded.length(), file);
 }

@@ -100,12 +100,15 @@ char PredefinedEntity(string_slice name)
 struct PendingAttribute {
 	Attr* attr;
 	unsigned int order;
+	const char* location;
 };
 
 // Buffers that every parse on a thread reuses, so that parsing allocates
 // nothing but the tree. Neither is in use across a nested call.
 thread_local qstring scratch;
 thread_local std::vector<PendingAttribute> pendingAttributes;
+// The names of the elements open around the cursor, outermost first.
+thread_local std::vector<string_slice> openNames;
 
 // A buffer that grew for one huge text is not kept at that size.
 constexpr int largestKeptScratch = 1 << 20;
@@ -115,6 +118,36 @@ void Gather(string_slice bytes)
 {
 	scratch.makeRoom(bytes.length());
 	scratch += bytes;
+}
+
+inline bool IsBreakOrTab(char c)
+{
+	return c == '\t' || c == '\n' || c == '\r';
+}
+
+bool HasBreakOrTab(const char* from, const char* to)
+{
+	for (const char* p = from; p < to; ++p) {
+		if (IsBreakOrTab(*p))
+			return true;
+	}
+	return false;
+}
+
+// An attribute value as XML reads it: each line break (CR LF counting as
+// one) and each tab is a blank.
+void GatherAttributeValue(string_slice bytes)
+{
+	scratch.makeRoom(bytes.length());
+	for (const char* p = bytes.begin(); p < bytes.end(); ++p) {
+		if (!IsBreakOrTab(*p))
+			scratch += *p;
+		else {
+			scratch += ' ';
+			if (*p == '\r' && p + 1 < bytes.end() && p[1] == '\n')
+				++p;
+		}
+	}
 }
 
 }  // namespace
@@ -144,7 +177,17 @@ void XMLParser::ParseInto(Document* target)
 	document = target;
 	cursor = text.begin();
 	depth = 0;
-	ParsePCDataInto(document, string_slice());
+	repairs.clear();
+	openElements = &openNames;  // found once: thread-local access costs a call
+	openElements->clear();
+	ParsePCDataInto(document, string_slice(), nullptr);
+	std::stable_sort(repairs.begin(), repairs.end(),
+	                 [](const XMLRepair& a, const XMLRepair& b) { return a.Location() < b.Location(); });
+}
+
+bool XMLParser::IsOpen(string_slice name) const
+{
+	return std::find(openElements->begin(), openElements->end(), name) != openElements->end();
 }
 
 [[noreturn]] void XMLParser::Fail(const char* location) const
@@ -172,8 +215,9 @@ void XMLParser::SkipWhitespace()
 		++cursor;
 }
 
-void XMLParser::ParsePCDataInto(CompositeNode* parent, string_slice endTagName)
+void XMLParser::ParsePCDataInto(CompositeNode* parent, string_slice endTagName, const char* startTag)
 {
+	bool inElement = parent != document;
 	const char* end = text.end();
 	while (cursor < end) {
 		const char* mark = cursor;
@@ -207,13 +251,23 @@ void XMLParser::ParsePCDataInto(CompositeNode* parent, string_slice endTagName)
 		}
 		else if (next == '/') {
 			const char* tag = cursor;
-			if (ParseEndTag() != endTagName)
+			string_slice name = ParseEndTag();
+			if (inElement && name == endTagName)
+				return;
+			if (inElement && IsOpen(name)) {
+				// It closes an element around this one: this one ends here too.
+				repairs.emplace_back(XMLRepair::ClosedByOuterEndTag, tag, endTagName, name);
 				cursor = tag;  // leave it for the enclosing level
-			return;
+				return;
+			}
+			// Nothing open has that name: dropping the tag keeps the rest.
+			repairs.emplace_back(XMLRepair::StrayEndTag, tag, name);
 		}
 		else
 			parent->AppendNew(ParseElement());
 	}
+	if (inElement)
+		repairs.emplace_back(XMLRepair::ClosedByEndOfText, startTag, endTagName);
 }
 
 Node* XMLParser::ParseElement()
@@ -239,8 +293,9 @@ Node* XMLParser::ParseElement()
 				Fail(end);
 			if (*cursor == '>' || *cursor == '/')
 				break;
+			const char* location = cursor;
 			Attr* attr = static_cast<Attr*>(ParseAttribute());
-			pendingAttributes.push_back({attr, (unsigned int) pendingAttributes.size()});
+			pendingAttributes.push_back({attr, (unsigned int) pendingAttributes.size(), location});
 		}
 		StoreAttributes(element);
 		bool emptyTag = false;
@@ -253,7 +308,9 @@ Node* XMLParser::ParseElement()
 		++cursor;
 		if (!emptyTag) {
 			++depth;
-			ParsePCDataInto(element, element->TagName());
+			openElements->push_back(element->TagName());
+			ParsePCDataInto(element, element->TagName(), start);
+			openElements->pop_back();
 			--depth;
 		}
 	}
@@ -278,6 +335,11 @@ void XMLParser::StoreAttributes(Element* element)
 	};
 	if (!std::is_sorted(pendingAttributes.begin(), pendingAttributes.end(), before))
 		std::sort(pendingAttributes.begin(), pendingAttributes.end(), before);
+	for (size_t i = 1; i < pendingAttributes.size(); ++i) {
+		const PendingAttribute& later = pendingAttributes[i];
+		if (later.attr->Name() == pendingAttributes[i - 1].attr->Name())
+			repairs.emplace_back(XMLRepair::RepeatedAttribute, later.location, later.attr->Name());
+	}
 	for (PendingAttribute& pending : pendingAttributes) {
 		Attr* attr = pending.attr;
 		pending.attr = nullptr;
@@ -308,7 +370,7 @@ Node* XMLParser::ParseAttribute()
 			Fail(end);
 		if (*cursor == '"' || *cursor == '\'') {
 			char quote = *cursor++;
-			ParseTextInto(attr, quote);
+			ParseTextInto(attr, quote, true);
 			if (cursor < end)
 				++cursor;
 		}
@@ -318,6 +380,7 @@ Node* XMLParser::ParseAttribute()
 				++cursor;
 			if (cursor >= end)
 				Fail(end);
+			repairs.emplace_back(XMLRepair::UnquotedValue, valueStart, name);
 			attr->AppendNew(Document::CreateTextNode(string_slice(valueStart, cursor)));
 		}
 	}
@@ -328,27 +391,47 @@ Node* XMLParser::ParseAttribute()
 	return attr;
 }
 
-void XMLParser::ParseTextInto(CompositeNode* parent, char stop)
+void XMLParser::ParseTextInto(CompositeNode* parent, char stop, bool attributeValue)
 {
 	const char* end = text.end();
 	// The text gathered so far is either borrowed (gatherStart to cursor)
 	// or, once a reference has been replaced, copied into scratch (which
 	// is only read while copied is set, and is assigned when it is set).
+	// An attribute value with line breaks or tabs is always copied, as
+	// they are read as blanks.
 	const char* gatherStart = cursor;
 	bool copied = false;
+	bool blanks = false;
 	const char* limit = Find(cursor, end, stop);
 	if (!limit)
 		limit = end;
+	auto gather = [&blanks](string_slice bytes) {
+		if (blanks)
+			GatherAttributeValue(bytes);
+		else
+			Gather(bytes);
+	};
+	auto copyWhenBlanksNeeded = [&]() {
+		if (blanks || !attributeValue || !HasBreakOrTab(cursor, limit))
+			return;
+		if (!copied) {
+			scratch = "";
+			Gather(string_slice(gatherStart, cursor));
+			copied = true;
+		}
+		blanks = true;
+	};
+	copyWhenBlanksNeeded();
 	while (true) {
 		const char* amp = Find(cursor, limit, '&');
 		if (!amp) {
 			if (copied)
-				Gather(string_slice(cursor, limit));
+				gather(string_slice(cursor, limit));
 			cursor = limit;
 			break;
 		}
 		if (copied)
-			Gather(string_slice(cursor, amp));
+			gather(string_slice(cursor, amp));
 		const char* nameStart = amp + 1;
 		const char* semicolon = Find(nameStart, end, ';');
 		if (!semicolon)
@@ -359,7 +442,7 @@ void XMLParser::ParseTextInto(CompositeNode* parent, char stop)
 		if (charRef || predefined) {
 			if (!copied) {
 				scratch = "";
-				Gather(string_slice(gatherStart, amp));
+				gather(string_slice(gatherStart, amp));
 				copied = true;
 			}
 			scratch.makeRoom(4);  // the longest character
@@ -374,8 +457,10 @@ void XMLParser::ParseTextInto(CompositeNode* parent, char stop)
 			String gathered = copied ? OwnedCopy(scratch) : String(string_slice(gatherStart, amp));
 			parent->AppendNew(Document::CreateTextNode(gathered));
 			parent->AppendNew(Document::CreateEntityReference(name));
-			copied = false;
 			gatherStart = semicolon + 1;
+			copied = blanks;
+			if (copied)
+				scratch = "";
 		}
 		cursor = semicolon + 1;
 		// A name may run past the stop byte; then look for the next one.
@@ -383,6 +468,7 @@ void XMLParser::ParseTextInto(CompositeNode* parent, char stop)
 			limit = Find(cursor, end, stop);
 			if (!limit)
 				limit = end;
+			copyWhenBlanksNeeded();
 		}
 	}
 	if (copied) {

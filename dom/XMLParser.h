@@ -1,8 +1,10 @@
 #pragma once
 
+#include "XMLRepair.h"
 #include "foundation/String.h"
 
 #include <cstddef>
+#include <vector>
 
 class Attr;
 class CompositeNode;
@@ -12,7 +14,10 @@ class Node;
 
 // A small, lenient, non-validating reader. Every name, value and text in the
 // tree borrows the parsed bytes, except texts in which references were
-// replaced; the owner of the bytes keeps them as long as the tree.
+// replaced (and attribute values whose line breaks and tabs became blanks,
+// as every XML reader reads them); the owner of the bytes keeps them as
+// long as the tree. What it had to change to read a text that is not
+// well-formed is listed in Repairs().
 class XMLParser {
 public:
 	// Elements nested deeper than this are refused rather than risking the
@@ -25,13 +30,17 @@ public:
 	Document* Parse();
 	void ParseInto(Document* document);
 
+	// In the order of their places in the text; empty for well-formed XML.
+	const std::vector<XMLRepair>& Repairs() const { return repairs; }
+
 	// The code point as UTF-8 in storage of its own; 0 gives an empty string.
 	static String CharToUTF8(int codePoint);
 
 private:
-	void ParsePCDataInto(CompositeNode* parent, string_slice endTagName);
+	void ParsePCDataInto(CompositeNode* parent, string_slice endTagName, const char* startTag);
+	bool IsOpen(string_slice name) const;
 	Node* ParseElement();
-	void ParseTextInto(CompositeNode* parent, char stop);
+	void ParseTextInto(CompositeNode* parent, char stop, bool attributeValue = false);
 	Node* ParseProcessingInstruction();
 	Node* ParseComment();
 	Node* ParseCDATASection();
@@ -50,4 +59,6 @@ private:
 	const char* cursor;
 	Document* document = nullptr;
 	int depth = 0;
+	std::vector<string_slice>* openElements = nullptr;  // names, outermost first
+	std::vector<XMLRepair> repairs;
 };

@@ -9,6 +9,8 @@
 #include "ProcessingInstruction.h"
 #include "Text.h"
 #include "foundation/InternalException.h"
+#include "foundation/OSException.h"
+#include "foundation/TextEncoding.h"
 #include "foundation/qstring.h"
 
 #include <cstring>
@@ -60,11 +62,11 @@ void XMLWriter::WriteDocument(Document* document)
 	unsigned long position = 0;
 	for (Node* child = document->FirstChild(); child; child = child->NextSibling(), ++position) {
 		for (; next < doctypes.size() && doctypes[next].position <= position; ++next)
-			Write(doctypes[next].text);
+			WriteHeld(doctypes[next].text, "the document type declaration");
 		WriteNode(child);
 	}
 	for (; next < doctypes.size(); ++next)
-		Write(doctypes[next].text);
+		WriteHeld(doctypes[next].text, "the document type declaration");
 }
 
 void XMLWriter::WriteChildren(Node* node)
@@ -78,7 +80,7 @@ void XMLWriter::WriteElement(Element* element)
 	if (!element)
 		throw InternalException("DOMWriter: NodeType doesn't match node type.");
 	Write("<");
-	Write(element->TagName());
+	WriteHeld(element->TagName(), "an element's name");
 	NamedNodeMap* attributes = element->Attributes();
 	unsigned long count = attributes->Length();
 	for (unsigned long i = 0; i < count; ++i) {
@@ -98,16 +100,18 @@ void XMLWriter::WriteElement(Element* element)
 		if (!attr->Specified())
 			continue;
 		Write(" ");
-		Write(attr->Name());
+		WriteHeld(attr->Name(), "an attribute's name");
 		Write("=\"");
+		inAttribute = true;
 		WriteChildren(attr);
+		inAttribute = false;
 		Write("\"");
 	}
 	if (element->HasChildNodes()) {
 		Write(">");
 		WriteChildren(element);
 		Write("</");
-		Write(element->TagName());
+		WriteHeld(element->TagName(), "an element's name");
 		Write(">");
 	}
 	else if (element->TagName().empty() && count == 0)
@@ -116,9 +120,17 @@ void XMLWriter::WriteElement(Element* element)
 		Write("/>");
 }
 
-static const char* Escape(char c)
+// Inside an attribute value a raw line break or tab is read as a blank:
+// only a character reference keeps it.
+static const char* Escape(char c, bool inAttribute)
 {
 	switch (c) {
+		case '\n':
+			return inAttribute ? "&#10;" : nullptr;
+		case '\r':
+			return inAttribute ? "&#13;" : nullptr;
+		case '\t':
+			return inAttribute ? "&#9;" : nullptr;
 		case '"':
 			return "&quot;";
 		case '&':
@@ -138,15 +150,50 @@ void XMLWriter::WriteEscaped(string_slice data)
 {
 	const char* run = data.begin();
 	for (const char* p = run; p < data.end(); ++p) {
-		if (const char* replacement = Escape(*p)) {
+		if (const char* replacement = Escape(*p, inAttribute)) {
 			if (p > run)
 				Write(string_slice(run, p));
 			Write(replacement);
 			run = p + 1;
 		}
+		else if (encoding && (unsigned char) *p >= 0x80) {
+			const char* start = p;
+			int codePoint = TextEncoding::NextCodePoint(p, data.end());
+			if (!encoding->CanHold(codePoint)) {
+				if (start > run)
+					Write(string_slice(run, start));
+				qstring reference("&#");
+				reference += codePoint;
+				reference += ';';
+				Write(reference);
+				run = p;
+			}
+			--p;  // the loop steps past the character's last byte
+		}
 	}
 	if (data.end() > run)
 		Write(string_slice(run, data.end()));
+}
+
+void XMLWriter::WriteHeld(string_slice bytes, const char* what)
+{
+	if (encoding) {
+		for (const char* p = bytes.begin(); p < bytes.end();) {
+			if (!encoding->CanHold(TextEncoding::NextCodePoint(p, bytes.end()))) {
+				// The exception borrows its text; keep it where it outlives the throw.
+				static thread_local qstring message;
+				message = "Couldn't save the document in its encoding, ";
+				message += encoding->Name();
+				message += ": ";
+				message += what;
+				message += " holds a character that ";
+				message += encoding->Name();
+				message += " can't hold.";
+				throw OSException(message, 0);
+			}
+		}
+	}
+	Write(bytes);
 }
 
 void XMLWriter::WriteText(Text* text)
@@ -158,17 +205,41 @@ void XMLWriter::WriteCDATASection(CDATASection* section)
 {
 	// "]]>" cannot stand inside a section: end it after "]]" and open a new
 	// one for the ">", so the output stays well-formed.
+	// A character the file's encoding cannot hold is written between two
+	// sections as a character reference.
 	string_slice data = section->Data();
 	Write("<![CDATA[");
 	const char* run = data.begin();
 	while (const void* found = run < data.end() ? memmem(run, data.end() - run, "]]>", 3) : nullptr) {
 		const char* split = static_cast<const char*>(found) + 2;
-		Write(string_slice(run, split));
+		WriteCDATAText(string_slice(run, split));
 		Write("]]><![CDATA[");
 		run = split;
 	}
-	Write(string_slice(run, data.end()));
+	WriteCDATAText(string_slice(run, data.end()));
 	Write("]]>");
+}
+
+void XMLWriter::WriteCDATAText(string_slice data)
+{
+	const char* run = data.begin();
+	for (const char* p = run; encoding && p < data.end();) {
+		const char* start = p;
+		if ((unsigned char) *p < 0x80) {
+			++p;
+			continue;
+		}
+		int codePoint = TextEncoding::NextCodePoint(p, data.end());
+		if (encoding->CanHold(codePoint))
+			continue;
+		Write(string_slice(run, start));
+		qstring reference("]]>&#");
+		reference += codePoint;
+		reference += ";<![CDATA[";
+		Write(reference);
+		run = p;
+	}
+	Write(string_slice(run, data.end()));
 }
 
 void XMLWriter::WriteEntityReference(EntityReference* reference)
@@ -181,15 +252,15 @@ void XMLWriter::WriteEntityReference(EntityReference* reference)
 void XMLWriter::WriteProcessingInstruction(ProcessingInstruction* instruction)
 {
 	Write("<?");
-	Write(instruction->Target());
+	WriteHeld(instruction->Target(), "a processing instruction");
 	Write(" ");
-	Write(instruction->Data());
+	WriteHeld(instruction->Data(), "a processing instruction");
 	Write("?>");
 }
 
 void XMLWriter::WriteComment(Comment* comment)
 {
 	Write("<!--");
-	Write(comment->Data());
+	WriteHeld(comment->Data(), "a comment");
 	Write("-->");
 }

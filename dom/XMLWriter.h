@@ -2,6 +2,8 @@
 
 #include "foundation/string_slice.h"
 
+class TextEncoding;
+
 class CDATASection;
 class Comment;
 class Document;
@@ -34,10 +36,18 @@ protected:
 	Node* Root() const { return root; }
 	// Files keep the document type declarations that the tree does not hold.
 	bool writeDoctypes = false;
+	// The encoding the bytes will end in, when it cannot hold every
+	// character: then texts write such characters as character references,
+	// and a name, comment or processing instruction holding one raises
+	// OSException (nothing could stand for it there). Null: any character.
+	const TextEncoding* encoding = nullptr;
 
 private:
 	void WriteDocument(Document* document);
 	void WriteEscaped(string_slice data);
+	void WriteHeld(string_slice bytes, const char* what);
+	void WriteCDATAText(string_slice data);
 
 	Node* root;
+	bool inAttribute = false;
 };

@@ -12,6 +12,7 @@
 #include "foundation/Error.h"
 #include "foundation/Note.h"
 #include "foundation/OSException.h"
+#include "foundation/TextPosition.h"
 #include "foundation/qstring.h"
 #include "system/System.h"
 
@@ -26,6 +27,10 @@ namespace {
 // An InvalidXMLException points into the bytes that failed to parse; they
 // are kept here so that whoever catches it can still show where.
 thread_local std::unique_ptr<FileText> lastFailedText;
+thread_local std::unique_ptr<XMLInput> lastFailedInput;
+
+// The note lists this many repairs and counts the rest.
+constexpr size_t repairsListed = 3;
 
 String Owned(string_slice text)
 {
@@ -73,10 +78,14 @@ XMLFileSource::XMLFileSource(string_slice givenPath, bool asNewDocument)
 		readOnly = IsReadOnlyFile(path.c_str());
 	}
 	text = std::make_unique<FileText>(path.c_str());
+	input = std::make_unique<XMLInput>(text->Text());
 	try {
-		document.reset(XMLParser(text->Text()).Parse());
+		XMLParser parser(input->Text());
+		document.reset(parser.Parse());
+		repairs = parser.Repairs();
 	}
 	catch (const InvalidXMLException&) {
+		lastFailedInput = std::move(input);
 		lastFailedText = std::move(text);
 		throw;
 	}
@@ -87,7 +96,25 @@ XMLFileSource::XMLFileSource(string_slice givenPath, bool asNewDocument)
 XMLFileSource::~XMLFileSource()
 {
 	document.reset();
+	input.reset();
 	text.reset();
+}
+
+std::string XMLFileSource::RepairNote() const
+{
+	if (repairs.empty())
+		return std::string();
+	std::string note = "\"" + std::string(path.data(), path.length()) +
+	                   "\" isn't well-formed XML; it was repaired to open it:\n\n";
+	for (size_t i = 0; i < repairs.size() && i < repairsListed; ++i) {
+		TextPosition at = TextPosition::Of(input->Text(), repairs[i].Location());
+		note += "line " + std::to_string(at.line) + ", column " + std::to_string(at.column) + ": " +
+		        repairs[i].Description() + "\n";
+	}
+	if (repairs.size() > repairsListed)
+		note += "(and " + std::to_string(repairs.size() - repairsListed) + " more)\n";
+	note += "\nSaving it writes the repaired form.";
+	return note;
 }
 
 string_slice XMLFileSource::GetWindowTitle()
@@ -193,5 +220,5 @@ bool XMLFileSource::SaveAsNew(const String& title)
 
 void XMLFileSource::Write(ReplacingFile& file)
 {
-	XMLFileWriter(document.get(), file.Stream()).Write();
+	XMLFileWriter(document.get(), file.Stream(), input->Encoding()).Write();
 }

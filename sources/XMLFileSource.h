@@ -3,8 +3,12 @@
 #include "DocumentSource.h"
 #include "FileStamp.h"
 #include "FileText.h"
+#include "dom/XMLInput.h"
+#include "dom/XMLRepair.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class ReplacingFile;
 
@@ -13,9 +17,10 @@ class ReplacingFile;
 // no path: its first save names the file after the document's title.
 class XMLFileSource : public DocumentSource {
 public:
-	// Raises OSException when the file cannot be read and lets
-	// InvalidXMLException through; its text stays readable until the next
-	// failed load on the same thread.
+	// Raises OSException when the file cannot be read, NotXMLException when
+	// it holds no XML text, and lets InvalidXMLException through; its text
+	// stays readable until the next failed load on the same thread. The
+	// file is read in its own encoding and saved back in it.
 	XMLFileSource(string_slice path, bool asNewDocument);
 	~XMLFileSource() override;
 
@@ -34,6 +39,10 @@ public:
 	String DocumentPath() override { return path; }
 
 	string_slice Path() const { return path; }
+	// What the lenient parser changed to read a file that is not
+	// well-formed, and the note that tells the user (empty when nothing was).
+	const std::vector<XMLRepair>& Repairs() const { return repairs; }
+	std::string RepairNote() const;
 
 private:
 	String TitleText() const;
@@ -49,5 +58,7 @@ private:
 	bool readOnly = false;
 	// Declared before the document, so the tree dies before the bytes it borrows.
 	std::unique_ptr<FileText> text;
+	std::unique_ptr<XMLInput> input;
 	std::unique_ptr<Document> document;
+	std::vector<XMLRepair> repairs;
 };

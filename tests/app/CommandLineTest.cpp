@@ -80,6 +80,61 @@ TEST(CommandLineModes, RefuseWhatIsNotARegularFile)
 	EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
+TEST(CheckCommand, RepairedAndNonXMLFilesAreNotOk)
+{
+	TempFolder folder;
+	folder.Write("mismatched.xml", "<doc>\n  <p>one <b>bold</p>\n  <p x=1>two</p>\n</doc>");
+	folder.Write("open.xml", "<doc>\n<p>never closed");
+	folder.Write("note.txt", "Remember the milk.\n");
+	folder.Write("mail.txt", "From: Ann <ann@example.org>\n\nHi\n");
+	CommandLineRun outcome = RunCommandLine(
+		{"--check", folder.File("mismatched.xml"), folder.File("open.xml"), folder.File("note.txt"), folder.File("mail.txt")});
+	EXPECT_EQ(outcome.status, 1);
+	const std::string noElement = ": it isn't an XML document (it doesn't start with an element)\n";
+	EXPECT_EQ(outcome.out,
+	          folder.File("mismatched.xml") + ":2:17: repaired: <b> had no end tag; </p> closed it\n" +
+	          folder.File("mismatched.xml") + ":3:8: repaired: the value of the attribute x had no quotes\n" +
+	          folder.File("open.xml") + ":1:1: repaired: <doc> had no end tag; the end of the file closed it\n" +
+	          folder.File("open.xml") + ":2:1: repaired: <p> had no end tag; the end of the file closed it\n" +
+	          folder.File("note.txt") + noElement + folder.File("mail.txt") + noElement);
+}
+
+TEST(ResaveCommand, ARepairedFileIsWrittenSayingWhatWasRepaired)
+{
+	TempFolder folder;
+	folder.Write("in.xml", "<doc><p>one <b>bold</p></doc>");
+	CommandLineRun outcome = RunCommandLine({"--resave", folder.File("in.xml"), folder.File("out.xml")});
+	EXPECT_EQ(outcome.status, 0);
+	EXPECT_EQ(outcome.err, folder.File("in.xml") + ":1:20: repaired: <b> had no end tag; </p> closed it\n");
+	EXPECT_EQ(folder.Read("out.xml"), "<doc><p>one <b>bold</b></p></doc>");
+
+	folder.Write("note.txt", "Not XML at all.");
+	CommandLineRun refused = RunCommandLine({"--resave", folder.File("note.txt"), folder.File("out2.xml")});
+	EXPECT_EQ(refused.status, 1);
+	EXPECT_EQ(refused.err, folder.File("note.txt") + ": it isn't an XML document (it doesn't start with an element)\n");
+	EXPECT_NE(access(folder.File("out2.xml").c_str(), F_OK), 0) << "nothing written";
+}
+
+TEST(ResaveCommand, KeepsTheFilesEncoding)
+{
+	TempFolder folder;
+	// Each unchanged file comes back byte for byte: UTF-8 (even with a byte
+	// order mark), Latin-1 (the reference stays one), windows-1252, UTF-16.
+	const std::string files[] = {
+		"\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<r>caf\xC3\xA9</r>",
+		"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<r t=\"\xE9\">caf\xE9 &#8364;</r>",
+		"<?xml version='1.0' encoding='windows-1252'?><r>\x93" "caf\xE9\x94</r>",
+		std::string("\xFE\xFF\0<\0r\0>\x20\xAC\0<\0/\0r\0>", 18),
+		std::string("<\0?\0x\0m\0l\0 \0?\0>\0<\0r\0>\0\xAC\x20<\0/\0r\0>\0", 32),
+	};
+	for (const std::string& in : files) {
+		folder.Write("in.xml", in);
+		CommandLineRun outcome = RunCommandLine({"--resave", folder.File("in.xml"), folder.File("out.xml")});
+		EXPECT_EQ(outcome.status, 0) << outcome.err;
+		EXPECT_EQ(folder.Read("out.xml"), in);
+	}
+}
+
 TEST(ResaveCommand, WritesTheDocumentBack)
 {
 	TempFolder folder;

@@ -193,10 +193,10 @@ TEST_F(TarnwickAppTest, FilesThatCannotBeOpenedAreReportedAndTheOthersStillOpen)
 	ASSERT_EQ(texts.size(), 5u) << testing::PrintToString(texts);
 	EXPECT_NE(texts[0].find("it is not a file"), std::string::npos) << texts[0];
 	EXPECT_NE(texts[1].find("missing.xml\" can't be opened"), std::string::npos) << texts[1];
-	std::string invalid = "Invalid XML, somewhere near:\n\n";
-	EXPECT_EQ(texts[2].compare(0, invalid.size(), invalid), 0) << texts[2];
-	EXPECT_GT(texts[2].size(), invalid.size());
-	EXPECT_EQ(texts[2].size(), invalid.size() + 30) << "the excerpt stops after 30 bytes";
+	// The file, the line and column, and 30 bytes from the point of failure.
+	EXPECT_EQ(texts[2], "\"" + files.File("bad.xml") +
+	                        "\" can't be opened: it isn't well-formed XML at line 1, column 19, somewhere near:\n\n"
+	                        "p> and a good deal more text a");
 	EXPECT_EQ(texts[3], "Can't open file of that type.");
 	EXPECT_EQ(texts[4], "Can't open file of that type.");
 	EXPECT_EQ(Titles(), (std::vector<std::string>{"good.xml"}));

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST(XMLParser, Trees)
 		{"<a b='1' b='2'/>", "E:a{b=T\"2\"}"},
 		{"<a z='1' y='2' z='3' x='4' y='5'/>", "E:a{x=T\"4\" y=T\"5\" z=T\"3\"}"},
 		{"<a><b>text</a>", "E:a(E:b(T\"text\"))"},
-		{"<a></b>more", "E:a"},
+		{"<a></b>more", "E:a(T\"more\")"},  // a stray end tag is left out, not the rest
 		{"<a>x</a><b>y</b>", "E:a(T\"x\") E:b(T\"y\")"},
 		{"<a>\n  <b/>\n</a>\n\n", "E:a(T\"\\n  \" E:b T\"\\n\")"},
 		{"  text <b/> tail  ", "T\"  text \" E:b T\" tail  \""},
@@ -113,9 +114,65 @@ TEST(XMLParser, ErrorMessageShowsThirtyBytesFromThePosition)
 	EXPECT_EQ(FailureOffset(text, &message), 6);
 	EXPECT_EQ(message, "Invalid XML, somewhere near:\n\n" + text.substr(6, 30));
 
+	// Thirty bytes would end inside the last character: it is left out whole.
+	std::string accented = "<doc>\n<!-- " + std::string(24, 'x') + "\xC3\xA9\xC3\xA9";
+	EXPECT_EQ(FailureOffset(accented, &message), 6);
+	EXPECT_EQ(message, "Invalid XML, somewhere near:\n\n<!-- " + std::string(24, 'x'));
+
 	std::string shortTail = "<doc a='1' b";
 	EXPECT_EQ(FailureOffset(shortTail, &message), 11);
 	EXPECT_EQ(message, "Invalid XML, somewhere near:\n\nb");
+}
+
+TEST(XMLParser, RepairsOfTextsThatAreNotWellFormed)
+{
+	struct Case {
+		const char* input;
+		const char* tree;
+		std::vector<std::string> repairs;  // "OFFSET description", in text order
+	} cases[] = {
+		{"<a><b>text</a>", "E:a(E:b(T\"text\"))", {"10 <b> had no end tag; </a> closed it"}},
+		{"<a><b><c>x</a>y", "E:a(E:b(E:c(T\"x\"))) T\"y\"",
+		 {"10 <c> had no end tag; </a> closed it", "10 <b> had no end tag; </a> closed it"}},
+		{"<a>x</b>y</a>", "E:a(T\"x\" T\"y\")", {"4 </b> matched no open element and was left out"}},
+		{"</a><r/>", "E:r", {"0 </a> matched no open element and was left out"}},
+		{"<r/></>after", "E:r T\"after\"", {"4 </> matched no open element and was left out"}},
+		{"<a><b>open", "E:a(E:b(T\"open\"))",
+		 {"0 <a> had no end tag; the end of the file closed it", "3 <b> had no end tag; the end of the file closed it"}},
+		{"<a x='1' y='2' x='3'/>", "E:a{x=T\"3\" y=T\"2\"}",
+		 {"15 the attribute x was given more than once; the last value was kept"}},
+		{"<a x=1/>", "E:a{x=T\"1\"}", {"5 the value of the attribute x had no quotes"}},
+		// Well-formed: nothing to report.
+		{"<?xml version='1.0'?><!-- c --><a x='1'><b/>t<c>u</c></a>", "?xml\"version='1.0'\" !\" c \" E:a{x=T\"1\"}(E:b T\"t\" E:c(T\"u\"))", {}},
+		{"", "", {}},
+	};
+	for (const Case& c : cases) {
+		std::string text = c.input;
+		XMLParser parser(string_slice(text.data(), (unsigned int) text.size()));
+		std::unique_ptr<Document> document(parser.Parse());
+		EXPECT_EQ(ChildrenDump(document.get()), c.tree) << c.input;
+		std::vector<std::string> repairs;
+		for (const XMLRepair& repair : parser.Repairs())
+			repairs.push_back(std::to_string(repair.Location() - text.data()) + " " + repair.Description());
+		EXPECT_EQ(repairs, c.repairs) << c.input;
+	}
+}
+
+TEST(XMLParser, LineBreaksAndTabsInAttributeValuesReadAsBlanks)
+{
+	struct Case {
+		const char* input;
+		const char* tree;
+	} cases[] = {
+		{"<a t=\"two\nlines\"/>", "E:a{t=T\"two lines\"}"},
+		{"<a t=\"crlf\r\nand\rcr\ttab\"/>", "E:a{t=T\"crlf and cr tab\"}"},
+		{"<a t='x&#10;y\nz'/>", "E:a{t=T\"x\\ny z\"}"},  // only a reference is a real line feed
+		{"<a t='a\n&ent;\tb'/>", "E:a{t=T\"a \" &ent T\" b\"}"},
+		{"<a t='&e;\nx'/>", "E:a{t=T\"\" &e T\" x\"}"},
+		{"<p>text\nkeeps\tits\r\nbreaks</p>", "E:p(T\"text\\nkeeps\tits\r\\nbreaks\")"},
+	};
+	for (const Case& c : cases)
+		EXPECT_EQ(Dump(c.input), c.tree) << c.input;
 }
 
 TEST(XMLParser, TextsBorrowTheInputUnlessReferencesWereReplaced)

@@ -11,13 +11,16 @@
 #include "dom/XMLFileWriter.h"
 #include "dom/XMLParser.h"
 #include "dom/XMLStringWriter.h"
+#include "dom/XMLInput.h"
 #include "foundation/InternalException.h"
+#include "foundation/OSException.h"
 #include "tests/support/StringPrinting.h"
 #include "tests/support/TempFolder.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -56,6 +59,10 @@ TEST(XMLWriter, WhatAReadAndWriteKeepsAndChanges)
 		{"<a><b>unclosed</a>", "<a><b>unclosed</b></a>"},
 		{"<a><></a>", "<a><></></a>"},  // not "</>", which would read back as an end tag
 		{"<a>< k='v'/></a>", "<a>< k=\"v\"/></a>"},
+		// Line breaks and tabs in attribute values survive only as references.
+		{"<a title=\"two&#10;lines\"/>", "<a title=\"two&#10;lines\"/>"},
+		{"<a t='&#13;&#10;&#9;x'/>", "<a t=\"&#13;&#10;&#9;x\"/>"},
+		{"<a t='raw\nbreak'>in\ttext\r\n</a>", "<a t=\"raw break\">in\ttext\r\n</a>"},
 	};
 	for (const Case& c : cases)
 		EXPECT_EQ(Rewritten(c.input), c.output) << c.input;
@@ -67,6 +74,15 @@ TEST(XMLWriter, BuiltTrees)
 	element.SetAttribute("z", "last");
 	element.SetAttribute("a", "say \"hi\" & <go>");
 	EXPECT_EQ(Written(&element), "<e a=\"say &quot;hi&quot; &amp; &lt;go&gt;\" z=\"last\"/>");
+
+	// An attribute holding a line feed, a carriage return and a tab reads
+	// back with them; its element's text keeps them as they are.
+	Element multiLine("p");
+	multiLine.SetAttribute("title", "two\nlines\r\n\tend");
+	multiLine.AppendChild(new Text("a\nb\tc"));
+	EXPECT_EQ(Written(&multiLine), "<p title=\"two&#10;lines&#13;&#10;&#9;end\">a\nb\tc</p>");
+	std::string again = Rewritten(Written(&multiLine));
+	EXPECT_EQ(again, Written(&multiLine));
 
 	Element withEmptyText("p");
 	withEmptyText.AppendChild(new Text(""));
@@ -155,6 +171,101 @@ TEST(XMLFileWriter, LargeDocumentsArriveWhole)
 	XMLFileWriter(document.get(), file).Write();
 	fclose(file);
 	EXPECT_EQ(folder.Read("big.xml"), text);
+}
+
+namespace {
+
+// The file's bytes read as XMLInput reads them, changed by edit, and
+// written back by XMLFileWriter in the encoding they came in.
+std::string SavedInItsEncoding(const std::string& bytes, void (*edit)(Document*) = nullptr)
+{
+	TempFolder folder;
+	XMLInput input(string_slice(bytes.data(), (unsigned int) bytes.size()));
+	std::unique_ptr<Document> document(XMLParser(input.Text()).Parse());
+	if (edit)
+		edit(document.get());
+	std::string path = folder.File("out.xml");
+	FILE* file = fopen(path.c_str(), "w+");
+	XMLFileWriter(document.get(), file, input.Encoding()).Write();
+	fclose(file);
+	return folder.Read("out.xml");
+}
+
+void AppendText(Document* document, const char* text)
+{
+	document->DocumentElement()->AppendChild(new Text(text));
+}
+
+}  // namespace
+
+TEST(XMLFileWriter, WritesTheFileBackInItsEncoding)
+{
+	const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<d t=\"\xE9t\xE9\">caf\xE9 &#8364; &amp;</d>\n";
+	const std::string cp1252 = "<?xml version='1.0' encoding='windows-1252'?><d>\x93q\x94 \x80</d>";
+	const std::string utf16 = std::string("\xFF\xFE<\0d\0>\0\xE9\0<\0/\0d\0>\0", 18);
+	struct Case {
+		std::string bytes;
+		void (*edit)(Document*);
+		std::string saved;
+	} cases[] = {
+		// Unchanged, each comes back as it was, but for what a reference held.
+		{latin1, nullptr, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<d t=\"\xE9t\xE9\">caf\xE9 &#8364; &amp;</d>"},
+		{cp1252, nullptr, cp1252},
+		{utf16, nullptr, utf16},
+		{"<d>caf\xC3\xA9 \xE2\x82\xAC</d>", nullptr, "<d>caf\xC3\xA9 \xE2\x82\xAC</d>"},
+		// Typed characters go in the file's encoding, or as references.
+		{latin1, [](Document* d) { AppendText(d, " \xC3\xBC \xE2\x82\xAC \xF0\x9F\x98\x80"); },
+		 "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<d t=\"\xE9t\xE9\">caf\xE9 &#8364; &amp; \xFC &#8364; &#128512;</d>"},
+		{cp1252, [](Document* d) { AppendText(d, "\xE2\x80\xA6\xC4\x80"); },
+		 "<?xml version='1.0' encoding='windows-1252'?><d>\x93q\x94 \x80\x85&#256;</d>"},
+		{"<?xml version='1.0' encoding='US-ASCII'?><d/>",
+		 [](Document* d) { d->DocumentElement()->SetAttribute("a", "\xC3\xA9"); },
+		 "<?xml version='1.0' encoding='US-ASCII'?><d a=\"&#233;\"/>"},
+		{utf16, [](Document* d) { AppendText(d, "\xE2\x82\xAC"); },
+		 std::string("\xFF\xFE<\0d\0>\0\xE9\0\xAC\x20<\0/\0d\0>\0", 20)},
+		// A CDATA section cannot hold a reference: it is split around one.
+		{"<?xml version='1.0' encoding='ISO-8859-1'?><d><![CDATA[a\xE9]]></d>",
+		 [](Document* d) {
+			 d->DocumentElement()->AppendChild(new CDATASection("x \xE2\x82\xAC y"));
+		 },
+		 "<?xml version='1.0' encoding='ISO-8859-1'?><d><![CDATA[a\xE9]]><![CDATA[x ]]>&#8364;<![CDATA[ y]]></d>"},
+	};
+	for (const Case& c : cases)
+		EXPECT_EQ(SavedInItsEncoding(c.bytes, c.edit), c.saved) << c.bytes;
+}
+
+TEST(XMLFileWriter, MarkupTheEncodingCannotHoldIsRefused)
+{
+	const std::string latin1 = "<?xml version='1.0' encoding='ISO-8859-1'?><d/>";
+	const std::string refusal = "Couldn't save the document in its encoding, ISO-8859-1: ";
+	struct Case {
+		std::string bytes;
+		void (*edit)(Document*);
+		std::string message;
+	} cases[] = {
+		{latin1, [](Document* d) { d->DocumentElement()->AppendChild(new Element("\xE2\x82\xAC")); },
+		 refusal + "an element's name holds a character that ISO-8859-1 can't hold."},
+		{latin1, [](Document* d) { d->DocumentElement()->SetAttribute("\xE2\x82\xAC", "v"); },
+		 refusal + "an attribute's name holds a character that ISO-8859-1 can't hold."},
+		{latin1, [](Document* d) { d->DocumentElement()->AppendChild(new Comment("\xE2\x82\xAC")); },
+		 refusal + "a comment holds a character that ISO-8859-1 can't hold."},
+		{latin1, [](Document* d) { d->DocumentElement()->AppendChild(new ProcessingInstruction("pi", "\xE2\x82\xAC")); },
+		 refusal + "a processing instruction holds a character that ISO-8859-1 can't hold."},
+		// Declared ASCII but holding UTF-8, the document type declaration
+		// cannot be written without losing its letters.
+		{"<?xml version='1.0' encoding='US-ASCII'?><!DOCTYPE d [<!ENTITY e '\xC3\xA9'>]><d/>", nullptr,
+		 "Couldn't save the document in its encoding, US-ASCII: the document type declaration holds a character "
+		 "that US-ASCII can't hold."},
+	};
+	for (const Case& c : cases) {
+		try {
+			SavedInItsEncoding(c.bytes, c.edit);
+			ADD_FAILURE() << "written: " << c.message;
+		}
+		catch (const OSException& e) {
+			EXPECT_EQ(std::string(e.GetDescription().begin(), e.GetDescription().length()), c.message);
+		}
+	}
 }
 
 TEST(DOMUtils, NodeContentsIsTheTextOfTextDescendants)

@@ -278,6 +278,26 @@ TEST_F(MenuTest, AMissingMenuDocumentIsReportedWhenAKeyAsksForIt)
 	EXPECT_FALSE(director->MenuIsVisible());
 }
 
+TEST_F(MenuTest, AMenuDocumentThatIsNoXMLIsReportedAndTheWindowGoesOn)
+{
+	TempFolder data;
+	WriteFixedFontDefaults(data);
+	std::filesystem::create_directories(data.File("Aux-Docs"));
+	data.Write("Aux-Docs/window-menu", "Paste: Cmd-V\n");
+	UseAppDirectory(data.Path());
+	RecordingAlerts alerts;
+	Open();
+	EXPECT_NO_THROW(Key("v", Keys::commandModifier));
+	EXPECT_NO_THROW(Click(ExpectedStem() - BPoint(0, 4)));
+	EXPECT_FALSE(director->MenuIsVisible());
+	ASSERT_EQ(alerts.alerts.size(), 2u);
+	for (const auto& alert : alerts.alerts)
+		EXPECT_EQ(alert.text, "A file can't be opened: it isn't an XML document (it doesn't start with an element).");
+	view->SetCurModifiers(0);
+	director->KeyDown(Keys::DownArrowKey);
+	EXPECT_EQ(director->GetScrollTarget(), WindowDirector::ArrowScrollAmount);
+}
+
 TEST_F(MenuTest, AMalformedMenuDocumentIsReportedAndTheWindowGoesOn)
 {
 	// The menu document is a data file a user may edit and spoil.

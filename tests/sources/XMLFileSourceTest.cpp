@@ -3,6 +3,7 @@
 #include "dom/Document.h"
 #include "dom/Element.h"
 #include "dom/InvalidXMLException.h"
+#include "dom/NotXMLException.h"
 #include "dom/Text.h"
 #include "foundation/OSException.h"
 #include "tests/support/RecordingAlerts.h"
@@ -102,6 +103,67 @@ TEST_F(XMLFileSourceTest, LoadFailuresRaiseAndInvalidXMLStaysReadable)
 		qstring message = e.Message();
 		EXPECT_NE(Str(message).find("text</doc>"), std::string::npos) << Str(message);
 	}
+}
+
+TEST_F(XMLFileSourceTest, FilesOfOtherEncodingsAndNoXMLAtAll)
+{
+	// Broken XML in Latin-1: the message shows the decoded text, which
+	// outlives the failed source, with the line and column.
+	folders.Folder().Write("latin.xml", "<?xml version='1.0' encoding='ISO-8859-1'?>\n<doc>caf\xE9 <a x>\xE9t\xE9</a></doc>");
+	try {
+		XMLFileSource bad(folders.Folder().File("latin.xml").c_str(), false);
+		FAIL() << "no exception";
+	}
+	catch (const InvalidXMLException& e) {
+		EXPECT_EQ(e.ForFile("latin.xml"),
+		          "\"latin.xml\" can't be opened: it isn't well-formed XML at line 2, column 14, somewhere near:\n\n"
+		          "x>\xC3\xA9t\xC3\xA9</a></doc>");
+	}
+	folders.Folder().Write("note.txt", "Just a note.\n");
+	try {
+		XMLFileSource note(folders.Folder().File("note.txt").c_str(), false);
+		FAIL() << "no exception";
+	}
+	catch (const NotXMLException& e) {
+		EXPECT_EQ(e.ForFile("note.txt"), "\"note.txt\" can't be opened: it isn't an XML document (it doesn't start with an element).");
+	}
+}
+
+TEST_F(XMLFileSourceTest, SavingWritesTheFileInItsEncodingOrNothing)
+{
+	const std::string latin1 = "<?xml version='1.0' encoding='ISO-8859-1'?><doc>caf\xE9</doc>";
+	folders.Folder().Write("latin.xml", latin1);
+	XMLFileSource source(folders.Folder().File("latin.xml").c_str(), false);
+	Element* root = source.GetDocument()->DocumentElement();
+	EXPECT_EQ(Str(root->FirstChild()->NodeValue()), "caf\xC3\xA9");
+	root->AppendChild(new Text(" cr\xC3\xA8me \xE2\x82\xAC"));
+	source.Save();
+	EXPECT_EQ(folders.Folder().Read("latin.xml"), "<?xml version='1.0' encoding='ISO-8859-1'?><doc>caf\xE9 cr\xE8me &#8364;</doc>");
+
+	// A name the encoding cannot hold cannot be written at all: the save
+	// fails and the file stays as it was.
+	root->AppendChild(new Element("\xE2\x82\xAC"));
+	EXPECT_THROW(source.Save(), OSException);
+	EXPECT_EQ(folders.Folder().Read("latin.xml"), "<?xml version='1.0' encoding='ISO-8859-1'?><doc>caf\xE9 cr\xE8me &#8364;</doc>");
+}
+
+TEST_F(XMLFileSourceTest, ARepairedFileCarriesANoteOfWhatWasRepaired)
+{
+	folders.Folder().Write("fine.xml", "<doc><p>fine</p></doc>");
+	XMLFileSource fine(folders.Folder().File("fine.xml").c_str(), false);
+	EXPECT_EQ(fine.RepairNote(), "");
+
+	folders.Folder().Write("broken.xml", "<doc>\n<p>a <b>b</p>\n<p>c</i></p>\n<p x=1 x='2'>d</p>\n<p>e");
+	std::string path = folders.Folder().File("broken.xml");
+	XMLFileSource broken(path.c_str(), false);
+	EXPECT_EQ(broken.Repairs().size(), 6u);
+	EXPECT_EQ(broken.RepairNote(), "\"" + path +
+	                                   "\" isn't well-formed XML; it was repaired to open it:\n\n"
+	                                   "line 1, column 1: <doc> had no end tag; the end of the file closed it\n"
+	                                   "line 2, column 10: <b> had no end tag; </p> closed it\n"
+	                                   "line 3, column 5: </i> matched no open element and was left out\n"
+	                                   "(and 3 more)\n"
+	                                   "\nSaving it writes the repaired form.");
 }
 
 TEST_F(XMLFileSourceTest, FirstSaveUsesTheTitleInsideHeadAndTellsWhereItWent)
