@@ -3,6 +3,7 @@
 #include "BetweenBlocksSelection.h"
 #include "BetweenGlyphsSelection.h"
 #include "BetweenWordsSelection.h"
+#include "PastedXML.h"
 #include "actions/AddCharsAction.h"
 #include "actions/CompositeAction.h"
 #include "actions/NewLeafBlockAction.h"
@@ -269,4 +270,13 @@ Element* PointSelection::EnclosingLeafBlockElement()
 			return element->GetElement();
 	}
 	throw InternalException("CharacterSelection::EnclosingLeafBlockElement: there wasn't one.");
+}
+
+void PointSelection::PasteXML(const PastedXML& xml, DisplayDirector* director)
+{
+	unsigned long offset = CaretOffset();
+	if (offset > textNode->GetText()->Length())
+		throw InternalException("PointSelection::PasteXML: couldn't get glyph offset.");
+	if (!xml.PasteAtCaret(director, textNode->GetText(), offset, false))
+		Selection::PasteXML(xml, director);
 }
