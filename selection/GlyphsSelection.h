@@ -48,8 +48,8 @@ public:
 	Selection* ExtendTo(BPoint point) override;
 	Action* GetRestoreAction() override;
 	bool CanCopy() override { return true; }
-	// The characters when the run is in one text; otherwise the ends of
-	// the two texts around the XML of the nodes between.
+	// The characters, escaped, when the run is in one text; otherwise the
+	// escaped ends of the two texts around the XML of the nodes between.
 	String GetXMLCopy() override;
 	String GetTextCopy() override;
 	bool CanPaste() override { return true; }
