@@ -22,18 +22,10 @@ public:
 	PastedXML(String xml, String plainText);
 	~PastedXML();
 
-	// The XML was read whole.
-	bool IsWellFormed() const { return nodes != nullptr; }
 	// The characters to paste where the nodes cannot go: their text, or,
 	// when the XML could not be read, the plain text offered beside it, else
 	// the XML's own characters (nothing of the clipboard is lost).
 	String Text() const { return text; }
-
-	// The nodes fitted to a place in parent: before a child of it (null:
-	// at its end), or, replacing, as all it holds. Null when the XML could
-	// not be read, holds no element that fits, or its text has no place.
-	std::unique_ptr<DocumentFragment> FitInto(Validator* validator, Element* parent, Node* before,
-	                                          bool replacing) const;
 
 	// Adds the steps that put the fitted nodes at a byte offset of a text
 	// (the text split there) and leave the caret after them; false, and
@@ -57,6 +49,13 @@ public:
 	bool PasteInto(DisplayDirector* director, Element* parent, Node* before, bool replacing) const;
 
 private:
+	// The nodes fitted to a place in parent: before a child of it (null:
+	// at its end), or, replacing, as all it holds. Null when the XML could
+	// not be read, holds no element that fits, or its text has no place.
+	std::unique_ptr<DocumentFragment> FitInto(Validator* validator, Element* parent, Node* before,
+	                                          bool replacing) const;
+
+	// Null when the XML could not be read whole.
 	std::unique_ptr<DocumentFragment> nodes;
 	String text;
 };
