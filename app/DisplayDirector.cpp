@@ -18,6 +18,7 @@
 #include "foundation/InternalException.h"
 #include "selection/Destination.h"
 #include "selection/Hotspot.h"
+#include "selection/PastedXML.h"
 #include "selection/Selection.h"
 #include "sources/DocumentSource.h"
 #include "system/System.h"
@@ -260,7 +261,8 @@ String DisplayDirector::ActionAllowed(String action, StyleScriptable* caller)
 	else if (action == "Copy()" || action == "Cut()")
 		allowed = selection && selection->CanCopy();
 	else if (action == "Paste()")
-		allowed = selection && selection->CanPaste() && !System::GetClipboardText().empty();
+		allowed = selection && selection->CanPaste() &&
+		          (!System::GetClipboardXML().empty() || !System::GetClipboardText().empty());
 	else if (action.startsWith(sourcePrefix)) {
 		unsigned int prefixLength = string_slice(sourcePrefix).length();
 		String rest = action.substr(prefixLength, action.length() - prefixLength);
@@ -321,8 +323,8 @@ void DisplayDirector::CopyToClipboard()
 	// it was rather than emptying it.
 	if (!selection || !selection->CanCopy())
 		return;
-	String xml = selection->GetXMLCopy();
-	System::CopyToClipboard(xml, xml);
+	// Other programs paste the text as shown; this one reads the XML back.
+	System::CopyToClipboard(selection->GetXMLCopy(), selection->GetTextCopy());
 	// Paste may be allowed now.
 	StateChanged();
 }
@@ -345,8 +347,12 @@ void DisplayDirector::Paste()
 	if (!selection || !selection->CanPaste())
 		return;
 	RefreshCycle cycle(this);
+	// XML, from this program or another, keeps its elements where they fit.
+	String xml = System::GetClipboardXML();
 	String text = System::GetClipboardText();
-	if (!text.empty())
+	if (!xml.empty())
+		selection->PasteXML(PastedXML(xml, text), this);
+	else if (!text.empty())
 		selection->Paste(text, this);
 }
 

@@ -44,6 +44,8 @@ public:
 	virtual void CopyToClipboard(const std::string& xml, const std::string& text) = 0;
 	// Plain text on the clipboard, or empty.
 	virtual std::string GetClipboardText() = 0;
+	// The clipboard's "text/xml", or empty when it offers none.
+	virtual std::string GetClipboardXML() = 0;
 	// Hands a URI to the desktop's handler for it; false with a reason when
 	// that fails.
 	virtual bool ShowURI(const std::string& uri, std::string* error) = 0;

@@ -225,11 +225,14 @@ void ReplayPlayer::PlayStep(const ReplayStep& step)
 			QuitStep();
 			break;
 		case ReplayStep::SetClipboard:
-			platform.SetClipboardText(step.text);
+			if (step.clipboardType == "text/xml")
+				platform.SetClipboardXML(step.text);
+			else
+				platform.SetClipboardText(step.text);
 			break;
 		case ReplayStep::SaveClipboard: {
 			// The XML a copy left, or the plain text another program put there.
-			std::string xml = platform.ClipboardData("text/xml");
+			std::string xml = step.clipboardType.empty() ? platform.ClipboardData("text/xml") : std::string();
 			WriteText(step.path, xml.empty() ? platform.ClipboardData("text/plain") : xml);
 			break;
 		}

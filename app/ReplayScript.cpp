@@ -181,14 +181,17 @@ bool ReplayScript::ParseLine(const std::string& line, ReplayStep* step, std::str
 		}
 		return true;
 	}
-	if (verb == "clipboard") {
-		// Another program copies the rest of the line after one blank;
-		// nothing after the word empties the clipboard. "\n", "\t" and
-		// "\\" stand for a line break, a tab and a backslash.
+	if (verb == "clipboard" || verb == "clipboard-xml") {
+		// Another program copies the rest of the line after one blank, as
+		// plain text or as XML; nothing after the word empties the
+		// clipboard. "\n", "\t" and "\\" stand for a line break, a tab and
+		// a backslash.
 		step->kind = ReplayStep::SetClipboard;
-		if (line.size() > 9 && line[9] != ' ' && line[9] != '\t')
-			return usage("clipboard [TEXT]");
-		std::string written = line.size() > 10 ? line.substr(10) : std::string();
+		step->clipboardType = verb == "clipboard" ? "text/plain" : "text/xml";
+		size_t after = verb.size();
+		if (line.size() > after && line[after] != ' ' && line[after] != '\t')
+			return usage((verb + " [TEXT]").c_str());
+		std::string written = line.size() > after + 1 ? line.substr(after + 1) : std::string();
 		for (size_t at = 0; at < written.size(); ++at) {
 			if (written[at] != '\\') {
 				step->text += written[at];
@@ -229,11 +232,14 @@ bool ReplayScript::ParseLine(const std::string& line, ReplayStep* step, std::str
 			return usage("window NUMBER (1 is the first window opened)");
 		return true;
 	}
-	if (verb == "shot" || verb == "dump" || verb == "xml" || verb == "clipboard-save") {
+	if (verb == "shot" || verb == "dump" || verb == "xml" || verb == "clipboard-save" ||
+	    verb == "clipboard-save-text") {
 		step->kind = verb == "shot"   ? ReplayStep::Shot
 		             : verb == "dump" ? ReplayStep::Dump
 		             : verb == "xml"  ? ReplayStep::WriteXML
 		                              : ReplayStep::SaveClipboard;
+		if (verb == "clipboard-save-text")
+			step->clipboardType = "text/plain";
 		// The file is the rest of the line, so its name may hold blanks.
 		std::string path = line.substr(verb.size());
 		path.erase(0, path.find_first_not_of(" \t"));

@@ -52,6 +52,10 @@ struct ReplayStep {
 	std::string path;
 	// What "clipboard" puts on the clipboard; the file "copy-file" copies.
 	std::string text;
+	// The flavour "clipboard" and "clipboard-xml" offer ("text/plain",
+	// "text/xml"), and the one "clipboard-save-text" writes ("text/plain";
+	// empty for "clipboard-save": the XML when there is some).
+	std::string clipboardType;
 	// "dump FILE blocks" leaves out the glyphs.
 	bool withGlyphs = true;
 };

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <gtk/gtk.h>
 #include <memory>
 #include <mutex>
@@ -202,6 +203,44 @@ void GtkPlatform::CopyToClipboard(const std::string& xml, const std::string& tex
 	});
 }
 
+// A clipboard request answered on the main thread while the window
+// thread that asked waits for it (at most a few seconds: the program that
+// owns the clipboard may not answer).
+namespace {
+
+struct ClipboardRequest {
+	std::mutex mutex;
+	std::condition_variable done;
+	bool finished = false;
+	std::string data;
+
+	void Finish(const char* bytes, size_t length)
+	{
+		{
+			std::lock_guard<std::mutex> guard(mutex);
+			if (bytes)
+				data.assign(bytes, length);
+			finished = true;
+		}
+		done.notify_all();
+	}
+};
+
+using ClipboardAsk = void (*)(GtkClipboard*, std::shared_ptr<ClipboardRequest>*);
+
+std::string AskClipboard(ClipboardAsk ask)
+{
+	auto request = std::make_shared<ClipboardRequest>();
+	MainThread::Run([request, ask] {
+		ask(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), new std::shared_ptr<ClipboardRequest>(request));
+	});
+	std::unique_lock<std::mutex> guard(request->mutex);
+	request->done.wait_for(guard, std::chrono::seconds(5), [&] { return request->finished; });
+	return request->data;
+}
+
+}  // namespace
+
 std::string GtkPlatform::GetClipboardText()
 {
 	if (MainThread::IsCurrent()) {
@@ -210,31 +249,43 @@ std::string GtkPlatform::GetClipboardText()
 		g_free(text);
 		return result;
 	}
-	struct Request {
-		std::mutex mutex;
-		std::condition_variable done;
-		bool finished = false;
-		std::string text;
-	};
-	auto request = std::make_shared<Request>();
-	MainThread::Run([request] {
+	return AskClipboard([](GtkClipboard* clipboard, std::shared_ptr<ClipboardRequest>* request) {
 		gtk_clipboard_request_text(
-			gtk_clipboard_get(GDK_SELECTION_CLIPBOARD),
+			clipboard,
 			[](GtkClipboard*, const gchar* text, gpointer data) {
-				auto r = static_cast<std::shared_ptr<Request>*>(data);
-				{
-					std::lock_guard<std::mutex> guard((*r)->mutex);
-					(*r)->text = text ? text : "";
-					(*r)->finished = true;
-				}
-				(*r)->done.notify_all();
+				auto r = static_cast<std::shared_ptr<ClipboardRequest>*>(data);
+				(*r)->Finish(text, text ? strlen(text) : 0);
 				delete r;
 			},
-			new std::shared_ptr<Request>(request));
+			request);
 	});
-	std::unique_lock<std::mutex> guard(request->mutex);
-	request->done.wait_for(guard, std::chrono::seconds(5), [&] { return request->finished; });
-	return request->text;
+}
+
+std::string GtkPlatform::GetClipboardXML()
+{
+	if (MainThread::IsCurrent()) {
+		GtkSelectionData* selection = gtk_clipboard_wait_for_contents(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD),
+		                                                              gdk_atom_intern_static_string(xmlTarget));
+		std::string result;
+		gint length = selection ? gtk_selection_data_get_length(selection) : -1;
+		if (length > 0)
+			result.assign((const char*) gtk_selection_data_get_data(selection), (size_t) length);
+		if (selection)
+			gtk_selection_data_free(selection);
+		return result;
+	}
+	return AskClipboard([](GtkClipboard* clipboard, std::shared_ptr<ClipboardRequest>* request) {
+		gtk_clipboard_request_contents(
+			clipboard, gdk_atom_intern_static_string(xmlTarget),
+			[](GtkClipboard*, GtkSelectionData* selection, gpointer data) {
+				auto r = static_cast<std::shared_ptr<ClipboardRequest>*>(data);
+				gint length = selection ? gtk_selection_data_get_length(selection) : -1;
+				const guchar* bytes = length > 0 ? gtk_selection_data_get_data(selection) : nullptr;
+				(*r)->Finish((const char*) bytes, bytes ? (size_t) length : 0);
+				delete r;
+			},
+			request);
+	});
 }
 
 bool GtkPlatform::ShowURI(const std::string& uri, std::string* error)

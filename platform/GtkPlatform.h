@@ -22,6 +22,7 @@ public:
 	void QuitApplication() override;
 	void CopyToClipboard(const std::string& xml, const std::string& text) override;
 	std::string GetClipboardText() override;
+	std::string GetClipboardXML() override;
 	bool ShowURI(const std::string& uri, std::string* error) override;
 
 	AlertHandler& Alerts() { return alerts; }

@@ -115,6 +115,11 @@ std::string HeadlessPlatform::GetClipboardText()
 	return ClipboardData("text/plain");
 }
 
+std::string HeadlessPlatform::GetClipboardXML()
+{
+	return ClipboardData("text/xml");
+}
+
 std::string HeadlessPlatform::ClipboardData(const std::string& type) const
 {
 	std::lock_guard<std::mutex> guard(mutex);
@@ -127,6 +132,13 @@ void HeadlessPlatform::SetClipboardText(const std::string& text)
 	std::lock_guard<std::mutex> guard(mutex);
 	clipboard.clear();
 	clipboard["text/plain"] = text;
+}
+
+void HeadlessPlatform::SetClipboardXML(const std::string& xml)
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	clipboard.clear();
+	clipboard["text/xml"] = xml;
 }
 
 bool HeadlessPlatform::ShowURI(const std::string& uri, std::string* error)

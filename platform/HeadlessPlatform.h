@@ -26,6 +26,7 @@ public:
 	void QuitApplication() override;
 	void CopyToClipboard(const std::string& xml, const std::string& text) override;
 	std::string GetClipboardText() override;
+	std::string GetClipboardXML() override;
 	bool ShowURI(const std::string& uri, std::string* error) override;
 
 	// The caller's side.
@@ -35,6 +36,8 @@ public:
 	std::string ClipboardData(const std::string& type) const;
 	// Another program puts plain text on the clipboard.
 	void SetClipboardText(const std::string& text);
+	// Another program puts XML on the clipboard, as "text/xml" only.
+	void SetClipboardXML(const std::string& xml);
 	std::vector<std::string> OpenedURIs() const;
 	ScriptedAlerts& Alerts() { return alerts; }
 	// Waits until the application has handled its start-up files and

@@ -1,6 +1,7 @@
 #include "BetweenBlocksSelection.h"
 
 #include "CaretKeys.h"
+#include "PastedXML.h"
 #include "actions/AddCharsAction.h"
 #include "actions/CompositeAction.h"
 #include "actions/MoveNodesAction.h"
@@ -19,6 +20,7 @@
 #include "style/StructureRules.h"
 
 #include <algorithm>
+#include <memory>
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
@@ -140,6 +142,29 @@ void BetweenBlocksSelection::SelectBackward(DisplayDirector* director)
 void BetweenBlocksSelection::Paste(String text, DisplayDirector* director)
 {
 	InsertText(text, director);
+}
+
+void BetweenBlocksSelection::PasteXML(const PastedXML& xml, DisplayDirector* director)
+{
+	if (auto* parentElement = dynamic_cast<Element*>(DocParentNode())) {
+		if (xml.PasteInto(director, parentElement, DocBeforeNode(), false))
+			return;
+	}
+	auto* prev = dynamic_cast<ElementDisplayNode*>(PreviousBlock());
+	auto* parent = dynamic_cast<ElementDisplayNode*>(parentBlock);
+	auto* before = dynamic_cast<ElementDisplayNode*>(beforeBlock);
+	if (prev && parent && (!beforeBlock || before)) {
+		auto composite = std::make_unique<CompositeAction>();
+		composite->AddAction(new RestoreSelectionAction(nullptr));
+		auto* newElement = new NewElementAction(prev->GetElement()->TagName(), parent->GetElement(),
+		                                        before ? before->GetElement() : nullptr);
+		composite->AddAction(newElement);
+		if (xml.AddIntoNew(composite.get(), director, prev->GetElement(), newElement->GetNewElement())) {
+			director->DoAction(composite.release());
+			return;
+		}
+	}
+	Selection::PasteXML(xml, director);
 }
 
 void BetweenBlocksSelection::InsertText(String text, DisplayDirector* director)

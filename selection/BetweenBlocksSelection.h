@@ -41,6 +41,9 @@ public:
 	Action* GetRestoreAction() override;
 	bool CanPaste() override { return true; }
 	void Paste(String text, DisplayDirector* director) override;
+	// Blocks go in at the caret where they fit; other content goes into a
+	// new block of the kind above, as typed text does.
+	void PasteXML(const PastedXML& xml, DisplayDirector* director) override;
 	Rectangle Bounds() override;
 	bool IsVisible(Rectangle visible) override;
 	bool NeedsClip() override { return false; }

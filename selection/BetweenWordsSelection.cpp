@@ -2,6 +2,7 @@
 
 #include "BetweenGlyphsSelection.h"
 #include "CaretKeys.h"
+#include "PastedXML.h"
 #include "actions/AddCharsAction.h"
 #include "actions/CompositeAction.h"
 #include "actions/NewElementAction.h"
@@ -102,6 +103,15 @@ void BetweenWordsSelection::Paste(String text, DisplayDirector* director)
 	qstring chars(" ");
 	chars += text;
 	director->DoAction(new AddCharsAction(chars, textNode->GetText(), offset));
+}
+
+void BetweenWordsSelection::PasteXML(const PastedXML& xml, DisplayDirector* director)
+{
+	int offset = textNode->OffsetOfGlyph(space);
+	if (offset < 0)
+		throw InternalException("BetweenWordsSelection::Paste(): couldn't get glyph offset.");
+	if (!xml.PasteAtCaret(director, textNode->GetText(), (unsigned long) offset, true))
+		Selection::PasteXML(xml, director);
 }
 
 void BetweenWordsSelection::InsertTag(String tagName, DisplayDirector* director)

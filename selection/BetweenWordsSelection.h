@@ -15,6 +15,8 @@ public:
 	Action* GetRestoreAction() override;
 	bool CanPaste() override { return true; }
 	void Paste(String text, DisplayDirector* director) override;
+	// Like text, pasted elements get a space of their own before them.
+	void PasteXML(const PastedXML& xml, DisplayDirector* director) override;
 	BPoint Point() override;
 	void InsertTag(String tagName, DisplayDirector* director) override;
 	unsigned long CaretOffset() override;

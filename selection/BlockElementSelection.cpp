@@ -2,6 +2,8 @@
 
 #include "BlocksSelection.h"
 #include "CaretKeys.h"
+#include "PastedXML.h"
+#include "ShownText.h"
 #include "actions/ChangeElementTagNameAction.h"
 #include "actions/CompositeAction.h"
 #include "actions/ElementContents.h"
@@ -99,6 +101,12 @@ void BlockElementSelection::Paste(String text, DisplayDirector* director)
 	ReplaceContents(text, director);
 }
 
+void BlockElementSelection::PasteXML(const PastedXML& xml, DisplayDirector* director)
+{
+	if (!xml.PasteInto(director, GetElement(), nullptr, true))
+		Selection::PasteXML(xml, director);
+}
+
 void BlockElementSelection::ReplaceContents(String text, DisplayDirector* director)
 {
 	auto* composite = new CompositeAction();
@@ -144,4 +152,11 @@ String BlockElementSelection::GetXMLCopy()
 	XMLStringWriter writer(GetElement());
 	writer.Write();
 	return writer.GetString();
+}
+
+String BlockElementSelection::GetTextCopy()
+{
+	ShownText text(elementNode->GetDisplayDirector());
+	text.AddNode(GetElement());
+	return text.GetString();
 }

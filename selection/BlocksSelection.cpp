@@ -1,6 +1,7 @@
 #include "BlocksSelection.h"
 
 #include "CaretKeys.h"
+#include "ShownText.h"
 #include "actions/CompositeAction.h"
 #include "actions/ElementContents.h"
 #include "actions/RemoveNodesAction.h"
@@ -242,4 +243,19 @@ String BlocksSelection::GetXMLCopy()
 			break;
 	}
 	return writer.GetString();
+}
+
+String BlocksSelection::GetTextCopy()
+{
+	auto* first = dynamic_cast<ElementDisplayNode*>(firstBlock);
+	auto* last = dynamic_cast<ElementDisplayNode*>(lastBlock);
+	if (!first || !last)
+		return String();
+	ShownText text(first->GetDisplayDirector());
+	for (Node* node = first->GetElement(); node; node = node->NextSibling()) {
+		text.AddNode(node);
+		if (node == last->GetElement())
+			break;
+	}
+	return text.GetString();
 }

@@ -33,6 +33,7 @@ public:
 	bool CanCopy() override { return true; }
 	// The blocks' elements as XML, one after the other.
 	String GetXMLCopy() override;
+	String GetTextCopy() override;
 	Rectangle Bounds() override;
 	bool IsVisible(Rectangle visible) override;
 	bool NeedsClip() override { return true; }

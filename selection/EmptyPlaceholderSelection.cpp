@@ -1,6 +1,7 @@
 #include "EmptyPlaceholderSelection.h"
 
 #include "CaretKeys.h"
+#include "PastedXML.h"
 #include "actions/AddCharsAction.h"
 #include "actions/ChangeElementTagNameAction.h"
 #include "actions/CompositeAction.h"
@@ -59,6 +60,12 @@ void EmptyPlaceholderSelection::AcceptKey(string_slice key, DisplayDirector* dir
 void EmptyPlaceholderSelection::Paste(String text, DisplayDirector* director)
 {
 	InsertText(text, director);
+}
+
+void EmptyPlaceholderSelection::PasteXML(const PastedXML& xml, DisplayDirector* director)
+{
+	if (!xml.PasteInto(director, GetElement(), nullptr, false))
+		Selection::PasteXML(xml, director);
 }
 
 void EmptyPlaceholderSelection::InsertText(String text, DisplayDirector* director)

@@ -20,6 +20,8 @@ public:
 	void AcceptKey(string_slice key, DisplayDirector* director) override;
 	Action* GetRestoreAction() override;
 	void Paste(String text, DisplayDirector* director) override;
+	// The elements become the element's first content where they fit.
+	void PasteXML(const PastedXML& xml, DisplayDirector* director) override;
 	String TagName() override;
 	void InsertTag(String tagName, DisplayDirector* director) override;
 

@@ -3,6 +3,8 @@
 #include "CaretKeys.h"
 #include "GlyphLoc.h"
 #include "GlyphsHilite.h"
+#include "PastedXML.h"
+#include "ShownText.h"
 #include "actions/AddCharsAction.h"
 #include "actions/CompositeAction.h"
 #include "actions/DeleteCharsAction.h"
@@ -18,6 +20,7 @@
 #include "app/Keys.h"
 #include "display/ElementDisplayNode.h"
 #include "display/TextDisplayNode.h"
+#include "dom/Document.h"
 #include "dom/Element.h"
 #include "dom/Text.h"
 #include "dom/XMLStringWriter.h"
@@ -161,6 +164,17 @@ static Node* ChildHolding(Element* element, Node* node)
 
 void GlyphsSelection::ReplaceText(String text, DisplayDirector* director)
 {
+	Replace(text, nullptr, director);
+}
+
+void GlyphsSelection::PasteXML(const PastedXML& xml, DisplayDirector* director)
+{
+	if (!Replace(String(), &xml, director))
+		Selection::PasteXML(xml, director);
+}
+
+bool GlyphsSelection::Replace(String text, const PastedXML* xml, DisplayDirector* director)
+{
 	DisplayNode* ancestor = first.CommonAncestorWith(last);
 	if (!ancestor)
 		throw InternalException("GlyphsSelection::AcceptKey: No common ancestor.");
@@ -176,58 +190,61 @@ void GlyphsSelection::ReplaceText(String text, DisplayDirector* director)
 	// The typed text may borrow the key's bytes.
 	text.detach();
 
-	auto* composite = new CompositeAction();
-	try {
-		composite->AddAction(new RestoreGlyphsSelectionAction());
-		Element* parent = nullptr;
-		Node* afterRemoved = nullptr;
-		if (sameText)
-			composite->AddAction(new DeleteCharsAction(firstText, firstStart, lastEnd - firstStart));
-		else {
+	auto composite = std::make_unique<CompositeAction>();
+	composite->AddAction(new RestoreGlyphsSelectionAction());
+	Element* parent = nullptr;
+	Node* afterRemoved = nullptr;
+	if (sameText)
+		composite->AddAction(new DeleteCharsAction(firstText, firstStart, lastEnd - firstStart));
+	else {
+		if (firstDirect)
+			composite->AddAction(new DeleteCharsAction(firstText, firstStart, firstText->Length() - firstStart));
+		if (lastDirect)
+			composite->AddAction(new DeleteCharsAction(lastText, 0, lastEnd));
+		if (!(firstDirect && lastDirect && firstText->NextSibling() == lastText)) {
+			// The nodes between go; an end inside an element below the
+			// ancestor takes that whole element with it.
+			parent = ElementOfAncestor(ancestor, "GlyphsSelection::AcceptKey: ancestor isn't an element.");
+			Node* start = ChildHolding(parent, firstText);
+			Node* end = ChildHolding(parent, lastText);
+			if (!start || !end)
+				throw InternalException("GlyphsSelection::AcceptKey: ancestor isn't an element.");
 			if (firstDirect)
-				composite->AddAction(new DeleteCharsAction(firstText, firstStart, firstText->Length() - firstStart));
+				start = start->NextSibling();
 			if (lastDirect)
-				composite->AddAction(new DeleteCharsAction(lastText, 0, lastEnd));
-			if (!(firstDirect && lastDirect && firstText->NextSibling() == lastText)) {
-				// The nodes between go; an end inside an element below the
-				// ancestor takes that whole element with it.
-				parent = ElementOfAncestor(ancestor, "GlyphsSelection::AcceptKey: ancestor isn't an element.");
-				Node* start = ChildHolding(parent, firstText);
-				Node* end = ChildHolding(parent, lastText);
-				if (!start || !end)
-					throw InternalException("GlyphsSelection::AcceptKey: ancestor isn't an element.");
-				if (firstDirect)
-					start = start->NextSibling();
-				if (lastDirect)
-					end = end->PreviousSibling();
-				afterRemoved = end->NextSibling();
-				composite->AddAction(new RemoveNodesAction(start, end));
-			}
+				end = end->PreviousSibling();
+			afterRemoved = end->NextSibling();
+			composite->AddAction(new RemoveNodesAction(start, end));
 		}
-		if (text.empty()) {
-			if (sameText || firstDirect)
-				composite->AddAction(new SelectPointAction(firstText, firstStart));
-			else if (lastDirect)
-				composite->AddAction(new SelectPointAction(lastText, 0));
-		}
-		else if (sameText || firstDirect)
-			composite->AddAction(new AddCharsAction(text, firstText, (int) firstStart));
+	}
+	if (xml) {
+		// The nodes go where typed text would.
+		bool fits = sameText || firstDirect ? xml->AddAtOffset(composite.get(), director, firstText, firstStart)
+		            : lastDirect        ? xml->AddAtOffset(composite.get(), director, lastText, 0)
+		                                : xml->AddInto(composite.get(), director, parent, afterRemoved, false);
+		if (!fits)
+			return false;
+	}
+	else if (text.empty()) {
+		if (sameText || firstDirect)
+			composite->AddAction(new SelectPointAction(firstText, firstStart));
 		else if (lastDirect)
-			composite->AddAction(new AddCharsAction(text, lastText, 0));
-		else {
-			// Both ends were inside elements that went: the text takes their
-			// place in the ancestor's element, the caret after it.
-			auto* newText = new NewTextAction(parent->OwnerDocument());
-			composite->AddAction(newText);
-			composite->AddAction(new MoveNodesAction(newText->GetText(), newText->GetText(), parent, afterRemoved));
-			composite->AddAction(new AddCharsAction(text, newText->GetText(), 0));
-		}
+			composite->AddAction(new SelectPointAction(lastText, 0));
 	}
-	catch (...) {
-		delete composite;
-		throw;
+	else if (sameText || firstDirect)
+		composite->AddAction(new AddCharsAction(text, firstText, (int) firstStart));
+	else if (lastDirect)
+		composite->AddAction(new AddCharsAction(text, lastText, 0));
+	else {
+		// Both ends were inside elements that went: the text takes their
+		// place in the ancestor's element, the caret after it.
+		auto* newText = new NewTextAction(parent->OwnerDocument());
+		composite->AddAction(newText);
+		composite->AddAction(new MoveNodesAction(newText->GetText(), newText->GetText(), parent, afterRemoved));
+		composite->AddAction(new AddCharsAction(text, newText->GetText(), 0));
 	}
-	director->DoAction(composite);
+	director->DoAction(composite.release());
+	return true;
 }
 
 // Wrapping in a new element
@@ -386,15 +403,25 @@ Selection* GlyphsSelection::ExtendRun(Selection* anchor, GlyphsHilite* hilite, G
 
 // Copy
 
-String GlyphsSelection::GetXMLCopy()
+namespace {
+
+// What a copy of a run takes: the characters of the run's first text from
+// where it starts (head) and of its last text up to where it ends (tail),
+// each when that text is a child of the common ancestor, and the whole
+// nodes between, start to end (none when start is null).
+struct CopiedRun {
+	String head;
+	Node* start = nullptr;
+	Node* end = nullptr;
+	String tail;
+};
+
+}  // namespace
+
+static CopiedRun RunToCopy(const GlyphRef& first, const GlyphRef& last)
 {
+	CopiedRun run;
 	Text* firstText = first.GetTextNode()->GetText();
-	if (!HasEmbeddedElement()) {
-		unsigned long start = (unsigned long) first.StartOffset();
-		String characters = firstText->SubstringData(start, (unsigned long) last.EndOffset() - start);
-		characters.detach();
-		return characters;
-	}
 	DisplayNode* ancestor = first.CommonAncestorWith(last);
 	Text* lastText = last.GetTextNode()->GetText();
 	bool firstDirect = first.GetTextNode()->Parent() == ancestor;
@@ -408,29 +435,70 @@ String GlyphsSelection::GetXMLCopy()
 		throw InternalException("GlyphsSelection::GetXMLCopy: Couldn't find lastElementNode.");
 	// The nodes between the two ends, whole; an end inside an element
 	// below the ancestor brings that whole element.
-	if (firstDirect)
-		start = start->NextSibling();
-	if (lastDirect)
-		end = end->PreviousSibling();
-
-	XMLStringWriter writer(nullptr);
-	String head, tail;
 	if (firstDirect) {
+		start = start->NextSibling();
 		unsigned long from = (unsigned long) first.StartOffset();
-		head = firstText->SubstringData(from, firstText->Length() - from);
-		writer.AppendString(head);
+		run.head = firstText->SubstringData(from, firstText->Length() - from);
+	}
+	if (lastDirect) {
+		end = end->PreviousSibling();
+		run.tail = lastText->SubstringData(0, (unsigned long) last.EndOffset());
 	}
 	// Two neighbouring texts have nothing between them.
 	if (!(firstDirect && lastDirect && firstText->NextSibling() == lastText)) {
-		for (Node* node = start; node; node = node->NextSibling()) {
-			writer.AppendNode(node);
-			if (node == end)
-				break;
-		}
+		run.start = start;
+		run.end = end;
 	}
-	if (lastDirect) {
-		tail = lastText->SubstringData(0, (unsigned long) last.EndOffset());
-		writer.AppendString(tail);
+	return run;
+}
+
+// Characters as XML text: the special bytes escaped, as a text node
+// writes them.
+static void AppendEscaped(XMLStringWriter& writer, String characters)
+{
+	if (characters.empty())
+		return;
+	std::unique_ptr<Text> text(Document::CreateTextNode(characters));
+	writer.AppendNode(text.get());
+}
+
+String GlyphsSelection::GetXMLCopy()
+{
+	XMLStringWriter writer(nullptr);
+	if (!HasEmbeddedElement()) {
+		unsigned long start = (unsigned long) first.StartOffset();
+		Text* text = first.GetTextNode()->GetText();
+		AppendEscaped(writer, text->SubstringData(start, (unsigned long) last.EndOffset() - start));
+		return writer.GetString();
 	}
+	CopiedRun run = RunToCopy(first, last);
+	AppendEscaped(writer, run.head);
+	for (Node* node = run.start; node; node = node->NextSibling()) {
+		writer.AppendNode(node);
+		if (node == run.end)
+			break;
+	}
+	AppendEscaped(writer, run.tail);
 	return writer.GetString();
+}
+
+String GlyphsSelection::GetTextCopy()
+{
+	TextDisplayNode* firstNode = first.GetTextNode();
+	ShownText shown(firstNode->GetDisplayDirector());
+	if (!HasEmbeddedElement()) {
+		unsigned long start = (unsigned long) first.StartOffset();
+		shown.AddCharacters(firstNode->GetText()->SubstringData(start, (unsigned long) last.EndOffset() - start),
+		                    firstNode->IsPreSpace());
+		return shown.GetString();
+	}
+	CopiedRun run = RunToCopy(first, last);
+	shown.AddCharacters(run.head, firstNode->IsPreSpace());
+	for (Node* node = run.start; node; node = node->NextSibling()) {
+		shown.AddNode(node);
+		if (node == run.end)
+			break;
+	}
+	shown.AddCharacters(run.tail, last.GetTextNode()->IsPreSpace());
+	return shown.GetString();
 }

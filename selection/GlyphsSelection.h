@@ -48,11 +48,14 @@ public:
 	Selection* ExtendTo(BPoint point) override;
 	Action* GetRestoreAction() override;
 	bool CanCopy() override { return true; }
-	// The characters as they are when the run is in one text; otherwise
-	// the ends of the two texts around the XML of the nodes between.
+	// The characters, escaped, when the run is in one text; otherwise the
+	// escaped ends of the two texts around the XML of the nodes between.
 	String GetXMLCopy() override;
+	String GetTextCopy() override;
 	bool CanPaste() override { return true; }
 	void Paste(String text, DisplayDirector* director) override;
+	// The elements replace the run where they fit.
+	void PasteXML(const PastedXML& xml, DisplayDirector* director) override;
 	Rectangle Bounds() override;
 	bool IsVisible(Rectangle visible) override;
 	bool NeedsClip() override { return true; }
@@ -65,6 +68,10 @@ public:
 	void TagEditDone(DisplayDirector* director) override;
 
 private:
+	// ReplaceText, or with xml its nodes; false, with nothing done, when
+	// they do not fit where the run is.
+	bool Replace(String text, const PastedXML* xml, DisplayDirector* director);
+
 	GlyphRef first;
 	GlyphRef last;
 	std::unique_ptr<GlyphsHilite> hilite;

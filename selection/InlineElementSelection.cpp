@@ -3,6 +3,8 @@
 #include "CaretKeys.h"
 #include "GlyphsHilite.h"
 #include "GlyphsSelection.h"
+#include "PastedXML.h"
+#include "ShownText.h"
 #include "actions/ChangeElementTagNameAction.h"
 #include "actions/CompositeAction.h"
 #include "actions/ElementContents.h"
@@ -107,6 +109,12 @@ void InlineElementSelection::Paste(String text, DisplayDirector* director)
 	ReplaceContents(text, director);
 }
 
+void InlineElementSelection::PasteXML(const PastedXML& xml, DisplayDirector* director)
+{
+	if (!xml.PasteInto(director, GetElement(), nullptr, true))
+		Selection::PasteXML(xml, director);
+}
+
 void InlineElementSelection::ReplaceContents(String text, DisplayDirector* director)
 {
 	auto* composite = new CompositeAction();
@@ -156,4 +164,11 @@ String InlineElementSelection::GetXMLCopy()
 	XMLStringWriter writer(GetElement());
 	writer.Write();
 	return writer.GetString();
+}
+
+String InlineElementSelection::GetTextCopy()
+{
+	ShownText text(elementNode->GetDisplayDirector());
+	text.AddNode(GetElement());
+	return text.GetString();
 }

@@ -31,8 +31,11 @@ public:
 	bool CanCopy() override { return true; }
 	// The whole element as XML.
 	String GetXMLCopy() override;
+	String GetTextCopy() override;
 	bool CanPaste() override { return true; }
 	void Paste(String text, DisplayDirector* director) override;
+	// The elements replace the content where they fit.
+	void PasteXML(const PastedXML& xml, DisplayDirector* director) override;
 	Rectangle Bounds() override;
 	bool IsVisible(Rectangle visible) override;
 	bool NeedsClip() override { return true; }

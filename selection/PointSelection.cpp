@@ -4,6 +4,7 @@
 #include "BetweenGlyphsSelection.h"
 #include "BetweenWordsSelection.h"
 #include "ParagraphBreak.h"
+#include "PastedXML.h"
 #include "actions/AddCharsAction.h"
 #include "actions/CompositeAction.h"
 #include "app/DisplayDirector.h"
@@ -244,4 +245,13 @@ Element* PointSelection::EnclosingLeafBlockElement()
 			return element->GetElement();
 	}
 	throw InternalException("CharacterSelection::EnclosingLeafBlockElement: there wasn't one.");
+}
+
+void PointSelection::PasteXML(const PastedXML& xml, DisplayDirector* director)
+{
+	unsigned long offset = CaretOffset();
+	if (offset > textNode->GetText()->Length())
+		throw InternalException("PointSelection::PasteXML: couldn't get glyph offset.");
+	if (!xml.PasteAtCaret(director, textNode->GetText(), offset, false))
+		Selection::PasteXML(xml, director);
 }

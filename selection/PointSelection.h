@@ -28,6 +28,8 @@ public:
 	Rectangle TagSpecRect() override;
 	void TagNameChanged(String newName, DisplayDirector* director) override;
 	void TagEditDone(DisplayDirector* director) override;
+	// The elements go into the text at the caret where they fit.
+	void PasteXML(const PastedXML& xml, DisplayDirector* director) override;
 
 	// The caret's point on the baseline, in document coordinates.
 	virtual BPoint Point() = 0;

@@ -1,6 +1,7 @@
 #include "Selection.h"
 
 #include "display/BlockableDisplayNode.h"
+#include "PastedXML.h"
 #include "display/DisplayNode.h"
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
@@ -22,12 +23,23 @@ String Selection::GetXMLCopy()
 	return String();
 }
 
+String Selection::GetTextCopy()
+{
+	return String();
+}
+
 bool Selection::CanPaste()
 {
 	return false;
 }
 
 void Selection::Paste(String text, DisplayDirector* director) {}
+
+void Selection::PasteXML(const PastedXML& xml, DisplayDirector* director)
+{
+	if (!xml.Text().empty())
+		Paste(xml.Text(), director);
+}
 
 bool Selection::ContainsPoint(BPoint point)
 {

@@ -9,6 +9,7 @@
 class Action;
 class DisplayDirector;
 class DisplayNode;
+class PastedXML;
 class View;
 
 // What the user has selected: a caret, a range, an element or blocks. A
@@ -38,8 +39,15 @@ public:
 	virtual bool CanCopy();
 	// The selected content as XML, for the clipboard.
 	virtual String GetXMLCopy();
+	// The selected content as the page shows it, without tags: the
+	// clipboard's plain text, for the programs that paste no XML.
+	virtual String GetTextCopy();
 	virtual bool CanPaste();
+	// Pastes characters, never markup.
 	virtual void Paste(String text, DisplayDirector* director);
+	// Pastes the clipboard's XML: its elements where the validator lets
+	// them go, their text where it does not. Base: Paste with the text.
+	virtual void PasteXML(const PastedXML& xml, DisplayDirector* director);
 	// All that Draw may touch.
 	virtual Rectangle Bounds() = 0;
 	virtual bool IsVisible(Rectangle visible) = 0;

@@ -352,3 +352,10 @@ String System::GetClipboardText()
 		return String();
 	return Owned(Platform::Current().GetClipboardText());
 }
+
+String System::GetClipboardXML()
+{
+	if (!Platform::IsInstalled())
+		return String();
+	return Owned(Platform::Current().GetClipboardXML());
+}

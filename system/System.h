@@ -73,9 +73,10 @@ public:
 	static bool IsProgramFile(const std::string& path);
 
 	// The clipboard: "text/xml" and "text/plain" (plain text also under the
-	// usual text targets); reading gives the plain text only, or empty.
+	// usual text targets). Each flavour reads as empty when not offered.
 	static void CopyToClipboard(String xml, String text);
 	static String GetClipboardText();
+	static String GetClipboardXML();
 
 	// The application object that documents reach as "app"; null until the
 	// application sets itself and after it goes.

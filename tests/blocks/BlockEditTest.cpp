@@ -316,7 +316,7 @@ TEST_F(BlockTest, CopyPutsTheBlocksOnTheClipboardAsXML)
 	SelectRun("p", 0, "p", 1);
 	keys->CopyToClipboard();
 	EXPECT_EQ(platform.ClipboardData("text/xml"), "<p>a &amp; b</p>\n<p>c<em>d</em></p>");
-	EXPECT_EQ(platform.ClipboardData("text/plain"), "<p>a &amp; b</p>\n<p>c<em>d</em></p>");
+	EXPECT_EQ(platform.ClipboardData("text/plain"), "a & b\n\ncd") << "the text as shown, a blank line between blocks";
 	SelectBlock("p", 2);
 	keys->CopyToClipboard();
 	EXPECT_EQ(platform.ClipboardData("text/xml"), "<p>e</p>");

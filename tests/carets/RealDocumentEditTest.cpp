@@ -2,6 +2,7 @@
 #include "TreeChecks.h"
 #include "app/Keys.h"
 #include "display/DisplayValueNode.h"
+#include "dom/DOMUtils.h"
 #include "selection/BetweenBlocksSelection.h"
 #include "selection/BlockElementSelection.h"
 #include "selection/BlocksSelection.h"
@@ -77,6 +78,16 @@ const char* KindOf(Selection* selection)
 	return nullptr;
 }
 
+// How many elements the document holds: a paste that keeps structure adds
+// some.
+int CountElements(Node* root)
+{
+	int count = 0;
+	for (Node* node = root; node; node = DOMUtils::NextInTree(node, root))
+		count += node->NodeType() == NodeType::Element;
+	return count;
+}
+
 std::string KeyName(const std::string& key)
 {
 	if (key == "\b")
@@ -146,26 +157,46 @@ protected:
 		keys->ClearDeletedSelections();
 	}
 
+	// A click at the point, then a double click and promotions on: each
+	// further click promotes to the next range or element up.
+	std::string DoubleClicks(BPoint point, int promotions)
+	{
+		FindSelectionContext context((int) point.x, (int) point.y);
+		Select(Tree()->BlockFindSelection(&context));
+		for (int i = 0; i < promotions && keys->GetSelection(); i++) {
+			{
+				DisplayDirector::RefreshCycle cycle(keys.get());
+				keys->GetSelection()->Promote(keys.get());
+			}
+			keys->ClearDeletedSelections();
+		}
+		return std::to_string(promotions + 1) + " clicks at " + At(point);
+	}
+
+	// Structure moved between places: a word, an element or a block made
+	// by double clicks, perhaps grown by a shift-click, copied, and pasted
+	// where a click elsewhere lands.
+	std::string CopyAndPasteStep(std::mt19937& random, int width)
+	{
+		BPoint point = RandomPoint(random, width);
+		std::string step = DoubleClicks(point, 1 + (int) (random() % 3));
+		if (random() % 2)
+			step += ", " + SelectionStep(1, random, width);
+		step += ", " + SelectionStep(2, random, width);
+		point = RandomPoint(random, width);
+		FindSelectionContext target((int) point.x, (int) point.y);
+		Select(Tree()->BlockFindSelection(&target));
+		return step + ", click at " + At(point) + ", " + SelectionStep(3, random, width);
+	}
+
 	// The steps with the pointer and the clipboard that make and use ranges
 	// and block selections, as the window's director does them.
 	std::string SelectionStep(unsigned choice, std::mt19937& random, int width)
 	{
 		Selection* selection = keys->GetSelection();
 		if (choice == 0) {
-			// Double clicks: the click that places a caret, then each
-			// further one promotes to the next range or element up.
 			BPoint point = RandomPoint(random, width);
-			FindSelectionContext context((int) point.x, (int) point.y);
-			Select(Tree()->BlockFindSelection(&context));
-			int promotions = 1 + (int) (random() % 4);
-			for (int i = 0; i < promotions && keys->GetSelection(); i++) {
-				{
-					DisplayDirector::RefreshCycle cycle(keys.get());
-					keys->GetSelection()->Promote(keys.get());
-				}
-				keys->ClearDeletedSelections();
-			}
-			return std::to_string(promotions + 1) + " clicks at " + At(point);
+			return DoubleClicks(point, 1 + (int) (random() % 4));
 		}
 		if (choice == 1) {
 			// A shift-click grows the selection from its anchor.
@@ -183,23 +214,39 @@ protected:
 			return "shift-click at " + At(point);
 		}
 		if (choice == 2) {
+			// Through the clipboard, as the copy command does: XML and
+			// the text as shown.
 			if (selection && selection->CanCopy()) {
-				String xml = selection->GetXMLCopy();
-				copied.assign(xml.data(), xml.length());
+				keys->CopyToClipboard();
+				const char* kind = KindOf(selection);
+				if (kind)
+					kindsSeen.insert(kind);
+				copiedKind = kind && platform.ClipboardData("text/xml").find('<') != std::string::npos ? kind : "";
+				return std::string("copy of a ") + (kind ? kind : "selection");
 			}
 			return "copy";
 		}
-		if (selection && selection->CanPaste())
-			Paste(copied.c_str());
-		return "paste of " + copied;
+		std::string clipboard = platform.ClipboardData("text/xml");
+		if (clipboard.empty())
+			clipboard = "text " + platform.ClipboardData("text/plain");
+		if (selection && selection->CanPaste()) {
+			int elements = CountElements(Doc());
+			keys->Paste();
+			keys->ClearDeletedSelections();
+			if (!copiedKind.empty() && CountElements(Doc()) > elements)
+				structuredPastes.insert(copiedKind);
+		}
+		return "paste of " + clipboard;
 	}
 
 	// One random step; answers what it was.
 	std::string RandomStep(std::mt19937& random, int width)
 	{
 		unsigned choice = random() % 30;
+		if (choice == 27)
+			return CopyAndPasteStep(random, width);
 		if (choice >= 24)
-			return SelectionStep(choice < 27 ? choice - 24 : choice == 27 ? 0 : 3, random, width);
+			return SelectionStep(choice < 27 ? choice - 24 : 3, random, width);
 		if (choice < std::size(typedKeys)) {
 			std::string key = typedKeys[choice];
 			Key(string_slice(key.data(), (unsigned int) key.size()));
@@ -229,8 +276,12 @@ protected:
 	}
 
 	UserFolders folders;
-	// What the last copy took, or what another program put there.
-	std::string copied;
+	// The kind of selection whose elements the last copy took (none when
+	// it took text only), and the kinds whose elements a paste put back.
+	std::string copiedKind;
+	std::set<std::string> structuredPastes;
+	// The kinds of selection beyond the caret that were made.
+	std::set<std::string> kindsSeen;
 };
 
 // Long random runs of typing, deleting, Return, arrows, clicks anywhere,
@@ -251,9 +302,8 @@ TEST_F(RealDocumentEditTest, RandomEditsOnRealDocumentsKeepTheTreeAndUndoEveryth
 		{"new XHTML document", ReadShipped("Prototype Documents/XHTML Document")},
 		{"new e-mail message", ReadShipped("Prototype Documents/E-mail Message")},
 	};
-	const unsigned seeds[] = {1, 7, 33, 42, 1999, 314159, 20261222};
+	const unsigned seeds[] = {1, 7, 33, 42, 1999, 314159, 20261222, 213};
 	// Every kind of selection beyond the caret is edited in some run.
-	std::set<std::string> kindsSeen;
 	const int steps = 160;
 	const int width = 360;
 	for (const Case& document : documents) {
@@ -263,7 +313,9 @@ TEST_F(RealDocumentEditTest, RandomEditsOnRealDocumentsKeepTheTreeAndUndoEveryth
 			SCOPED_TRACE(run);
 			std::mt19937 random(seed);
 			OpenShipped(document.xml, width);
-			copied = "pasted \"line\"\nand\tthe next";
+			// Until a copy, what another program put there.
+			platform.SetClipboardText("pasted \"line\"\nand\tthe next");
+			copiedKind.clear();
 			const std::string original = Xml();
 			ASSERT_EQ(BrokenLinks(Doc()), "");
 			RandomCaret(random);
@@ -308,6 +360,10 @@ TEST_F(RealDocumentEditTest, RandomEditsOnRealDocumentsKeepTheTreeAndUndoEveryth
 	}
 	EXPECT_EQ(kindsSeen, (std::set<std::string>{"range", "inline element", "block element", "run of blocks",
 	                                            "between blocks"}));
+	// Ranges across elements, elements and blocks were copied and pasted
+	// somewhere with their elements.
+	EXPECT_EQ(structuredPastes,
+	          (std::set<std::string>{"range", "inline element", "block element", "run of blocks"}));
 }
 
 namespace {

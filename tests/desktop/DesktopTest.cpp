@@ -346,6 +346,12 @@ TEST_F(Desktop, ClipboardTalksToAnotherXClient)
 		EXPECT_EQ(RunCommand("timeout 5 xclip -selection clipboard -o -t UTF8_STRING"), "a & b \u00e9");
 		std::string targets = RunCommand("timeout 5 xclip -selection clipboard -o -t TARGETS");
 		EXPECT_NE(targets.find("text/xml"), std::string::npos) << targets;
+		// The plain text under every usual text target, for every program.
+		for (const char* target : {"text/plain;charset=utf-8", "STRING", "TEXT"})
+			EXPECT_NE(targets.find(target), std::string::npos) << target << " in " << targets;
+		EXPECT_EQ(RunCommand("timeout 5 xclip -selection clipboard -o -t 'text/plain;charset=utf-8'"), "a & b \u00e9");
+		// The program reads its own XML back.
+		EXPECT_EQ(Str(System::GetClipboardXML()), "<p>a &amp; b</p>");
 
 		// xclip keeps the selection until it has served one request.
 		RunCommand("printf 'from xclip \\303\\251' | xclip -selection clipboard -i -loops 1 >/dev/null 2>&1 &");
@@ -355,6 +361,11 @@ TEST_F(Desktop, ClipboardTalksToAnotherXClient)
 		RunCommand("printf 'from xclip \\303\\251' | xclip -selection clipboard -i -loops 1 >/dev/null 2>&1 &");
 		std::this_thread::sleep_for(300ms);
 		EXPECT_EQ(Str(System::GetClipboardText()), "from xclip \u00e9");
+
+		// Another program's XML is read as XML.
+		RunCommand("printf '<b>bold</b> \\303\\251' | xclip -selection clipboard -t text/xml -i -loops 1 >/dev/null 2>&1 &");
+		std::this_thread::sleep_for(300ms);
+		EXPECT_EQ(Str(System::GetClipboardXML()), "<b>bold</b> \u00e9");
 	});
 }
 

@@ -99,6 +99,7 @@ public:
 	}
 	bool CanCopy() override { return !xml.empty(); }
 	String GetXMLCopy() override { return String(xml.c_str()); }
+	String GetTextCopy() override { return String(shownText.c_str()); }
 	bool CanPaste() override { return canPaste; }
 	void Paste(String text, DisplayDirector* director) override
 	{
@@ -113,6 +114,7 @@ public:
 	Rectangle bounds;
 	// What copying gives; nothing to copy when empty.
 	std::string xml;
+	std::string shownText;
 	bool canPaste = false;
 	bool needsClip = false;
 	std::string specialKey;

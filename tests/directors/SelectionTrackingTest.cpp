@@ -356,21 +356,27 @@ TEST_F(SelectionTrackingTest, CopyAndPasteGoThroughTheClipboard)
 {
 	FakeSelection* selection = Select("range", Rectangle(0, 0, 30, 20));
 	selection->xml = "<p>a &amp; b</p>";
+	selection->shownText = "a & b";
 	view->SetCurModifiers(Keys::commandModifier);
 	director->KeyDown("c");
 	EXPECT_EQ(platform.ClipboardData("text/xml"), "<p>a &amp; b</p>");
-	EXPECT_EQ(platform.ClipboardData("text/plain"), "<p>a &amp; b</p>");
+	EXPECT_EQ(platform.ClipboardData("text/plain"), "a & b") << "the text as shown, for other programs";
 
 	// Nothing to copy leaves what is on the clipboard.
 	Select("caret", Rectangle(0, 0, 1, 20));
 	director->FunctionCall("Copy", "", nullptr);
-	EXPECT_EQ(platform.ClipboardData("text/plain"), "<p>a &amp; b</p>");
+	EXPECT_EQ(platform.ClipboardData("text/plain"), "a & b");
 
 	FakeSelection* caret = Select("pasting caret", Rectangle(0, 0, 1, 20));
 	caret->canPaste = true;
 	platform.SetClipboardText("from elsewhere");
 	director->FunctionCall("Paste", "", nullptr);
 	EXPECT_TRUE(log.Has("paste from elsewhere in pasting caret in cycle"));
+	// XML offered alone reaches the selection; one without a place for
+	// its elements takes their text.
+	platform.SetClipboardXML("<b>bold</b> words");
+	director->FunctionCall("Paste", "", nullptr);
+	EXPECT_TRUE(log.Has("paste bold words in pasting caret in cycle"));
 	platform.SetClipboardText("");
 	log.lines.clear();
 	director->Paste();
@@ -408,6 +414,10 @@ TEST_F(SelectionTrackingTest, ActionAllowedForCopyCutAndPaste)
 		EXPECT_EQ(Str(director->FunctionCall("actionAllowed", "Cut()", &caller)), c.copy) << row;
 		EXPECT_EQ(Str(director->FunctionCall("actionAllowed", "Paste()", &caller)), c.paste) << row;
 	}
+	// XML that another program offers alone is something to paste.
+	Select("s", Rectangle(0, 0, 5, 5))->canPaste = true;
+	platform.SetClipboardXML("<b>x</b>");
+	EXPECT_EQ(Str(director->FunctionCall("actionAllowed", "Paste()", &caller)), "true");
 }
 
 TEST_F(SelectionTrackingTest, CutCopiesThenGivesTheSelectionBackspaceAsOneStep)

@@ -48,23 +48,26 @@ TEST_F(CopyAndDrawTest, CopiesRangesInOneTextAndAcrossElementsAsXML)
 		int lastText;
 		unsigned long lastOffset;
 		const char* xml;
+		const char* plain;
 	} cases[] = {
-		{"one text, as it is", 2, 1, 2, 1, "&"},
-		{"from text to text", 0, 0, 4, 1, "Say <em class=\"x\">big</em> &amp; <b>bold</b> end"},
-		{"from inside an element: the element whole", 1, 0, 2, 1, "<em class=\"x\">big</em> &"},
-		{"to inside an element", 2, 1, 3, 0, "& <b>bold</b>"},
+		// The XML is read back by a paste: the text at the ends is escaped.
+		{"one text, escaped", 2, 1, 2, 1, "&amp;", "&"},
+		{"from text to text", 0, 0, 4, 1, "Say <em class=\"x\">big</em> &amp; <b>bold</b> end", "Say big & bold end"},
+		{"from inside an element: the element whole", 1, 0, 2, 1, "<em class=\"x\">big</em> &amp;", "big &"},
+		{"to inside an element", 2, 1, 3, 0, "&amp; <b>bold</b>", "& bold"},
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);
 		Select(new GlyphsSelection(Glyph(c.firstText, c.firstOffset), Glyph(c.lastText, c.lastOffset)));
 		ASSERT_TRUE(Current()->CanCopy());
 		EXPECT_EQ(Copied(), c.xml);
+		EXPECT_EQ(platform.ClipboardData("text/plain"), c.plain);
 	}
 	// An element copies as itself, attributes and all.
 	DoubleClick(At(0, 5));
 	ASSERT_EQ(Selected(), "element <em>");
 	EXPECT_EQ(Copied(), "<em class=\"x\">big</em>");
-	EXPECT_EQ(platform.ClipboardData("text/plain"), "<em class=\"x\">big</em>");
+	EXPECT_EQ(platform.ClipboardData("text/plain"), "big") << "other programs get the text without tags";
 }
 
 TEST_F(CopyAndDrawTest, CopyingBetweenTwoNeighbouringTextsGivesBothParts)

@@ -125,6 +125,25 @@ TEST(ReplayScript, ClipboardTakesTheRestOfTheLineOrEmptiesIt)
 	EXPECT_FALSE(script.Parse("clipboards x\n"));
 }
 
+TEST(ReplayScript, ClipboardFlavoursAreNamedByTheStep)
+{
+	ReplayScript script;
+	ASSERT_TRUE(script.Parse("clipboard a\nclipboard-xml <b>x</b>\\n\nclipboard-save-text copied text.txt\n"
+	                         "clipboard-save all.xml\n"))
+		<< testing::PrintToString(script.Errors());
+	ASSERT_EQ(script.Steps().size(), 4u);
+	EXPECT_EQ(script.Steps()[0].clipboardType, "text/plain");
+	EXPECT_EQ(script.Steps()[1].kind, ReplayStep::SetClipboard);
+	EXPECT_EQ(script.Steps()[1].clipboardType, "text/xml");
+	EXPECT_EQ(script.Steps()[1].text, "<b>x</b>\n");
+	EXPECT_EQ(script.Steps()[2].kind, ReplayStep::SaveClipboard);
+	EXPECT_EQ(script.Steps()[2].clipboardType, "text/plain");
+	EXPECT_EQ(script.Steps()[2].path, "copied text.txt");
+	EXPECT_EQ(script.Steps()[3].clipboardType, "") << "the XML when there is some, else the text";
+	EXPECT_FALSE(script.Parse("clipboard-xmlx\n"));
+	EXPECT_FALSE(script.Parse("clipboard-save-text\n"));
+}
+
 TEST(ReplayScript, ClipboardSaveWritesToTheRestOfTheLine)
 {
 	ReplayScript script;

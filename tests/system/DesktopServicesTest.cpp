@@ -90,17 +90,22 @@ TEST_F(DesktopServices, OnlyWebMailAndNewsLinksAreHandedOn)
 	}
 }
 
-TEST_F(DesktopServices, ClipboardOffersXMLAndPlainTextAndPastesPlainText)
+TEST_F(DesktopServices, ClipboardOffersXMLAndPlainTextAndReadsEachBack)
 {
 	System::CopyToClipboard("<p>a &amp; b</p>", "a & b");
 	EXPECT_EQ(platform.ClipboardData("text/xml"), "<p>a &amp; b</p>");
 	EXPECT_EQ(platform.ClipboardData("text/plain"), "a & b");
 	EXPECT_EQ(Str(System::GetClipboardText()), "a & b");
+	EXPECT_EQ(Str(System::GetClipboardXML()), "<p>a &amp; b</p>");
 	platform.SetClipboardText("from elsewhere");
 	EXPECT_EQ(Str(System::GetClipboardText()), "from elsewhere");
 	EXPECT_EQ(platform.ClipboardData("text/xml"), "");
+	EXPECT_EQ(Str(System::GetClipboardXML()), "") << "plain text alone offers no XML";
 	System::CopyToClipboard("<p/>", "");
 	EXPECT_EQ(Str(System::GetClipboardText()), "");  // only XML: no text
+	platform.SetClipboardXML("<b>x</b>");
+	EXPECT_EQ(Str(System::GetClipboardXML()), "<b>x</b>");
+	EXPECT_EQ(Str(System::GetClipboardText()), "") << "another program's XML alone is no plain text";
 }
 
 TEST_F(DesktopServices, TrashMovesTheFileIntoTheTrashOfItsVolume)
