@@ -12,8 +12,10 @@ struct FindHotspotContext;
 struct FindSelectionContext;
 
 // A node that can stand as a block: it has a height, derives its width and
-// left edge from its parent, and is laid out and drawn as a block. Tops
-// are never stored: they are computed from the parent when asked.
+// left edge from its parent, and is laid out and drawn as a block. Its
+// place below its parent's top is stored by the parent, which stacks its
+// children; a block's top in the document is the sum of those offsets up
+// the tree.
 class BlockableDisplayNode : public virtual DisplayNode {
 public:
 	BlockableDisplayNode* AsBlockableDisplayNode() override { return this; }
@@ -44,6 +46,11 @@ public:
 	virtual Hotspot* BlockFindHotspot(FindHotspotContext* context) { return nullptr; }
 
 	int Height() const { return height; }
+	// This block's top below its parent's top, as the parent last stacked
+	// its children; CompositeDisplayNode::ChildBlocks() brings them up to
+	// date first.
+	int OffsetTop() const { return offsetTop; }
+	void SetOffsetTop(int offset) { offsetTop = offset; }
 	int Top();
 	int Bottom() { return Top() + Height(); }
 	// The area the block's text may use, widened for a hanging indent.
@@ -60,4 +67,5 @@ protected:
 
 private:
 	int height = 0;
+	int offsetTop = 0;
 };
