@@ -413,22 +413,31 @@ Hotspot* CompositeDisplayNode::BlockFindHotspot(FindHotspotContext* context)
 	return isLeafBlock ? FindHotspotInInlineChildren(context) : FindHotspotInChildBlocks(context);
 }
 
-Hotspot* CompositeDisplayNode::FindHotspotInChildBlocks(FindHotspotContext* context)
+template <class Result, class Context, class InGap, class Find>
+Result* CompositeDisplayNode::FindInChildBlocks(Context* context, InGap inGap, Find find)
 {
 	int top = context->curY;
 	const std::vector<BlockableDisplayNode*>& blocks = ChildBlocks();
 	for (size_t index = FirstChildReaching(context->y - top); index < blocks.size(); ++index) {
 		BlockableDisplayNode* block = blocks[index];
 		context->curY = top + block->OffsetTop();
-		// Between blocks nothing is clickable.
 		if (context->y < context->curY)
-			return nullptr;
+			return inGap(block);
 		if (context->curY + block->Height() < context->y)
 			continue;
-		if (Hotspot* hotspot = block->BlockFindHotspot(context))
-			return hotspot;
+		if (Result* found = find(block))
+			return found;
 	}
 	return nullptr;
+}
+
+Hotspot* CompositeDisplayNode::FindHotspotInChildBlocks(FindHotspotContext* context)
+{
+	return FindInChildBlocks<Hotspot>(
+		context,
+		// Between blocks nothing is clickable.
+		[](BlockableDisplayNode*) -> Hotspot* { return nullptr; },
+		[context](BlockableDisplayNode* block) { return block->BlockFindHotspot(context); });
 }
 
 Hotspot* CompositeDisplayNode::FindHotspotInInlineChildren(FindHotspotContext* context)
@@ -495,21 +504,12 @@ Selection* CompositeDisplayNode::BlockFindSelection(FindSelectionContext* contex
 
 Selection* CompositeDisplayNode::FindSelectionInChildBlocks(FindSelectionContext* context)
 {
-	int top = context->curY;
-	const std::vector<BlockableDisplayNode*>& blocks = ChildBlocks();
-	for (size_t index = FirstChildReaching(context->y - top); index < blocks.size(); ++index) {
-		BlockableDisplayNode* block = blocks[index];
-		context->curY = top + block->OffsetTop();
-		// Above this block, in the gap before it, the caret stands between
-		// the blocks.
-		if (context->y < context->curY)
-			return new BetweenBlocksSelection(this, block);
-		if (context->curY + block->Height() < context->y)
-			continue;
-		if (Selection* selection = block->BlockFindSelection(context))
-			return selection;
-	}
-	return nullptr;
+	return FindInChildBlocks<Selection>(
+		context,
+		// Above a block, in the gap before it, the caret stands between the
+		// blocks.
+		[this](BlockableDisplayNode* block) -> Selection* { return new BetweenBlocksSelection(this, block); },
+		[context](BlockableDisplayNode* block) { return block->BlockFindSelection(context); });
 }
 
 Selection* CompositeDisplayNode::FindSelectionInInlineChildren(FindSelectionContext* context)

@@ -127,6 +127,12 @@ private:
 	void DrawCarriedMarkers(BlockDrawContext* context);
 	// Adjoining margins collapse into one: the larger of the two.
 	static int CollapseMargins(int margin, int otherMargin);
+	// A search for what lies at the context's point among the child blocks,
+	// as drawing walks them: a point in the gap above a child answers
+	// inGap(child), a child that reaches the point find(child) when that is
+	// not null; past the last child, null.
+	template <class Result, class Context, class InGap, class Find>
+	Result* FindInChildBlocks(Context* context, InGap inGap, Find find);
 	// Places the children one below the other with the collapsed margins
 	// between them and stores their offsets.
 	void StackChildBlocks();
