@@ -12,8 +12,8 @@ struct FindHotspotContext;
 struct FindSelectionContext;
 
 // A node that can stand as a block: it has a height, derives its width and
-// left edge from its parent, and is laid out and drawn as a block. Its
-// place below its parent's top is stored by the parent, which stacks its
+// left edge from its parent, and is laid out and drawn as a block. It
+// keeps its place below its parent's top, set when the parent stacks its
 // children; a block's top in the document is the sum of those offsets up
 // the tree.
 class BlockableDisplayNode : public virtual DisplayNode {
@@ -50,7 +50,6 @@ public:
 	// its children; CompositeDisplayNode::ChildBlocks() brings them up to
 	// date first.
 	int OffsetTop() const { return offsetTop; }
-	void SetOffsetTop(int offset) { offsetTop = offset; }
 	int Top();
 	int Bottom() { return Top() + Height(); }
 	// The area the block's text may use, widened for a hanging indent.
@@ -66,6 +65,9 @@ protected:
 	BlockableDisplayNode* ParentBlock();
 
 private:
+	// Only the parent places its children.
+	friend class CompositeDisplayNode;
+
 	int height = 0;
 	int offsetTop = 0;
 };

@@ -198,7 +198,7 @@ void CompositeDisplayNode::StackChildBlocks()
 			y += gap;
 		}
 		childrenInOrder = childrenInOrder && block->Height() >= 0;
-		block->SetOffsetTop(y);
+		block->offsetTop = y;
 		childBlocks.push_back(block);
 		y += block->Height();
 		marginAbove = block->BottomMargin();
