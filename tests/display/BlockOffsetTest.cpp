@@ -8,6 +8,7 @@
 #include "dom/Text.h"
 #include "selection/Hotspot.h"
 #include "selection/Selection.h"
+#include "tests/carets/TreeChecks.h"
 
 #include <cctype>
 #include <functional>
@@ -34,18 +35,6 @@ const char* styles =
 	"<element name='li' display='block' margin-bottom='2px'><display-contents>"
 	"<display-element display='inline' marker='outside'>*&#160;</display-element>"
 	"<all-contents/></display-contents></element>";
-
-// A copy of a document, so that a second director can show it.
-class CopySource : public DocumentSource {
-public:
-	explicit CopySource(Document* document) : copy(static_cast<Document*>(document->CloneNode(true))) {}
-	Document* GetDocument() override { return copy.get(); }
-	string_slice GetWindowTitle() override { return "copy"; }
-	bool Save() override { return true; }
-
-private:
-	std::unique_ptr<Document> copy;
-};
 
 Element* ChildElement(Node* parent, int n)
 {
@@ -134,14 +123,14 @@ protected:
 	{
 		Show(GetParam().xml, styles, width);
 		GetParam().edit(Doc()->DocumentElement());
-		copy = std::make_unique<CopySource>(Doc());
+		copy = std::make_unique<TreeChecks::CopySource>(Doc());
 		fresh = std::make_unique<RenderDirector>(copy.get(), width + 2 * RenderDirector::pageHMargin,
 		                                         stylesheet.get());
 	}
 
 	DocumentDisplayNode* Fresh() { return fresh->GetDocDisplayNode(); }
 
-	std::unique_ptr<CopySource> copy;
+	std::unique_ptr<TreeChecks::CopySource> copy;
 	std::unique_ptr<RenderDirector> fresh;
 };
 
