@@ -12,8 +12,10 @@ struct FindHotspotContext;
 struct FindSelectionContext;
 
 // A node that can stand as a block: it has a height, derives its width and
-// left edge from its parent, and is laid out and drawn as a block. Tops
-// are never stored: they are computed from the parent when asked.
+// left edge from its parent, and is laid out and drawn as a block. It
+// keeps its place below its parent's top, set when the parent stacks its
+// children; a block's top in the document is the sum of those offsets up
+// the tree.
 class BlockableDisplayNode : public virtual DisplayNode {
 public:
 	BlockableDisplayNode* AsBlockableDisplayNode() override { return this; }
@@ -44,6 +46,10 @@ public:
 	virtual Hotspot* BlockFindHotspot(FindHotspotContext* context) { return nullptr; }
 
 	int Height() const { return height; }
+	// This block's top below its parent's top, as the parent last stacked
+	// its children; CompositeDisplayNode::ChildBlocks() brings them up to
+	// date first.
+	int OffsetTop() const { return offsetTop; }
 	int Top();
 	int Bottom() { return Top() + Height(); }
 	// The area the block's text may use, widened for a hanging indent.
@@ -59,5 +65,9 @@ protected:
 	BlockableDisplayNode* ParentBlock();
 
 private:
+	// Only the parent places its children.
+	friend class CompositeDisplayNode;
+
 	int height = 0;
+	int offsetTop = 0;
 };

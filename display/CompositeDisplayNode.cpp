@@ -137,9 +137,10 @@ void CompositeDisplayNode::CalcVerticalMargins()
 	bottomMargin = GetPropertyInPixels("margin-bottom", false);
 	// The outer children's margins collapse through this block's edges.
 	if (isBlock && !isLeafBlock && firstChild) {
-		topMargin = std::max(topMargin, ChildBlock(firstChild, "Non-leaf block has non-block child.")->TopMargin());
-		bottomMargin =
-			std::max(bottomMargin, ChildBlock(lastChild, "Non-leaf block has non-block child.")->BottomMargin());
+		topMargin =
+			CollapseMargins(topMargin, ChildBlock(firstChild, "Non-leaf block has non-block child.")->TopMargin());
+		bottomMargin = CollapseMargins(bottomMargin,
+		                               ChildBlock(lastChild, "Non-leaf block has non-block child.")->BottomMargin());
 	}
 	if (topMargin != oldTop || bottomMargin != oldBottom) {
 		if (BlockableDisplayNode* parent = Parent() ? Parent()->AsBlockableDisplayNode() : nullptr)
@@ -154,10 +155,10 @@ void CompositeDisplayNode::CalcVerticalMargins()
 
 void CompositeDisplayNode::RecountHeight()
 {
-	CountChildTops();
+	StackChildBlocks();
 	int total = 0;
-	if (lastChild && !childTops.empty())
-		total = childTops.back() + ChildBlock(lastChild, "Non-leaf block has inline child.")->Height();
+	if (!childBlocks.empty())
+		total = childBlocks.back()->OffsetTop() + childBlocks.back()->Height();
 	HeightChangedTo(total);
 }
 
@@ -165,30 +166,79 @@ int CompositeDisplayNode::GetChildTop(DisplayNode* wanted)
 {
 	if (!wanted || wanted->Parent() != this)
 		throw InternalException("CompositeDisplayNode::GetChildTop: Not a child.");
-	int index = wanted->IndexInParent();
-	if (!childTopsValid || index < 0 || (size_t) index >= childTops.size())
-		CountChildTops();
-	return Top() + childTops[(size_t) wanted->IndexInParent()];
+	BlockableDisplayNode* block = ChildBlock(wanted, "Non-leaf block has inline child.");
+	if (!childTopsValid)
+		StackChildBlocks();
+	return Top() + block->OffsetTop();
 }
 
-void CompositeDisplayNode::CountChildTops()
+int CompositeDisplayNode::CollapseMargins(int margin, int otherMargin)
 {
-	childTops.clear();
+	return std::max(margin, otherMargin);
+}
+
+// The lowest point a block reaches: its bottom, or its top when its height
+// is negative.
+static int ReachOf(BlockableDisplayNode* block)
+{
+	return block->OffsetTop() + std::max(0, block->Height());
+}
+
+void CompositeDisplayNode::StackChildBlocks()
+{
+	childBlocks.clear();
+	childrenInOrder = true;
 	int y = 0;
-	int gap = 0;
-	int index = 0;
-	for (DisplayNode* child = firstChild; child; child = child->NextSibling(), ++index) {
+	int marginAbove = 0;
+	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
 		BlockableDisplayNode* block = ChildBlock(child, "Non-leaf block has inline child.");
 		if (child != firstChild) {
-			gap = std::max(gap, block->TopMargin());
+			int gap = CollapseMargins(marginAbove, block->TopMargin());
+			childrenInOrder = childrenInOrder && gap >= 0;
 			y += gap;
 		}
-		child->SetIndexInParent(index);
-		childTops.push_back(y);
+		childrenInOrder = childrenInOrder && block->Height() >= 0;
+		block->offsetTop = y;
+		childBlocks.push_back(block);
 		y += block->Height();
-		gap = block->BottomMargin();
+		marginAbove = block->BottomMargin();
 	}
 	childTopsValid = true;
+}
+
+const std::vector<BlockableDisplayNode*>& CompositeDisplayNode::ChildBlocks()
+{
+	if (!childTopsValid)
+		StackChildBlocks();
+	return childBlocks;
+}
+
+size_t CompositeDisplayNode::FirstChildReaching(int y)
+{
+	const std::vector<BlockableDisplayNode*>& blocks = ChildBlocks();
+	if (childrenInOrder) {
+		return (size_t) (std::partition_point(blocks.begin(), blocks.end(),
+		                                      [y](BlockableDisplayNode* block) { return ReachOf(block) < y; }) -
+		                 blocks.begin());
+	}
+	size_t index = 0;
+	while (index < blocks.size() && ReachOf(blocks[index]) < y)
+		++index;
+	return index;
+}
+
+BlockableDisplayNode* CompositeDisplayNode::ChildBlockAt(int y)
+{
+	const std::vector<BlockableDisplayNode*>& blocks = ChildBlocks();
+	for (size_t index = FirstChildReaching(y); index < blocks.size(); ++index) {
+		BlockableDisplayNode* block = blocks[index];
+		if (block->OffsetTop() <= y && block->OffsetTop() + block->Height() >= y)
+			return block;
+		// In order, the blocks after one below y stand lower still.
+		if (childrenInOrder)
+			break;
+	}
+	return nullptr;
 }
 
 void CompositeDisplayNode::BlockLayout(bool force)
@@ -203,27 +253,12 @@ void CompositeDisplayNode::BlockLayout(bool force)
 void CompositeDisplayNode::LayoutChildBlocks(bool force)
 {
 	SetMarkerHangs();
-	int total = 0;
-	int gap = 0;
-	int index = 0;
-	std::vector<int> tops;
-	for (DisplayNode* child = firstChild; child; child = child->NextSibling(), ++index) {
+	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
 		BlockableDisplayNode* block = ChildBlock(child, "Non-leaf block has inline child.");
 		if (force || child->NeedsLayout())
 			block->BlockLayout(force);
-		if (child != firstChild) {
-			gap = std::max(gap, block->TopMargin());
-			total += gap;
-		}
-		// The tops come for free here; later lookups need not count them.
-		child->SetIndexInParent(index);
-		tops.push_back(total);
-		total += block->Height();
-		gap = block->BottomMargin();
 	}
-	childTops.swap(tops);
-	childTopsValid = true;
-	HeightChangedTo(total);
+	RecountHeight();
 }
 
 void CompositeDisplayNode::LayoutInlineChildren()
@@ -263,21 +298,22 @@ void CompositeDisplayNode::BlockDraw(BlockDrawContext* context)
 
 void CompositeDisplayNode::DrawChildBlocks(BlockDrawContext* context)
 {
-	int gap = 0;
-	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
-		BlockableDisplayNode* block = ChildBlock(child, "Non-leaf block has inline child.");
-		if (child != firstChild) {
-			gap = std::max(gap, block->TopMargin());
-			context->curY += gap;
-		}
+	int top = context->curY;
+	const std::vector<BlockableDisplayNode*>& blocks = ChildBlocks();
+	// The blocks skipped end above the area and start above its bottom
+	// (also when the area is empty).
+	int from = std::min(context->top, context->bottom + 1) - top;
+	for (size_t index = FirstChildReaching(from); index < blocks.size(); ++index) {
+		BlockableDisplayNode* block = blocks[index];
+		context->curY = top + block->OffsetTop();
 		if (context->curY > context->bottom)
 			return;
-		if (context->curY + block->Height() < context->top)
-			context->curY += block->Height();
-		else
+		// Only where negative margins let blocks overlap does a block above
+		// the area follow one that reaches into it.
+		if (context->curY + block->Height() >= context->top)
 			block->BlockDraw(context);
-		gap = block->BottomMargin();
 	}
+	context->curY = top + Height();
 }
 
 void CompositeDisplayNode::DrawInlineChildren(BlockDrawContext* context)
@@ -377,30 +413,31 @@ Hotspot* CompositeDisplayNode::BlockFindHotspot(FindHotspotContext* context)
 	return isLeafBlock ? FindHotspotInInlineChildren(context) : FindHotspotInChildBlocks(context);
 }
 
-Hotspot* CompositeDisplayNode::FindHotspotInChildBlocks(FindHotspotContext* context)
+template <class Result, class Context, class InGap, class Find>
+Result* CompositeDisplayNode::FindInChildBlocks(Context* context, InGap inGap, Find find)
 {
-	int gap = 0;
-	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
-		BlockableDisplayNode* block = ChildBlock(child, "Non-leaf block has inline child.");
-		if (child != firstChild) {
-			gap = std::max(gap, block->TopMargin());
-			context->curY += gap;
-		}
-		// Between blocks nothing is clickable.
+	int top = context->curY;
+	const std::vector<BlockableDisplayNode*>& blocks = ChildBlocks();
+	for (size_t index = FirstChildReaching(context->y - top); index < blocks.size(); ++index) {
+		BlockableDisplayNode* block = blocks[index];
+		context->curY = top + block->OffsetTop();
 		if (context->y < context->curY)
-			return nullptr;
-		int top = context->curY;
-		if (top + block->Height() < context->y)
-			context->curY += block->Height();
-		else {
-			if (Hotspot* hotspot = block->BlockFindHotspot(context))
-				return hotspot;
-			// The child may have stopped early; the next one starts below it.
-			context->curY = top + block->Height();
-		}
-		gap = block->BottomMargin();
+			return inGap(block);
+		if (context->curY + block->Height() < context->y)
+			continue;
+		if (Result* found = find(block))
+			return found;
 	}
 	return nullptr;
+}
+
+Hotspot* CompositeDisplayNode::FindHotspotInChildBlocks(FindHotspotContext* context)
+{
+	return FindInChildBlocks<Hotspot>(
+		context,
+		// Between blocks nothing is clickable.
+		[](BlockableDisplayNode*) -> Hotspot* { return nullptr; },
+		[context](BlockableDisplayNode* block) { return block->BlockFindHotspot(context); });
 }
 
 Hotspot* CompositeDisplayNode::FindHotspotInInlineChildren(FindHotspotContext* context)
@@ -467,29 +504,12 @@ Selection* CompositeDisplayNode::BlockFindSelection(FindSelectionContext* contex
 
 Selection* CompositeDisplayNode::FindSelectionInChildBlocks(FindSelectionContext* context)
 {
-	int gap = 0;
-	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
-		BlockableDisplayNode* block = ChildBlock(child, "Non-leaf block has inline child.");
-		if (child != firstChild) {
-			gap = std::max(gap, block->TopMargin());
-			context->curY += gap;
-		}
-		// Above this block, in the gap before it, the caret stands between
-		// the blocks.
-		if (context->y < context->curY)
-			return new BetweenBlocksSelection(this, block);
-		int top = context->curY;
-		if (top + block->Height() < context->y)
-			context->curY += block->Height();
-		else {
-			if (Selection* selection = block->BlockFindSelection(context))
-				return selection;
-			// The child may have stopped early; the next one starts below it.
-			context->curY = top + block->Height();
-		}
-		gap = block->BottomMargin();
-	}
-	return nullptr;
+	return FindInChildBlocks<Selection>(
+		context,
+		// Above a block, in the gap before it, the caret stands between the
+		// blocks.
+		[this](BlockableDisplayNode* block) -> Selection* { return new BetweenBlocksSelection(this, block); },
+		[context](BlockableDisplayNode* block) { return block->BlockFindSelection(context); });
 }
 
 Selection* CompositeDisplayNode::FindSelectionInInlineChildren(FindSelectionContext* context)

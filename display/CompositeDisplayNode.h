@@ -86,6 +86,18 @@ public:
 	// The first line's baseline below the top of this leaf block.
 	int FirstBaseline() const { return firstBaseline; }
 
+	// The child blocks in order, each with its OffsetTop() below this
+	// block's top as stacked after the last change; only for a block that
+	// holds blocks.
+	const std::vector<BlockableDisplayNode*>& ChildBlocks();
+	// The index in ChildBlocks() of the first child that reaches down to y
+	// (below this block's top) or stands below it: every child before it
+	// ends above y. The size when none does.
+	size_t FirstChildReaching(int y);
+	// The child whose box (top to bottom, margins excluded) holds y, the
+	// first one where boxes overlap; null in a gap or outside the children.
+	BlockableDisplayNode* ChildBlockAt(int y);
+
 	void LayoutChildBlocks(bool force);
 	void LayoutInlineChildren();
 	void DrawChildBlocks(BlockDrawContext* context);
@@ -113,7 +125,17 @@ private:
 	// The markers hanging on this leaf block's first line: those of the
 	// items whose first line it is.
 	void DrawCarriedMarkers(BlockDrawContext* context);
-	void CountChildTops();
+	// Adjoining margins collapse into one: the larger of the two.
+	static int CollapseMargins(int margin, int otherMargin);
+	// A search for what lies at the context's point among the child blocks,
+	// as drawing walks them: a point in the gap above a child answers
+	// inGap(child), a child that reaches the point find(child) when that is
+	// not null; past the last child, null.
+	template <class Result, class Context, class InGap, class Find>
+	Result* FindInChildBlocks(Context* context, InGap inGap, Find find);
+	// Places the children one below the other with the collapsed margins
+	// between them and stores their offsets.
+	void StackChildBlocks();
 	// The placeholder shown in the n-th empty place of this load: the one
 	// kept from the last load when it shows the same text.
 	PlaceholderTextDisplayNode* PlaceholderFor(String text);
@@ -129,11 +151,15 @@ private:
 	// reuses them, so a reload neither leaks nor frees one in use.
 	std::vector<PlaceholderTextDisplayNode*> placeholders;
 	unsigned int placeholdersUsed = 0;
-	// Each child's top below this block's top, counted in one pass when
-	// asked after a change, so that finding a block's top costs a walk up
-	// the tree and not a walk over all the blocks before it.
-	std::vector<int> childTops;
+	// The child blocks, whose offsets are stacked in one pass by layout or,
+	// when asked after a change, by the first reader, so that finding a
+	// block's top costs a walk up the tree and not a walk over all the
+	// blocks before it.
+	std::vector<BlockableDisplayNode*> childBlocks;
 	bool childTopsValid = false;
+	// Whether the children stand in order down the block (no negative gaps
+	// or heights): then the children reaching a y are found by bisection.
+	bool childrenInOrder = true;
 	// Inherited values asked for since the last UpdateProperties: texts ask
 	// for colour and white space, and the answer walks up the whole tree.
 	std::vector<std::pair<std::string, String>> inherited;

@@ -71,9 +71,6 @@ public:
 	// This node and everything under it lay out again, as after a move to a
 	// parent whose fonts and widths may differ.
 	void NeedsLayoutAgain();
-	// The node's place among its siblings, as its parent last counted it.
-	int IndexInParent() const { return indexInParent; }
-	void SetIndexInParent(int index) { indexInParent = index; }
 
 protected:
 	// The root answers its director here; every other node walks up.
@@ -93,5 +90,4 @@ private:
 	DisplayNode* nextSibling = nullptr;
 	bool needsLoad = true;
 	bool needsLayout = true;
-	int indexInParent = -1;
 };
