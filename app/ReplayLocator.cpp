@@ -150,9 +150,14 @@ bool ReplayLocator::Locate(const ReplayStep& step, BPoint* point, std::string* r
 	*point = director->DocToView(docPoint);
 	// Scripts say where the window is scrolled; a point outside the
 	// document area would click a margin or nothing.
-	if (!director->DocRect().Contains(*point)) {
-		*reason = Quoted(step.address) + " is out of sight: its point " + std::to_string((int) point->x) + ", " +
-		          std::to_string((int) point->y) + " lies outside the document area";
+	Rectangle area = director->DocRect();
+	if (!area.Contains(*point)) {
+		const char* side = point->y < area.top      ? "above"
+		                   : point->y > area.bottom ? "below"
+		                   : point->x < area.left   ? "left of"
+		                                            : "right of";
+		*reason = (step.target == ReplayStep::AtText ? Quoted(step.address) : step.address) + " is out of sight, " +
+		          side + " the document area";
 		return false;
 	}
 	return true;
