@@ -20,12 +20,15 @@
 namespace {
 
 // One shown character's place in document coordinates: the columns from
-// left up to right (not included), and the top of its line of text.
+// left up to right (not included), the top of its text on the line, and
+// which line of which leaf block that is.
 struct CharBox {
 	int left;
 	int right;
 	int top;
 	int lineHeight;
+	BlockableDisplayNode* block;
+	int line;
 };
 
 // What a display tree shows as one string, and the box of each character;
@@ -112,7 +115,7 @@ void AddText(TextDisplayNode* node, ShownText& shown)
 				to = width * (index + 1) / count;
 			}
 			shown.AddChar(string_slice(chars.data() + at, chars.data() + at + length),
-			              {x + from, x + to, blockTop + glyph->GetY(), font->LineHeight()});
+			              {x + from, x + to, blockTop + glyph->GetY(), font->LineHeight(), block, glyph->GetLine()});
 			at += length;
 		}
 	}
@@ -190,7 +193,7 @@ bool ReplayLocator::LocateText(const ReplayStep& step, BPoint* docPoint, std::st
 		*docPoint = BPoint((float) std::max(last.left, last.right - 1), (float) (last.top + last.lineHeight / 2));
 		return true;
 	}
-	if (first.top != last.top) {
+	if (first.block != last.block || first.line != last.line) {
 		*reason = Quoted(step.address) + " runs over two lines: aim at its start or its end";
 		return false;
 	}
