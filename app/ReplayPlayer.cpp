@@ -1,5 +1,7 @@
 #include "ReplayPlayer.h"
 
+#include "MenuDirector.h"
+#include "ReplayLocator.h"
 #include "TarnwickWind.h"
 #include "Window.h"
 #include "WindowDirector.h"
@@ -83,6 +85,8 @@ int ReplayPlayer::Play(const std::vector<ReplayStep>& steps)
 			++first;
 		for (size_t i = first; i < steps.size(); ++i) {
 			line = steps[i].line;
+			if (steps[i].kind == ReplayStep::Press)
+				LocateGesture(steps, i);
 			PlayStep(steps[i]);
 		}
 		if (!answerLines.empty()) {
@@ -91,7 +95,7 @@ int ReplayPlayer::Play(const std::vector<ReplayStep>& steps)
 		}
 	}
 	catch (const Failure& failure) {
-		fprintf(err, "%s:%d: %s\n", scriptName.c_str(), line, failure.reason.c_str());
+		fprintf(err, "%s:%d: %s\n", scriptName.c_str(), failure.line ? failure.line : line, failure.reason.c_str());
 		status = 1;
 	}
 	// Whatever else a step ran into still ends the run with its line.
@@ -258,9 +262,58 @@ void ReplayPlayer::CopyFileStep(const ReplayStep& step)
 		throw Failure{"\"" + step.path + "\" can't be written"};
 }
 
+void ReplayPlayer::LocateGesture(const std::vector<ReplayStep>& steps, size_t press)
+{
+	gesturePoints.clear();
+	for (size_t i = press; i < steps.size(); ++i) {
+		const ReplayStep& step = steps[i];
+		if (step.target != ReplayStep::AtPoint) {
+			try {
+				gesturePoints[step.line] = Locate(step);
+			}
+			catch (Failure& failure) {
+				if (i != press)
+					failure.reason += " (looked for as the button went down)";
+				failure.line = step.line;
+				throw;
+			}
+		}
+		if (step.kind == ReplayStep::Release)
+			break;
+	}
+}
+
+BPoint ReplayPlayer::PointOf(const ReplayStep& step)
+{
+	if (step.target == ReplayStep::AtPoint)
+		return BPoint((float) step.x, (float) step.y);
+	auto found = gesturePoints.find(step.line);
+	if (found != gesturePoints.end())
+		return found->second;
+	return Locate(step);
+}
+
+BPoint ReplayPlayer::Locate(const ReplayStep& step)
+{
+	BPoint point;
+	std::string reason;
+	bool located = false;
+	WithCurrentWindow([&](HeadlessWindowPeer&, TarnwickWind* window) {
+		WindowDirector* director = window->GetDirector();
+		// The menu is in front: what it shows is what the pointer meets.
+		DisplayDirector* shown = director;
+		if (director->MenuIsVisible())
+			shown = director->GetMenuDirector();
+		located = ReplayLocator(shown).Locate(step, &point, &reason);
+	});
+	if (!located)
+		throw Failure{reason};
+	return point;
+}
+
 void ReplayPlayer::PointerStep(const ReplayStep& step)
 {
-	BPoint where((float) step.x, (float) step.y);
+	BPoint where = PointOf(step);
 	// As a real pointer does, it gets to a press or a release by moving
 	// there, so what follows the pointer (hotspots) knows where it is.
 	if (step.hasPoint && step.kind != ReplayStep::Move) {
@@ -301,8 +354,10 @@ void ReplayPlayer::PointerStep(const ReplayStep& step)
 	// from the intro window): the rest of the gesture goes nowhere.
 	if (!reached && !heldSerial)
 		throw Failure{"the window has closed"};
-	if (releasing || !reached)
+	if (releasing || !reached) {
 		heldSerial = 0;
+		gesturePoints.clear();
+	}
 	Settle(heldSerial, polls);
 }
 

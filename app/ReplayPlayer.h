@@ -1,11 +1,13 @@
 #pragma once
 
+#include "BPoint.h"
 #include "ReplayStep.h"
 
 #include <chrono>
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,8 @@ private:
 	// A step that cannot go on: the reason, reported with the line.
 	struct Failure {
 		std::string reason;
+		// The step's line when it is not the one being played.
+		int line = 0;
 	};
 	struct Numbered {
 		int serial;
@@ -62,6 +66,14 @@ private:
 
 	void PlayStep(const ReplayStep& step);
 	void PointerStep(const ReplayStep& step);
+	// The view point a pointer step aims at: its own, or where its text or
+	// block is shown in the current window (in its menu, while one is shown).
+	BPoint PointOf(const ReplayStep& step);
+	BPoint Locate(const ReplayStep& step);
+	// While a button is held the window follows the pointer and cannot be
+	// read, so the press finds the points of its whole gesture, up to the
+	// release, at rest.
+	void LocateGesture(const std::vector<ReplayStep>& steps, size_t press);
 	void Settle(int heldSerial = 0, long pollsAtChange = 0);
 	// Numbers the windows opened since the last look; the newest becomes
 	// current, as the front window of a desktop.
@@ -92,6 +104,8 @@ private:
 	int heldSerial = 0;
 	size_t alertsPrinted = 0;
 	size_t linksPrinted = 0;
+	// The points of the gesture under way, by the lines of its steps.
+	std::map<int, BPoint> gesturePoints;
 	// The lines of the answers given and not yet used, in order.
 	std::deque<int> answerLines;
 };

@@ -4,6 +4,7 @@
 #include "foundation/UTF8Utils.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -133,6 +134,9 @@ bool ReplayScript::ParseLine(const std::string& line, ReplayStep* step, std::str
 		return false;
 	};
 
+	if (verb == "press-text" || verb == "click-text" || verb == "move-text" || verb == "release-text" ||
+	    verb == "press-block" || verb == "click-block" || verb == "move-block" || verb == "release-block")
+		return ParseAddressed(line, step, error);
 	if (verb == "press" || verb == "click") {
 		step->kind = verb == "press" ? ReplayStep::Press : ReplayStep::Click;
 		return ParsePointer(words, step, error);
@@ -286,7 +290,13 @@ bool ReplayScript::ParsePointer(const std::vector<std::string>& words, ReplaySte
 		return false;
 	}
 	step->hasPoint = true;
-	for (size_t i = 3; i < words.size(); ++i) {
+	return ParsePointerOptions(words, 3, words[0] + " " + form, step, error);
+}
+
+bool ReplayScript::ParsePointerOptions(const std::vector<std::string>& words, size_t first, const std::string& usage,
+                                       ReplayStep* step, std::string* error)
+{
+	for (size_t i = first; i < words.size(); ++i) {
 		const std::string& word = words[i];
 		if (int bit = ReplayKeyNames::PointerModifier(word)) {
 			step->modifiers |= bit;
@@ -308,11 +318,130 @@ bool ReplayScript::ParsePointer(const std::vector<std::string>& words, ReplaySte
 			}
 		}
 		else {
-			*error = "can't use \"" + word + "\": usage: " + words[0] + " " + form;
+			*error = "can't use \"" + word + "\": usage: " + usage;
 			return false;
 		}
 	}
 	return true;
+}
+
+bool ReplayScript::ParseAddressed(const std::string& line, ReplayStep* step, std::string* error)
+{
+	std::string verb = line.substr(0, line.find_first_of(" \t"));
+	std::string gesture = verb.substr(0, verb.find('-'));
+	bool text = verb.substr(gesture.size()) == "-text";
+	step->kind = gesture == "press" ? ReplayStep::Press
+	             : gesture == "click" ? ReplayStep::Click
+	             : gesture == "move"  ? ReplayStep::Move
+	                                  : ReplayStep::Release;
+	step->target = text ? ReplayStep::AtText : ReplayStep::AtBlock;
+	step->hasPoint = true;
+	// A text is aimed at in its middle, a block at its start.
+	step->anchor = text ? ReplayStep::Middle : ReplayStep::Start;
+	bool buttonDown = step->kind == ReplayStep::Press || step->kind == ReplayStep::Click;
+	std::string usage = verb + (text ? " \"TEXT\" [N] [start|end|middle]" : " PATH [start|end|above|below]") +
+	                    (buttonDown ? " [shift] [ctrl] [alt] [clicks N] [button primary|secondary|tertiary]" : "");
+	auto refuse = [&](const std::string& reason) {
+		*error = reason;
+		return false;
+	};
+
+	size_t at = line.find_first_not_of(" \t", verb.size());
+	if (at == std::string::npos)
+		return refuse("usage: " + usage);
+	std::vector<std::string> rest;
+	size_t next = 0;
+	if (text) {
+		// The text is quoted so that it may hold blanks; \" and \\ stand
+		// for a quote and a backslash.
+		if (line[at] != '"')
+			return refuse("the text is written in quotes: usage: " + usage);
+		std::string shown;
+		bool closed = false;
+		for (++at; at < line.size();) {
+			char c = line[at++];
+			if (c == '"') {
+				closed = true;
+				break;
+			}
+			if (c == '\\') {
+				if (at == line.size() || (line[at] != '"' && line[at] != '\\'))
+					return refuse("a backslash in the text starts \\\" or \\\\");
+				c = line[at++];
+			}
+			shown += c;
+		}
+		if (!closed)
+			return refuse("the text's closing quote is missing");
+		if (shown.empty())
+			return refuse("the text is empty");
+		if (at < line.size() && line[at] != ' ' && line[at] != '\t')
+			return refuse("a blank must follow the text's closing quote");
+		step->address = shown;
+		rest = Words(line.substr(at));
+		if (next < rest.size() && isdigit((unsigned char) rest[next][0])) {
+			if (!ReadInteger(rest[next], 1, INT_MAX, &step->occurrence))
+				return refuse("the occurrence \"" + rest[next] + "\" is not a number from 1 up");
+			++next;
+		}
+	}
+	else {
+		rest = Words(line.substr(at));
+		std::vector<ElementPathStep> path;
+		if (!ParseElementPath(rest[0], &path, error))
+			return false;
+		step->address = rest[0];
+		next = 1;
+	}
+
+	if (next < rest.size()) {
+		const std::string& word = rest[next];
+		bool known = true;
+		if (word == "start")
+			step->anchor = ReplayStep::Start;
+		else if (word == "end")
+			step->anchor = ReplayStep::End;
+		else if (word == "middle" && text)
+			step->anchor = ReplayStep::Middle;
+		else if (word == "above" && !text)
+			step->anchor = ReplayStep::Above;
+		else if (word == "below" && !text)
+			step->anchor = ReplayStep::Below;
+		else
+			known = false;
+		if (known)
+			++next;
+	}
+	if (buttonDown)
+		return ParsePointerOptions(rest, next, usage, step, error);
+	if (next < rest.size())
+		return refuse("can't use \"" + rest[next] + "\": usage: " + usage);
+	return true;
+}
+
+bool ReplayScript::ParseElementPath(const std::string& path, std::vector<ElementPathStep>* steps, std::string* error)
+{
+	steps->clear();
+	size_t at = 0;
+	for (;;) {
+		size_t end = path.find('/', at);
+		std::string part = path.substr(at, end == std::string::npos ? std::string::npos : end - at);
+		ElementPathStep step;
+		size_t bracket = part.find('[');
+		step.name = part.substr(0, bracket);
+		bool good = !step.name.empty() && step.name.find(']') == std::string::npos;
+		if (good && bracket != std::string::npos)
+			good = part.back() == ']' &&
+			       ReadInteger(part.substr(bracket + 1, part.size() - bracket - 2), 1, INT_MAX, &step.index);
+		if (!good) {
+			*error = "\"" + path + "\" is no element path: NAME[N]/NAME[N]... below the root, N from 1";
+			return false;
+		}
+		steps->push_back(step);
+		if (end == std::string::npos)
+			return true;
+		at = end + 1;
+	}
 }
 
 void ReplayScript::CheckOrder()

@@ -35,8 +35,29 @@ struct ReplayStep {
 		CopyFile,  // another program copies a file over another in place
 	};
 
+	// What a pointer step aims at: a point of the view, a shown text (the
+	// N-th place it is shown) or a block found by its element's path.
+	enum Target {
+		AtPoint,
+		AtText,
+		AtBlock,
+	};
+	// Where on the text or block the pointer goes.
+	enum Anchor {
+		Start,
+		End,
+		Middle,
+		Above,
+		Below,
+	};
+
 	Kind kind = Wait;
 	int line = 0;
+	Target target = AtPoint;
+	// The text, or the element path ("body/p[2]").
+	std::string address;
+	int occurrence = 1;
+	Anchor anchor = Middle;
 	// The pointer in view coordinates, or the window's left-top or size.
 	int x = 0;
 	int y = 0;

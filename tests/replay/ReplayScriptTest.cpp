@@ -221,6 +221,119 @@ TEST(ReplayScript, KeysMayGoToAWindowWhileAButtonIsHeld)
 	    << testing::PrintToString(script.Errors());
 }
 
+TEST(ReplayScript, TextStepsNameTheTextItsOccurrenceAndWhereOnIt)
+{
+	ReplayScript script;
+	ASSERT_TRUE(script.Parse("click-text \"two words\"\n"
+	                         "press-text \"say \\\"hi\\\" \\\\\" 3 end shift clicks 2\n"
+	                         "move-text \"x\" start\n"
+	                         "release-text \"12\" 2 middle\n"
+	                         "click-text \"7\"  ctrl button secondary\n"))
+	    << testing::PrintToString(script.Errors());
+	const std::vector<ReplayStep>& steps = script.Steps();
+	ASSERT_EQ(steps.size(), 5u);
+	EXPECT_EQ(steps[0].kind, ReplayStep::Click);
+	EXPECT_EQ(steps[0].target, ReplayStep::AtText);
+	EXPECT_EQ(steps[0].address, "two words");
+	EXPECT_EQ(steps[0].occurrence, 1);
+	EXPECT_EQ(steps[0].anchor, ReplayStep::Middle) << "a text is aimed at in its middle";
+	EXPECT_TRUE(steps[0].hasPoint);
+	EXPECT_EQ(steps[1].kind, ReplayStep::Press);
+	EXPECT_EQ(steps[1].address, "say \"hi\" \\");
+	EXPECT_EQ(steps[1].occurrence, 3);
+	EXPECT_EQ(steps[1].anchor, ReplayStep::End);
+	EXPECT_EQ(steps[1].modifiers, Keys::shiftModifier);
+	EXPECT_EQ(steps[1].clicks, 2);
+	EXPECT_EQ(steps[2].kind, ReplayStep::Move);
+	EXPECT_EQ(steps[2].anchor, ReplayStep::Start);
+	EXPECT_EQ(steps[3].kind, ReplayStep::Release);
+	EXPECT_TRUE(steps[3].hasPoint);
+	EXPECT_EQ(steps[3].address, "12") << "a text of digits is the text, the number after it the occurrence";
+	EXPECT_EQ(steps[3].occurrence, 2);
+	EXPECT_EQ(steps[3].anchor, ReplayStep::Middle);
+	EXPECT_EQ(steps[4].address, "7");
+	EXPECT_EQ(steps[4].occurrence, 1);
+	EXPECT_EQ(steps[4].modifiers, Keys::optionModifier);
+	EXPECT_EQ(steps[4].buttons, Keys::secondaryButton);
+	for (const ReplayStep& step : steps)
+		EXPECT_EQ(step.x, 0) << "the point is found as the step plays";
+}
+
+TEST(ReplayScript, BlockStepsNameTheElementsPathAndWhereOnIt)
+{
+	ReplayScript script;
+	ASSERT_TRUE(script.Parse("click-block body/p[2]\n"
+	                         "click-block body/div[10]/ul/li[3] end clicks 2\n"
+	                         "press-block body above alt\n"
+	                         "release-block head/title below\n"))
+	    << testing::PrintToString(script.Errors());
+	const std::vector<ReplayStep>& steps = script.Steps();
+	ASSERT_EQ(steps.size(), 4u);
+	EXPECT_EQ(steps[0].kind, ReplayStep::Click);
+	EXPECT_EQ(steps[0].target, ReplayStep::AtBlock);
+	EXPECT_EQ(steps[0].address, "body/p[2]");
+	EXPECT_EQ(steps[0].anchor, ReplayStep::Start) << "a block is aimed at its start";
+	EXPECT_EQ(steps[1].anchor, ReplayStep::End);
+	EXPECT_EQ(steps[1].clicks, 2);
+	EXPECT_EQ(steps[2].kind, ReplayStep::Press);
+	EXPECT_EQ(steps[2].anchor, ReplayStep::Above);
+	EXPECT_EQ(steps[2].modifiers, Keys::optionModifier);
+	EXPECT_EQ(steps[3].kind, ReplayStep::Release);
+	EXPECT_EQ(steps[3].anchor, ReplayStep::Below);
+
+	std::vector<ReplayScript::ElementPathStep> path;
+	std::string error;
+	ASSERT_TRUE(ReplayScript::ParseElementPath("body/div[10]/p", &path, &error)) << error;
+	ASSERT_EQ(path.size(), 3u);
+	EXPECT_EQ(path[0].name, "body");
+	EXPECT_EQ(path[0].index, 1);
+	EXPECT_EQ(path[1].name, "div");
+	EXPECT_EQ(path[1].index, 10);
+	EXPECT_EQ(path[2].name, "p");
+	for (const char* bad : {"", "body/", "/body", "body//p", "p[0]", "p[]", "p[2", "p[x]", "[2]", "p]"})
+		EXPECT_FALSE(ReplayScript::ParseElementPath(bad, &path, &error)) << bad;
+}
+
+TEST(ReplayScript, BadTextAndBlockStepsAreRefusedWithTheirReason)
+{
+	const std::string clickText = "click-text \"TEXT\" [N] [start|end|middle] [shift] [ctrl] [alt] [clicks N] [button "
+	                              "primary|secondary|tertiary]";
+	struct BadCase {
+		const char* script;
+		std::vector<std::string> errors;
+	};
+	const BadCase cases[] = {
+		{"click-text\n", {"1: usage: " + clickText}},
+		{"click-text word\n", {"1: the text is written in quotes: usage: " + clickText}},
+		{"click-text \"word\n", {"1: the text's closing quote is missing"}},
+		{"click-text \"\"\n", {"1: the text is empty"}},
+		{"click-text \"a\\b\"\n", {"1: a backslash in the text starts \\\" or \\\\"}},
+		{"click-text \"a\"b\n", {"1: a blank must follow the text's closing quote"}},
+		{"click-text \"a\" 0\n", {"1: the occurrence \"0\" is not a number from 1 up"}},
+		{"click-text \"a\" above\n", {"1: can't use \"above\": usage: " + clickText}},
+		{"click-text \"a\" end start\n", {"1: can't use \"start\": usage: " + clickText}},
+		{"move-text \"a\" shift\n", {"1: can't use \"shift\": usage: move-text \"TEXT\" [N] [start|end|middle]"}},
+		{"press-text \"a\" button middle\nrelease\n",
+		 {"1: unknown button \"middle\" (primary, secondary or tertiary)", "2: no button is held"}},
+		{"release-text \"a\"\n", {"1: no button is held"}},
+		{"press-text \"a\"\nxml a.xml\nrelease-text \"b\"\n",
+		 {"2: a button is held since line 1: release it first"}},
+		{"click-block\n", {"1: usage: click-block PATH [start|end|above|below] [shift] [ctrl] [alt] [clicks N] "
+		                   "[button primary|secondary|tertiary]"}},
+		{"click-block body/p[0]\n",
+		 {"1: \"body/p[0]\" is no element path: NAME[N]/NAME[N]... below the root, N from 1"}},
+		{"click-block body middle\n", {"1: can't use \"middle\": usage: click-block PATH [start|end|above|below] "
+		                               "[shift] [ctrl] [alt] [clicks N] [button primary|secondary|tertiary]"}},
+		{"move-block body 2\n", {"1: can't use \"2\": usage: move-block PATH [start|end|above|below]"}},
+		{"click-texts \"a\"\n", {"1: unknown step \"click-texts\""}},
+	};
+	for (const BadCase& c : cases) {
+		ReplayScript script;
+		EXPECT_FALSE(script.Parse(c.script)) << c.script;
+		EXPECT_EQ(script.Errors(), c.errors) << c.script;
+	}
+}
+
 TEST(ReplayPlayer, AlertsArePrintedOnOneLineEach)
 {
 	EXPECT_EQ(ReplayPlayer::AlertLine("Invalid XML, somewhere near:\n\n<a>\\b\t", {"OK"}, 0),
