@@ -3,6 +3,7 @@
 #include "display/TextDisplayNode.h"
 #include "dom/Element.h"
 #include "dom/Text.h"
+#include "tests/support/ExpectedFile.h"
 
 #include <vector>
 
@@ -60,17 +61,7 @@ TEST_F(DisplayTest, TextChangesRelayTheLeafBlock)
 	Show("<doc><p>a</p><p>bb</p></doc>", styles, 40);
 	Text* text = static_cast<Text*>(Doc()->DocumentElement()->LastChild()->FirstChild());
 	text->AppendData(" cccc");
-	EXPECT_EQ(Dump(),
-	          "DocumentDisplayNode block top=0 height=43 left=0 width=40 margins=4/0\n"
-	          "  ElementDisplayNode <doc> block top=0 height=43 left=0 width=40 margins=4/0\n"
-	          "    ElementDisplayNode <p> leaf top=0 height=13 left=0 width=40 margins=4/0\n"
-	          "      TextDisplayNode \"a\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "        Word \"a\" x=0 y=0 line=0 w=8\n"
-	          "    ElementDisplayNode <p> leaf top=17 height=26 left=0 width=40 margins=4/0\n"
-	          "      TextDisplayNode \"bb cccc\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "        Word \"bb\" x=0 y=0 line=0 w=16\n"
-	          "        Space x=16 y=0 line=0 w=8\n"
-	          "        Word \"cccc\" x=0 y=13 line=1 w=32\n");
+	EXPECT_TRUE(MatchesExpectedFile(Dump(), "display/expected/TextChangesRelayTheLeafBlock.txt"));
 	EXPECT_EQ(director->RefreshedFrom(), 17);
 }
 

@@ -1,6 +1,7 @@
 #include "DisplayFixture.h"
 #include "app/Bitmap.h"
 #include "app/Canvas.h"
+#include "tests/support/ExpectedFile.h"
 
 namespace {
 
@@ -113,56 +114,21 @@ TEST_F(DisplayTest, JustifiesAllButTheLastLine)
 {
 	// Line one: "aaa bbb cc" ends at 80 in 90: two gaps of 5.
 	Show("<doc><p>aaa bbb cc ddddddd e</p></doc>", Styles("text-align='justify'"), 90);
-	EXPECT_EQ(Dump(),
-	          "DocumentDisplayNode block top=0 height=26 left=0 width=90 margins=0/0\n"
-	          "  ElementDisplayNode <doc> block top=0 height=26 left=0 width=90 margins=0/0\n"
-	          "    ElementDisplayNode <p> leaf top=0 height=26 left=0 width=90 margins=0/0\n"
-	          "      TextDisplayNode \"aaa bbb cc ddddddd e\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "        Word \"aaa\" x=0 y=0 line=0 w=24\n"
-	          "        Space x=29 y=0 line=0 w=8\n"
-	          "        Word \"bbb\" x=37 y=0 line=0 w=24\n"
-	          "        Space x=66 y=0 line=0 w=8\n"
-	          "        Word \"cc\" x=74 y=0 line=0 w=16\n"
-	          "        Space x=95 y=0 line=0 w=8\n"
-	          "        Word \"ddddddd\" x=0 y=13 line=1 w=56\n"
-	          "        Space x=56 y=13 line=1 w=8\n"
-	          "        Word \"e\" x=64 y=13 line=1 w=8\n");
+	EXPECT_TRUE(MatchesExpectedFile(Dump(), "display/expected/JustifiesAllButTheLastLine.txt"));
 }
 
 TEST_F(DisplayTest, TabsAdvanceToTheNextStop)
 {
 	// Stops every 32 px: from 8 a tab is 24 wide, from 32 a full 32.
 	Show("<doc><p>a\tb\n\tc</p></doc>", Styles("white-space='pre'"), 200);
-	EXPECT_EQ(Dump(),
-	          "DocumentDisplayNode block top=0 height=26 left=0 width=200 margins=0/0\n"
-	          "  ElementDisplayNode <doc> block top=0 height=26 left=0 width=200 margins=0/0\n"
-	          "    ElementDisplayNode <p> leaf top=0 height=26 left=0 width=200 margins=0/0\n"
-	          "      TextDisplayNode \"a\\tb\\n\\tc\" font=\"Tarnwick Test Fixed\" 16 pre\n"
-	          "        Word \"a\" x=0 y=0 line=0 w=8\n"
-	          "        Tab x=8 y=0 line=0 w=24\n"
-	          "        Word \"b\" x=32 y=0 line=0 w=8\n"
-	          "        LineBreak x=40 y=0 line=0 w=0\n"
-	          "        Tab x=0 y=13 line=1 w=32\n"
-	          "        Word \"c\" x=32 y=13 line=1 w=8\n");
+	EXPECT_TRUE(MatchesExpectedFile(Dump(), "display/expected/TabsAdvanceToTheNextStop.txt"));
 }
 
 TEST_F(DisplayTest, MixedFontsShareABaseline)
 {
 	// 16 px: ascent 11, line 13; 24 px: ascent 16, line 20.
 	Show("<doc><p>a <big>B</big> c</p></doc>", Styles(""), 200);
-	EXPECT_EQ(Dump(),
-	          "DocumentDisplayNode block top=0 height=20 left=0 width=200 margins=0/0\n"
-	          "  ElementDisplayNode <doc> block top=0 height=20 left=0 width=200 margins=0/0\n"
-	          "    ElementDisplayNode <p> leaf top=0 height=20 left=0 width=200 margins=0/0\n"
-	          "      TextDisplayNode \"a \" font=\"Tarnwick Test Fixed\" 16\n"
-	          "        Word \"a\" x=0 y=5 line=0 w=8\n"
-	          "        Space x=8 y=5 line=0 w=8\n"
-	          "      ElementDisplayNode <big> inline\n"
-	          "        TextDisplayNode \"B\" font=\"Tarnwick Test Fixed\" 24\n"
-	          "          Word \"B\" x=16 y=0 line=0 w=12\n"
-	          "      TextDisplayNode \" c\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "        Space x=28 y=5 line=0 w=8\n"
-	          "        Word \"c\" x=36 y=5 line=0 w=8\n");
+	EXPECT_TRUE(MatchesExpectedFile(Dump(), "display/expected/MixedFontsShareABaseline.txt"));
 }
 
 TEST_F(DisplayTest, MarginsCollapse)

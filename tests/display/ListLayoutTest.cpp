@@ -3,6 +3,7 @@
 #include "app/Canvas.h"
 #include "dom/Element.h"
 #include "dom/Text.h"
+#include "tests/support/ExpectedFile.h"
 
 namespace {
 
@@ -46,22 +47,7 @@ TEST_F(ListLayoutTest, AnItemsLinesStartInOneColumnRightOfItsMarker)
 	// The marker (star and space, 16 px) hangs left of the first line; the
 	// wrapped line starts under the first word, not under the marker.
 	ShowList("<doc><ul><li>aaa bbb ccc</li></ul></doc>");
-	EXPECT_EQ(Dump(),
-	          "DocumentDisplayNode block top=0 height=26 left=0 width=100 margins=0/2\n"
-	          "  ElementDisplayNode <doc> block top=0 height=26 left=0 width=100 margins=0/2\n"
-	          "    ElementDisplayNode <ul> block top=0 height=26 left=10 width=90 margins=0/2\n"
-	          "      ElementDisplayNode <li> leaf top=0 height=26 left=26 width=74 margins=0/2\n"
-	          "        DisplayElementNode inline\n"
-	          "          DisplayValueNode \"*\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "            Word \"*\" x=-16 y=0 line=0 w=8\n"
-	          "          DisplayTextNode \"\u00A0\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "            Word \"\u00A0\" x=-8 y=0 line=0 w=8\n"
-	          "        TextDisplayNode \"aaa bbb ccc\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "          Word \"aaa\" x=0 y=0 line=0 w=24\n"
-	          "          Space x=24 y=0 line=0 w=8\n"
-	          "          Word \"bbb\" x=32 y=0 line=0 w=24\n"
-	          "          Space x=56 y=0 line=0 w=8\n"
-	          "          Word \"ccc\" x=0 y=13 line=1 w=24\n");
+	EXPECT_TRUE(MatchesExpectedFile(Dump(), "display/expected/AnItemsLinesStartInOneColumnRightOfItsMarker.txt"));
 	// Selected as a block, the item shows with its marker.
 	EXPECT_EQ(Item(0)->DisplayLeft(), 10);
 	EXPECT_EQ(Item(0)->DisplayWidth(), 90);
@@ -72,24 +58,8 @@ TEST_F(ListLayoutTest, AnItemStartingWithAParagraphHangsItsMarkerOnThatParagraph
 	// The generated block of the marker takes no line; both paragraphs
 	// start in the item's column (no indent inherited from the item).
 	ShowList("<doc><ul><li><p>aa aa</p><p>bb</p></li><li>cc</li></ul></doc>");
-	EXPECT_EQ(Dump(false),
-	          "DocumentDisplayNode block top=0 height=47 left=0 width=100 margins=0/2\n"
-	          "  ElementDisplayNode <doc> block top=0 height=47 left=0 width=100 margins=0/2\n"
-	          "    ElementDisplayNode <ul> block top=0 height=47 left=10 width=90 margins=0/2\n"
-	          "      ElementDisplayNode <li> block top=0 height=30 left=26 width=74 margins=0/4\n"
-	          "        GeneratedLeafBlock leaf top=0 height=0 left=26 width=74 margins=0/0\n"
-	          "          DisplayElementNode inline\n"
-	          "            DisplayValueNode \"*\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "            DisplayTextNode \"\u00A0\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "        ElementDisplayNode <p> leaf top=0 height=13 left=26 width=74 margins=0/4\n"
-	          "          TextDisplayNode \"aa aa\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "        ElementDisplayNode <p> leaf top=17 height=13 left=26 width=74 margins=0/4\n"
-	          "          TextDisplayNode \"bb\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "      ElementDisplayNode <li> leaf top=34 height=13 left=26 width=74 margins=0/2\n"
-	          "        DisplayElementNode inline\n"
-	          "          DisplayValueNode \"*\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "          DisplayTextNode \"\u00A0\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "        TextDisplayNode \"cc\" font=\"Tarnwick Test Fixed\" 16\n");
+	EXPECT_TRUE(MatchesExpectedFile(Dump(false),
+	                                "display/expected/AnItemStartingWithAParagraphHangsItsMarkerOnThatParagraphsFirstLine.txt"));
 	std::string dump = Dump();
 	EXPECT_NE(dump.find("Word \"*\" x=-16 y=0 line=0"), std::string::npos) << dump;
 	EXPECT_NE(dump.find("Word \"bb\" x=0 y=0 line=0"), std::string::npos) << dump;
@@ -139,31 +109,7 @@ TEST_F(ListLayoutTest, AnItemHoldingOnlyAListSharesItsFirstLine)
 {
 	// No empty number line: the outer item is as high as the nested list.
 	ShowList("<doc><ol><li><ul><li>x</li><li>y</li></ul></li><li>z</li></ol></doc>");
-	EXPECT_EQ(Dump(false),
-	          "DocumentDisplayNode block top=0 height=43 left=0 width=100 margins=0/2\n"
-	          "  ElementDisplayNode <doc> block top=0 height=43 left=0 width=100 margins=0/2\n"
-	          "    ElementDisplayNode <ol> block top=0 height=43 left=10 width=90 margins=0/2\n"
-	          "      ElementDisplayNode <li> block top=0 height=28 left=34 width=66 margins=0/2\n"
-	          "        GeneratedLeafBlock leaf top=0 height=0 left=34 width=66 margins=0/0\n"
-	          "          DisplayElementNode inline\n"
-	          "            DisplayValueNode \"1.\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "            DisplayTextNode \"\u00A0\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "        ElementDisplayNode <ul> block top=0 height=28 left=44 width=56 margins=0/2\n"
-	          "          ElementDisplayNode <li> leaf top=0 height=13 left=60 width=40 margins=0/2\n"
-	          "            DisplayElementNode inline\n"
-	          "              DisplayValueNode \"*\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "              DisplayTextNode \"\u00A0\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "            TextDisplayNode \"x\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "          ElementDisplayNode <li> leaf top=15 height=13 left=60 width=40 margins=0/2\n"
-	          "            DisplayElementNode inline\n"
-	          "              DisplayValueNode \"*\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "              DisplayTextNode \"\u00A0\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "            TextDisplayNode \"y\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "      ElementDisplayNode <li> leaf top=30 height=13 left=34 width=66 margins=0/2\n"
-	          "        DisplayElementNode inline\n"
-	          "          DisplayValueNode \"2.\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "          DisplayTextNode \"\u00A0\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "        TextDisplayNode \"z\" font=\"Tarnwick Test Fixed\" 16\n");
+	EXPECT_TRUE(MatchesExpectedFile(Dump(false), "display/expected/AnItemHoldingOnlyAListSharesItsFirstLine.txt"));
 }
 
 TEST_F(ListLayoutTest, MarkersAreDrawnOnTheFirstLineOfTheBlockTheyHangOn)

@@ -9,6 +9,7 @@
 #include "dom/Text.h"
 #include "dom/XMLStringWriter.h"
 #include "foundation/InternalException.h"
+#include "tests/support/ExpectedFile.h"
 
 namespace {
 
@@ -36,18 +37,8 @@ TEST_F(DisplayTest, ParagraphWithInlineElementIsLeafBlock)
 TEST_F(DisplayTest, LooseTextBetweenBlocksIsWrappedAndWhitespaceDropped)
 {
 	Show("<doc><sec>\n  <h>Head</h>\n  loose <em>text</em>\n  <p>Para</p>\n</sec></doc>", blocks);
-	EXPECT_EQ(Dump(false),
-	          "DocumentDisplayNode block top=0 height=39 left=0 width=400 margins=0/0\n"
-	          "  ElementDisplayNode <doc> block top=0 height=39 left=0 width=400 margins=0/0\n"
-	          "    ElementDisplayNode <sec> block top=0 height=39 left=0 width=400 margins=0/0\n"
-	          "      ElementDisplayNode <h> leaf top=0 height=13 left=0 width=400 margins=0/0\n"
-	          "        TextDisplayNode \"Head\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "      GeneratedLeafBlock leaf top=13 height=13 left=0 width=400 margins=0/0\n"
-	          "        TextDisplayNode \"\\n  loose \" font=\"Tarnwick Test Fixed\" 16\n"
-	          "        ElementDisplayNode <em> inline\n"
-	          "          TextDisplayNode \"text\" font=\"Tarnwick Test Fixed\" 16 italic\n"
-	          "      ElementDisplayNode <p> leaf top=26 height=13 left=0 width=400 margins=0/0\n"
-	          "        TextDisplayNode \"Para\" font=\"Tarnwick Test Fixed\" 16\n");
+	EXPECT_TRUE(MatchesExpectedFile(Dump(false),
+	                                "display/expected/LooseTextBetweenBlocksIsWrappedAndWhitespaceDropped.txt"));
 	// The generated block reports the DOM nodes it covers.
 	auto* sec = Root()->FirstChild()->FirstChild();
 	auto* generated = dynamic_cast<GeneratedLeafBlock*>(sec->FirstChild()->NextSibling());
@@ -112,19 +103,7 @@ TEST_F(DisplayTest, ContentsTemplateSurroundsTheContents)
 	         "<display-element display='inline' font-weight='bold'>* </display-element>"
 	         "<all-contents/><!-- ignored --><ignored>x</ignored>"
 	         " (end)</display-contents></element>");
-	EXPECT_EQ(Dump(false),
-	          "DocumentDisplayNode block top=0 height=26 left=0 width=400 margins=0/0\n"
-	          "  ElementDisplayNode <doc> block top=0 height=26 left=0 width=400 margins=0/0\n"
-	          "    ElementDisplayNode <item> leaf top=0 height=13 left=0 width=400 margins=0/0\n"
-	          "      DisplayElementNode inline\n"
-	          "        DisplayTextNode \"* \" font=\"Tarnwick Test Fixed\" 16 bold\n"
-	          "      TextDisplayNode \"milk\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "      DisplayTextNode \" (end)\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "    ElementDisplayNode <item> leaf top=13 height=13 left=0 width=400 margins=0/0\n"
-	          "      DisplayElementNode inline\n"
-	          "        DisplayTextNode \"* \" font=\"Tarnwick Test Fixed\" 16 bold\n"
-	          "      PlaceholderTextDisplayNode \"empty\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "      DisplayTextNode \" (end)\" font=\"Tarnwick Test Fixed\" 16\n");
+	EXPECT_TRUE(MatchesExpectedFile(Dump(false), "display/expected/ContentsTemplateSurroundsTheContents.txt"));
 	// Template texts belong to the stylesheet and are not watched.
 	Element* entry = static_cast<Element*>(styleSource->GetDocument()->DocumentElement()->LastChild());
 	Node* label = entry->FirstChild()->FirstChild()->FirstChild();

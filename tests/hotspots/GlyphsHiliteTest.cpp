@@ -2,6 +2,7 @@
 #include "display/Glyph.h"
 #include "selection/GlyphLoc.h"
 #include "selection/GlyphsHilite.h"
+#include "tests/support/ExpectedFile.h"
 
 namespace {
 
@@ -50,20 +51,8 @@ TEST_F(GlyphsHiliteTest, OutlinesOneLineTwoOpenPiecesOrOneShapeOverSeveralLines)
 {
 	ASSERT_NE(text, nullptr);
 	// The layout the outlines below are drawn on.
-	ASSERT_EQ(DisplayTreeDump::Dump(Root()->FirstChild()->FirstChild()->NextSibling(), true),
-	          "ElementDisplayNode <p> leaf top=23 height=39 left=10 width=100 margins=0/10\n"
-	          "  TextDisplayNode \"aaaa bbbb cccc dddd eeee f\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "    Word \"aaaa\" x=0 y=0 line=0 w=32\n"
-	          "    Space x=32 y=0 line=0 w=8\n"
-	          "    Word \"bbbb\" x=40 y=0 line=0 w=32\n"
-	          "    Space x=72 y=0 line=0 w=8\n"
-	          "    Word \"cccc\" x=0 y=13 line=1 w=32\n"
-	          "    Space x=32 y=13 line=1 w=8\n"
-	          "    Word \"dddd\" x=40 y=13 line=1 w=32\n"
-	          "    Space x=72 y=13 line=1 w=8\n"
-	          "    Word \"eeee\" x=0 y=26 line=2 w=32\n"
-	          "    Space x=32 y=26 line=2 w=8\n"
-	          "    Word \"f\" x=40 y=26 line=2 w=8\n");
+	ASSERT_TRUE(MatchesExpectedFile(DisplayTreeDump::Dump(Root()->FirstChild()->FirstChild()->NextSibling(), true),
+	                                "hotspots/expected/OutlinesOneLineTwoOpenPiecesOrOneShapeOverSeveralLines.txt"));
 	struct Case {
 		int first, last;
 		const char* path;

@@ -25,6 +25,7 @@
 #include "tests/actions/FakeActions.h"
 #include "tests/support/RecordingAlerts.h"
 #include "tests/support/UserFolders.h"
+#include "tests/support/ExpectedFile.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -632,51 +633,8 @@ TEST_F(FixedFontMenuTest, TheMenuIsLaidOutAsWideAsItsWidestItem)
 	// The widest line, "Save window position", is 20 characters of 8 px;
 	// the shortcuts are half as wide; the last group's bottom margin
 	// stays outside the menu.
-	EXPECT_EQ(DisplayTreeDump::Dump(Menu()->GetDocDisplayNode(), false),
-	          "DocumentDisplayNode block top=0 height=154 left=0 width=160 margins=1/6\n"
-	          "  ElementDisplayNode <menu> block top=0 height=154 left=0 width=160 margins=1/6\n"
-	          "    ElementDisplayNode <menu-group> block top=0 height=27 left=0 width=160 margins=1/6\n"
-	          "      ElementDisplayNode <menu-item> leaf top=0 height=13 left=0 width=160 margins=1/1\n"
-	          "        TextDisplayNode \"New document \" font=\"Tarnwick Test Fixed\" 16\n"
-	          "        ElementDisplayNode <shortcut> inline\n"
-	          "          TextDisplayNode \"Ctrl+N\" font=\"Tarnwick Test Fixed\" 8\n"
-	          "      ElementDisplayNode <menu-item> leaf top=14 height=13 left=0 width=160 margins=1/1\n"
-	          "        TextDisplayNode \"New message \" font=\"Tarnwick Test Fixed\" 16\n"
-	          "        ElementDisplayNode <shortcut> inline\n"
-	          "          TextDisplayNode \"Ctrl+M\" font=\"Tarnwick Test Fixed\" 8\n"
-	          "    ElementDisplayNode <menu-group> block top=33 height=41 left=0 width=160 margins=1/6\n"
-	          "      ElementDisplayNode <menu-item> leaf top=33 height=13 left=0 width=160 margins=1/1\n"
-	          "        TextDisplayNode \"Save \" font=\"Tarnwick Test Fixed\" 16\n"
-	          "        ElementDisplayNode <shortcut> inline\n"
-	          "          TextDisplayNode \"Ctrl+S\" font=\"Tarnwick Test Fixed\" 8\n"
-	          "      ElementDisplayNode <menu-item> leaf top=47 height=13 left=0 width=160 margins=1/1\n"
-	          "        TextDisplayNode \"Undo \" font=\"Tarnwick Test Fixed\" 16\n"
-	          "        ElementDisplayNode <shortcut> inline\n"
-	          "          TextDisplayNode \"Ctrl+Z\" font=\"Tarnwick Test Fixed\" 8\n"
-	          "      ElementDisplayNode <menu-item> leaf top=61 height=13 left=0 width=160 margins=1/1\n"
-	          "        TextDisplayNode \"Redo \" font=\"Tarnwick Test Fixed\" 16\n"
-	          "        ElementDisplayNode <shortcut> inline\n"
-	          "          TextDisplayNode \"Shift+Ctrl+Z\" font=\"Tarnwick Test Fixed\" 8\n"
-	          "    ElementDisplayNode <menu-group> block top=80 height=41 left=0 width=160 margins=1/6\n"
-	          "      ElementDisplayNode <menu-item> leaf top=80 height=13 left=0 width=160 margins=1/1\n"
-	          "        TextDisplayNode \"Cut \" font=\"Tarnwick Test Fixed\" 16\n"
-	          "        ElementDisplayNode <shortcut> inline\n"
-	          "          TextDisplayNode \"Ctrl+X\" font=\"Tarnwick Test Fixed\" 8\n"
-	          "      ElementDisplayNode <menu-item> leaf top=94 height=13 left=0 width=160 margins=1/1\n"
-	          "        TextDisplayNode \"Copy \" font=\"Tarnwick Test Fixed\" 16\n"
-	          "        ElementDisplayNode <shortcut> inline\n"
-	          "          TextDisplayNode \"Ctrl+C\" font=\"Tarnwick Test Fixed\" 8\n"
-	          "      ElementDisplayNode <menu-item> leaf top=108 height=13 left=0 width=160 margins=1/1\n"
-	          "        TextDisplayNode \"Paste \" font=\"Tarnwick Test Fixed\" 16\n"
-	          "        ElementDisplayNode <shortcut> inline\n"
-	          "          TextDisplayNode \"Ctrl+V\" font=\"Tarnwick Test Fixed\" 8\n"
-	          "    ElementDisplayNode <menu-group> block top=127 height=27 left=0 width=160 margins=1/6\n"
-	          "      ElementDisplayNode <menu-item> leaf top=127 height=13 left=0 width=160 margins=1/1\n"
-	          "        TextDisplayNode \"Save window position\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "      ElementDisplayNode <menu-item> leaf top=141 height=13 left=0 width=160 margins=1/1\n"
-	          "        TextDisplayNode \"Close \" font=\"Tarnwick Test Fixed\" 16\n"
-	          "        ElementDisplayNode <shortcut> inline\n"
-	          "          TextDisplayNode \"Ctrl+W\" font=\"Tarnwick Test Fixed\" 8\n");
+	EXPECT_TRUE(MatchesExpectedFile(DisplayTreeDump::Dump(Menu()->GetDocDisplayNode(), false),
+	                                "menu/expected/TheMenuIsLaidOutAsWideAsItsWidestItem.txt"));
 	EXPECT_EQ(Menu()->DocRect().Width(), 160);
 	EXPECT_EQ(Menu()->DisplayWidth(), 160);
 }
