@@ -1,5 +1,6 @@
 #include "ReplayCase.h"
 
+#include "tests/support/ExpectedFile.h"
 #include "tests/support/UserFolders.h"
 
 #include <chrono>
@@ -239,4 +240,47 @@ std::vector<std::string> ReplayCase::Differences() const
 		}
 	}
 	return differences;
+}
+
+std::vector<std::string> ReplayCase::Rebaseline() const
+{
+	std::vector<std::string> changed;
+	fs::path expected = fs::path(folder) / "expected";
+	auto write = [&](const std::string& name, const std::string& text) {
+		std::string path = (expected / name).string();
+		if (fs::exists(path) && ReadWhole(path) == text)
+			return;
+		if (WriteIfChanged(path, text))
+			changed.push_back(name);
+	};
+	if (fs::exists(expected / "stdout") || !out.empty())
+		write("stdout", out);
+	if (fs::exists(expected / "stderr"))
+		write("stderr", err);
+	if (fs::exists(expected / "status") || status != 0)
+		write("status", std::to_string(status) + "\n");
+	std::error_code failed;
+	for (const fs::directory_entry& entry : fs::recursive_directory_iterator(expected, failed)) {
+		if (!entry.is_regular_file())
+			continue;
+		std::string name = fs::relative(entry.path(), expected).string();
+		if (name == "stdout" || name == "stderr" || name == "status" || name == "same" || name == "different")
+			continue;
+		std::string producedPath = work->File(name);
+		if (!fs::exists(producedPath))
+			continue;
+		std::string got = ReadWhole(producedPath);
+		if (entry.path().extension() == ".png") {
+			// Only its size is compared: new pixels from other fonts are no change.
+			unsigned wantedWidth, wantedHeight, width, height;
+			std::string wanted = ReadWhole(entry.path().string());
+			if (PNGSize(got, &width, &height) &&
+			    (!PNGSize(wanted, &wantedWidth, &wantedHeight) || width != wantedWidth || height != wantedHeight))
+				write(name, got);
+			continue;
+		}
+		ReplaceAll(got, work->Path(), "@DIR@");
+		write(name, got);
+	}
+	return changed;
 }

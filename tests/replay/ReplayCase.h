@@ -32,6 +32,12 @@ public:
 	// One line for each way the run differs from "expected/"; empty when
 	// it matches.
 	std::vector<std::string> Differences() const;
+	// Writes what the run printed and left over the files "expected/"
+	// already names (a PNG only when its size changed), so that an
+	// intended change shows as a diff of the case; returns the names of the
+	// files it changed. "same", "different" and files the run did not make
+	// stay as they are.
+	std::vector<std::string> Rebaseline() const;
 
 	const std::string& WorkFolder() const { return work->Path(); }
 	const std::string& Out() const { return out; }

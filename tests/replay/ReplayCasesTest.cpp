@@ -1,8 +1,10 @@
 #include "ReplayCase.h"
+#include "tests/support/ExpectedFile.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -34,6 +36,11 @@ TEST_P(ReplayCases, PlaysAsExpected)
 	ReplayCase replay(std::string(TARNWICK_REPLAY_CASES) + "/" + GetParam());
 	std::string problem;
 	ASSERT_TRUE(replay.Run(TARNWICK_PROGRAM, &problem)) << problem;
+	// Rebaselining writes the run over "expected/" first; what is still
+	// reported below could not be written (a file the run did not make).
+	if (Rebaselining())
+		for (const std::string& name : replay.Rebaseline())
+			std::cout << "wrote expected/" << name << "\n";
 	for (const std::string& difference : replay.Differences())
 		ADD_FAILURE() << difference << "\nstandard error:\n" << replay.Err();
 }
