@@ -32,6 +32,8 @@ bool Rebaselining()
 
 std::string ExpectedFilePath(const std::string& name)
 {
+	if (!name.empty() && name[0] == '/')
+		return name;
 	// The build knows where the sources are, so a test program run by hand
 	// finds its files as well as one run by CTest.
 	return std::string(TARNWICK_TESTS_DIR) + "/" + name;

@@ -14,7 +14,8 @@
 // Whether the tests are asked to write their expected files anew.
 bool Rebaselining();
 
-// The full path of NAME, a path relative to the source tree's tests/.
+// The full path of NAME, a path relative to the source tree's tests/ (or
+// an absolute one, kept as it is).
 std::string ExpectedFilePath(const std::string& name);
 
 // Writes TEXT to PATH unless the file holds it already; false when it
