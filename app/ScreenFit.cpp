@@ -32,11 +32,19 @@ Rectangle ScreenFit::Frame(Rectangle frame, const std::vector<Rectangle>& monito
 		frame.right = frame.left + minWidth;
 	if (!(frame.Height() >= minHeight))
 		frame.bottom = frame.top + minHeight;
+	// The monitor that shows the title bar's corner, or else the one that
+	// shows most of the window.
 	const Rectangle* area = nullptr;
+	for (const Rectangle& monitor : monitors) {
+		if (monitor.Contains(frame.LeftTop())) {
+			area = &monitor;
+			break;
+		}
+	}
 	float best = 0;
 	for (const Rectangle& monitor : monitors) {
 		float overlap = OverlapArea(frame, monitor);
-		if (overlap > best) {
+		if (!area && overlap > best) {
 			best = overlap;
 			area = &monitor;
 		}

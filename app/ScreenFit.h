@@ -13,9 +13,10 @@ public:
 	static constexpr float minWidth = 160;
 	static constexpr float minHeight = 120;
 
-	// The frame on the monitor it overlaps most (monitors are the work
-	// areas, the primary's first), or moved to the primary's top-left
-	// corner when it lies off every one; kept from beyond its left and
+	// The frame on the monitor that holds its top-left corner, or else the
+	// one it overlaps most (monitors are the work areas, the primary's
+	// first), or moved to the primary's top-left corner when it lies off
+	// every one; kept from beyond that monitor's left and
 	// top edges, and, reaching past its right or bottom edge, narrowed or
 	// shortened to end `margin` before it.
 	static Rectangle Frame(Rectangle frame, const std::vector<Rectangle>& monitors, float margin);
