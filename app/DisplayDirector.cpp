@@ -85,6 +85,11 @@ void DisplayDirector::BuildDisplayTree(const char* failure)
 		docDisplayNode.reset(root);
 	root->Load(this);
 	root->UpdateProperties();
+	LayOutDisplayTree(root);
+}
+
+void DisplayDirector::LayOutDisplayTree(DocumentDisplayNode* root)
+{
 	root->BlockLayout(false);
 }
 

@@ -180,6 +180,9 @@ protected:
 	// Makes, loads and lays out the tree of the source's document; the text
 	// is the failure's when the document gets no document display.
 	void BuildDisplayTree(const char* failure);
+	// Lays out the tree just loaded, the whole of it unless a director
+	// has a reason to stop short.
+	virtual void LayOutDisplayTree(DocumentDisplayNode* root);
 	// Drops the tree, for a rebuild under another stylesheet, and with it
 	// what points into it: the selection, destination and hotspot.
 	void ClearDisplayNodes();

@@ -33,6 +33,8 @@ void HMarginControl::MouseDown(int x, int y, DisplayDirector* director)
 	View* view = windowDirector->WindowView();
 	while (view->GetMouseButtons() != 0) {
 		float wanted = (float) offset + view->GetMousePoint().x;
+		// Never so wide that the text has no room left.
+		wanted = std::min(wanted, (float) windowDirector->LargestHMargin());
 		int margin = (int) std::max(wanted, minHMargin);
 		if (margin != lastMargin) {
 			windowDirector->SetHMargin(margin);

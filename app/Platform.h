@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class Application;
 class Window;
@@ -30,8 +31,10 @@ public:
 	virtual std::unique_ptr<Canvas> CreateCanvas(int pixelWidth, int pixelHeight) = 0;
 	virtual std::unique_ptr<WindowPeer> CreateWindowPeer(Window* window, const Rectangle& frame,
 	                                                      const std::string& title, WindowPeer::Look look) = 0;
-	// The work area of the screen.
+	// The work area of the screen (the primary monitor's).
 	virtual Rectangle ScreenFrame() = 0;
+	// The work area of every monitor, the primary's first.
+	virtual std::vector<Rectangle> MonitorFrames() { return {ScreenFrame()}; }
 	virtual long ScreenColorSpace() { return rgb32ColorSpace; }
 
 	// Runs the application loop on the calling (main) thread: delivers the

@@ -1,6 +1,7 @@
 #include "RenderCommand.h"
 
 #include "Bitmap.h"
+#include "MemoryEstimate.h"
 #include "Platform.h"
 #include "RenderDirector.h"
 #include "dom/InvalidXMLException.h"
@@ -9,6 +10,7 @@
 #include "foundation/OSException.h"
 #include "platform/PlatformChoice.h"
 #include "sources/XMLFileSource.h"
+#include "system/AvailableMemory.h"
 
 #include <cerrno>
 #include <climits>
@@ -80,13 +82,24 @@ int RenderCommand::Run()
 		return 2;
 	}
 
+	// What the document and the image will take, before either is made:
+	// past what there is, the machine would go down on the way.
+	uint64_t need = MemoryEstimate::ForFile(in);
+	if (height > 0)
+		need += (uint64_t) width * (uint64_t) height * 4;
+	if (MemoryEstimate::PassesLimit(need, AvailableMemory::Bytes())) {
+		fprintf(err, "%s: Rendering it may need about %s of memory, more than there is free.\n", in,
+		        MemoryEstimate::SizeText(need).c_str());
+		return 1;
+	}
+
 	// Rendering needs no display: without a window system, use the headless one.
 	if (!Platform::IsInstalled())
 		PlatformChoice::Install(true, &argc, &argv);
 	try {
 		XMLFileSource source(in, false);
-		RenderDirector director(&source, width);
-		if (height == 0 && director.ImageHeightForDocument() > largest) {
+		RenderDirector director(&source, width, nullptr, height == 0 ? largest : 0);
+		if (height == 0 && (director.TooTallForOneImage() || director.ImageHeightForDocument() > largest)) {
 			fprintf(err, "%s: The document is too long for one image; give --height and --scroll.\n", in);
 			return 1;
 		}

@@ -3,6 +3,7 @@
 #include "Bitmap.h"
 #include "Platform.h"
 #include "display/BlockDrawContext.h"
+#include "display/BlockableDisplayNode.h"
 #include "display/DocumentDisplayNode.h"
 #include "dom/Document.h"
 #include "dom/Element.h"
@@ -13,8 +14,8 @@
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
-RenderDirector::RenderDirector(DocumentSource* source, int imageWidth, EditStylesheet* stylesheet)
-	: DisplayDirector(source), imageWidth(imageWidth), givenStylesheet(stylesheet)
+RenderDirector::RenderDirector(DocumentSource* source, int imageWidth, EditStylesheet* stylesheet, int tallestImage)
+	: DisplayDirector(source), imageWidth(imageWidth), tallestImage(tallestImage), givenStylesheet(stylesheet)
 {
 	ChooseStylesheet();
 	SetupDisplayNodes();
@@ -62,6 +63,43 @@ View* RenderDirector::DrawingView()
 void RenderDirector::RefreshDocAfter(int y)
 {
 	refreshedFrom = refreshedFrom < 0 ? y : std::min(refreshedFrom, y);
+}
+
+void RenderDirector::LayOutDisplayTree(DocumentDisplayNode* root)
+{
+	tooTall = false;
+	if (tallestImage <= 0) {
+		root->BlockLayout(false);
+		return;
+	}
+	// A document far too tall for one image would be laid out whole only
+	// to be refused. The leaf blocks' heights added up are no more than the
+	// document's (the gaps between blocks only add to it), so the first
+	// pass stops as soon as they pass the image; a document that fits is
+	// then laid out again as a whole, its blocks in their places.
+	long long sum = 0;
+	if (!LayOutWithin(root, (long long) tallestImage - 2 * pageVMargin, &sum)) {
+		tooTall = true;
+		return;
+	}
+	root->BlockLayout(true);
+}
+
+bool RenderDirector::LayOutWithin(DisplayNode* node, long long limit, long long* sum)
+{
+	BlockableDisplayNode* block = node->AsBlockableDisplayNode();
+	if (!block)
+		return true;
+	if (node->IsLeafBlock() || !node->FirstChild()) {
+		block->BlockLayout(false);
+		*sum += block->Height();
+		return *sum <= limit;
+	}
+	for (DisplayNode* child = node->FirstChild(); child; child = child->NextSibling()) {
+		if (!LayOutWithin(child, limit, sum))
+			return false;
+	}
+	return true;
 }
 
 int RenderDirector::ImageHeightForDocument() const

@@ -18,7 +18,10 @@ public:
 	static constexpr int pageVMargin = 32;
 
 	// Without a stylesheet the one named after the root element is used.
-	RenderDirector(DocumentSource* source, int imageWidth, EditStylesheet* stylesheet = nullptr);
+	// With tallestImage, the layout stops as soon as the document is
+	// known to be too tall for an image of that many pixels.
+	RenderDirector(DocumentSource* source, int imageWidth, EditStylesheet* stylesheet = nullptr,
+	               int tallestImage = 0);
 	~RenderDirector() override;
 
 	void DocTypeChanged() override;
@@ -33,11 +36,23 @@ public:
 	// The smallest y asked to be drawn again since the last Render, or -1.
 	int RefreshedFrom() const { return refreshedFrom; }
 	int ImageHeightForDocument() const;
+	// The layout stopped short: the whole document is taller than the
+	// tallest image given.
+	bool TooTallForOneImage() const { return tooTall; }
+
+protected:
+	void LayOutDisplayTree(DocumentDisplayNode* root) override;
 
 private:
 	void ChooseStylesheet();
 
+	// Lays out the blocks under the node one after the other and adds up
+	// their heights; false once the sum passes the limit.
+	static bool LayOutWithin(DisplayNode* node, long long limit, long long* sum);
+
 	int imageWidth;
+	int tallestImage;
+	bool tooTall = false;
 	EditStylesheet* givenStylesheet;
 	std::unique_ptr<CompositeStylesheet> ownStylesheet;
 	// Stylesheets given up for another: displays kept from before may still

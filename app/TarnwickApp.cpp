@@ -1,14 +1,17 @@
 #include "TarnwickApp.h"
 
 #include "IntroDocWind.h"
+#include "MemoryEstimate.h"
 #include "TarnwickWind.h"
 #include "Window.h"
 #include "dom/InvalidXMLException.h"
 #include "dom/NotXMLException.h"
+#include "foundation/Confirmer.h"
 #include "foundation/Error.h"
 #include "foundation/InternalException.h"
 #include "sources/IntroDocSource.h"
 #include "sources/XMLFileSource.h"
+#include "system/AvailableMemory.h"
 #include "system/Preferences.h"
 #include "system/System.h"
 
@@ -58,6 +61,20 @@ std::string CannotOpen(const std::string& path)
 	return std::string();
 }
 
+// Whether to go on with a file that may need more memory than there is:
+// opened blindly, it could take the machine down before anything shows.
+bool MayOpenForItsSize(const std::string& path)
+{
+	uint64_t size = 0;
+	uint64_t estimate = MemoryEstimate::ForFile(path, &size);
+	if (!MemoryEstimate::PassesLimit(estimate, AvailableMemory::Bytes()))
+		return true;
+	size_t slash = path.rfind('/');
+	std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+	std::string question = MemoryEstimate::TooLargeQuestion(name, size, estimate);
+	return Confirmer::Confirm(question.c_str(), "Cancel", "Open") == 1;
+}
+
 }  // namespace
 
 TarnwickApp::TarnwickApp() : Application(appSignature)
@@ -86,7 +103,8 @@ void TarnwickApp::RefsReceived(BMessage* message)
 			continue;
 		}
 		try {
-			OpenFile(*ref);
+			if (!OpenFile(*ref))
+				declined = true;
 		}
 		catch (const DisplayableException& error) {
 			error.Display();
@@ -108,6 +126,8 @@ TarnwickWind* TarnwickApp::OpenFile(const std::string& path)
 	// have yet.
 	if (mime == "text/x-email" || mime == "text/x-news" || mime == "message/news" || !StartsWith(mime, "text/"))
 		throw InternalException(refusedType);
+	if (!MayOpenForItsSize(path))
+		return nullptr;
 	auto* source = new XMLFileSource(string_slice(path.c_str()), false);
 	// Taken before the window owns the source and its thread may close it.
 	std::string note = source->RepairNote();
@@ -140,7 +160,7 @@ void TarnwickApp::OpenLinkedDocument(const std::string& path, const std::string&
 	}
 	TarnwickWind* window = OpenFile(path);
 	// It is shown and runs on its own thread now: the place is its to find.
-	if (hasFragment)
+	if (window && hasFragment)
 		Window::PostIfOpen(window, show);
 }
 
@@ -148,6 +168,11 @@ void TarnwickApp::ReadyToRun()
 {
 	if (HasWindows())
 		return;
+	// The user chose not to open what was named: nothing else opens instead.
+	if (declined) {
+		Quit();
+		return;
+	}
 	try {
 		NewFile();
 	}

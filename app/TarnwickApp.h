@@ -30,7 +30,9 @@ public:
 	// "Prototype Documents/".
 	String FunctionCall(String function, String args, StyleScriptable* context) override;
 
-	// Opens a window on the file, by its type; raises when it cannot.
+	// Opens a window on the file, by its type; raises when it cannot. A
+	// file that may need more memory than there is opens only when the
+	// user says so: null when not.
 	TarnwickWind* OpenFile(const std::string& path);
 	// A link leads to the XML document at the real path: its window comes
 	// forward, or a new one opens on it, and goes to the place the link
@@ -53,6 +55,8 @@ private:
 	void CloseIntroWindow();
 
 	IntroDocWind* introWindow = nullptr;
+	// A file named was not opened because the user said so.
+	bool declined = false;
 	// Windows that close at once all still exist while each reports, so
 	// the application counts its own.
 	std::set<TarnwickWind*> windows;

@@ -2,6 +2,7 @@
 
 #include "Keys.h"
 #include "Platform.h"
+#include "ScreenFit.h"
 #include "TarnwickApp.h"
 #include "TarnwickView.h"
 #include "WindowDirector.h"
@@ -38,14 +39,12 @@ TarnwickWind::TarnwickWind(DocumentSource* source) : TarnwickWind()
 	Rectangle saved = Prefs()->GetRectPref("defaultWindFrame");
 	if (saved.IsValid())
 		frame = saved;
-	// Narrowed or shortened to fit; the window stays where it is.
+	// Saved on screens that may have gone: narrowed or shortened to fit,
+	// or brought back onto the screen when it lies off every monitor.
 	Rectangle screen = Platform::Current().ScreenFrame();
-	if (!screen.Contains(frame)) {
-		if (frame.right > screen.right)
-			frame.right = screen.right - screenMargin;
-		if (frame.bottom > screen.bottom)
-			frame.bottom = screen.bottom - screenMargin;
-	}
+	Rectangle fitted = ScreenFit::Frame(frame, Platform::Current().MonitorFrames(), screenMargin);
+	bool savedFrameFitted = saved.IsValid() && fitted != frame;
+	frame = fitted;
 	// A document that keeps its own place opens there (the director sets
 	// it); the others step down and across from the last one.
 	if (!WindowDirector::HasStoredPosition(source)) {
@@ -54,6 +53,9 @@ TarnwickWind::TarnwickWind(DocumentSource* source) : TarnwickWind()
 	}
 	SetFrame(frame);
 	Init(source);
+	// The settings keep what they had, and so does the document.
+	if (savedFrameFitted)
+		director->FrameFittedToScreen(frame);
 	String path = source->DocumentPath();
 	char resolved[PATH_MAX];
 	if (!path.empty() && realpath(path.c_str(), resolved))

@@ -34,6 +34,7 @@ void VMarginControl::MouseDown(int x, int y, DisplayDirector* director)
 	View* view = windowDirector->WindowView();
 	while (view->GetMouseButtons() != 0) {
 		float wanted = viewBottom - (view->GetMousePoint().y - offset);
+		wanted = std::min(wanted, (float) windowDirector->LargestVMargin());
 		int margin = (int) std::max(wanted, minVMargin);
 		if (margin != lastMargin) {
 			windowDirector->SetVMargin(margin);

@@ -8,9 +8,11 @@
 #include "MenuDirector.h"
 #include "MessageCode.h"
 #include "Platform.h"
+#include "ScreenFit.h"
 #include "ScrollerControl.h"
 #include "StatusControl.h"
 #include "TarnwickApp.h"
+#include "TarnwickWind.h"
 #include "VMarginControl.h"
 #include "Window.h"
 #include "display/BlockDrawContext.h"
@@ -35,6 +37,7 @@
 #include "Timing.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -43,13 +46,15 @@
 
 namespace {
 
-// A stored number: any whole number, 0 included; nothing when unset.
+// A stored number: any whole number, 0 included; nothing when unset. One
+// beyond what an int holds is taken as the nearest that it does.
 bool ReadNumber(Element* root, const char* name, int* number)
 {
 	String value = root->GetAttribute(name);
 	if (value.empty())
 		return false;
-	*number = std::atoi(std::string(value.data(), value.length()).c_str());
+	long long read = std::strtoll(std::string(value.data(), value.length()).c_str(), nullptr, 10);
+	*number = (int) std::clamp<long long>(read, INT_MIN, INT_MAX);
 	return true;
 }
 
@@ -128,12 +133,34 @@ void WindowDirector::ReadStoredFrameAndMargins()
 	// Without a stored frame the window keeps the one it was given: on the
 	// desktop a size just asked for is not yet in Frame(), and setting the
 	// frame read back would undo it.
+	bool fitted = false;
 	if (stored) {
+		// Whoever made the document chose its frame on other screens.
+		Rectangle onScreen =
+		    ScreenFit::Frame(frame, Platform::Current().MonitorFrames(), (float) TarnwickWind::screenMargin);
+		fitted = onScreen != frame;
+		frame = onScreen;
 		window->MoveTo(frame.left, frame.top);
 		window->ResizeTo(frame.Width(), frame.Height());
+		framePlacedFromDocument = true;
 	}
 	ReadNumber(root, "twk:h-margin", &hMargin);
 	ReadNumber(root, "twk:v-margin", &vMargin);
+	// Margins from the settings or the document leave the text its room.
+	int fittedH = ScreenFit::Margin(hMargin, (int) frame.Width());
+	int fittedV = ScreenFit::Margin(vMargin, (int) frame.Height());
+	fitted = fitted || fittedH != hMargin || fittedV != vMargin;
+	hMargin = fittedH;
+	vMargin = fittedV;
+	if (fitted)
+		unconfirmedFrame = frame;
+}
+
+void WindowDirector::FrameFittedToScreen(Rectangle frame)
+{
+	// The document's own frame, when it has one, is what the window shows.
+	if (!framePlacedFromDocument)
+		unconfirmedFrame = frame;
 }
 
 bool WindowDirector::HasStoredPosition(DocumentSource* source)
@@ -177,7 +204,19 @@ void WindowDirector::ChooseStylesheet()
 
 int WindowDirector::DisplayWidth()
 {
-	return view->Width() - 2 * hMargin;
+	// A window made narrower than its margins shows no text, but lays none
+	// out at a negative width either.
+	return std::max(0, view->Width() - 2 * hMargin);
+}
+
+int WindowDirector::LargestHMargin()
+{
+	return ScreenFit::Margin(INT_MAX, view->Width());
+}
+
+int WindowDirector::LargestVMargin()
+{
+	return ScreenFit::Margin(INT_MAX, view->Height());
 }
 
 View* WindowDirector::DrawingView()
@@ -254,7 +293,12 @@ void WindowDirector::SetVMargin(int margin)
 
 void WindowDirector::FrameChanged(Rectangle frame)
 {
-	if (GetDocSource()->GetDocument()->DocumentElement()) {
+	// The window system confirming the fitted frame is not the user's
+	// choice: the document keeps the frame it had.
+	bool confirming = unconfirmedFrame && frame == *unconfirmedFrame;
+	if (!confirming)
+		unconfirmedFrame.reset();
+	if (!confirming && GetDocSource()->GetDocument()->DocumentElement()) {
 		SetRootAttribute("twk:wind-left", (int) frame.left);
 		SetRootAttribute("twk:wind-top", (int) frame.top);
 		SetRootAttribute("twk:wind-width", (int) frame.Width());

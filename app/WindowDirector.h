@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Bitmap;
@@ -83,6 +84,10 @@ public:
 	// The window moved or was resized: its frame and the margins go into
 	// the document (not as an edit: the document stays clean).
 	void FrameChanged(Rectangle frame);
+	// The window opened at a frame that was fitted to the screen from the
+	// one in the settings: until it is moved or resized elsewhere, its
+	// frame is not written into the document.
+	void FrameFittedToScreen(Rectangle frame);
 	// Whether the source's document keeps the place of its window (its
 	// left or top edge); a window without one is placed by the program.
 	static bool HasStoredPosition(DocumentSource* source);
@@ -103,6 +108,9 @@ public:
 	// out again.
 	void SetHMargin(int margin);
 	void SetVMargin(int margin);
+	// The widest margins a drag may give the view as it is.
+	int LargestHMargin();
+	int LargestVMargin();
 
 	int GetScrollPos() const { return scrollPos; }
 	int GetScrollTarget() const { return scrollTarget; }
@@ -154,6 +162,12 @@ private:
 	std::vector<std::unique_ptr<MenuDirector>> hiddenMenus;
 	int hMargin = DefaultHMargin;
 	int vMargin = DefaultVMargin;
+	// The document placed the window itself.
+	bool framePlacedFromDocument = false;
+	// A frame or margins read from the document or the settings were fitted
+	// to the screen: the window's frame as the program set it, until the
+	// window is moved or resized to another one.
+	std::optional<Rectangle> unconfirmedFrame;
 	// The view width the document was last laid out for.
 	int layoutViewWidth = 0;
 	std::unique_ptr<CompositeStylesheet> stylesheet;

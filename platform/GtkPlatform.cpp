@@ -138,6 +138,27 @@ Rectangle GtkPlatform::ScreenFrame()
 	return frame;
 }
 
+std::vector<Rectangle> GtkPlatform::MonitorFrames()
+{
+	std::vector<Rectangle> frames = {ScreenFrame()};
+	MainThread::Run([&frames] {
+		GdkDisplay* display = gdk_display_get_default();
+		if (!display)
+			return;
+		GdkMonitor* primary = gdk_display_get_primary_monitor(display);
+		int count = gdk_display_get_n_monitors(display);
+		for (int i = 0; i < count; ++i) {
+			GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+			if (!monitor || monitor == primary)
+				continue;
+			GdkRectangle area;
+			gdk_monitor_get_workarea(monitor, &area);
+			frames.emplace_back(area.x, area.y, area.x + area.width - 1, area.y + area.height - 1);
+		}
+	});
+	return frames;
+}
+
 std::string GtkPlatform::ApplicationId(const std::string& signature)
 {
 	std::string id = signature;

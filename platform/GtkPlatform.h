@@ -18,6 +18,7 @@ public:
 	std::unique_ptr<WindowPeer> CreateWindowPeer(Window* window, const Rectangle& frame, const std::string& title,
 	                                              WindowPeer::Look look) override;
 	Rectangle ScreenFrame() override;
+	std::vector<Rectangle> MonitorFrames() override;
 	int RunApplication(Application& application, int argc, char** argv) override;
 	void QuitApplication() override;
 	void CopyToClipboard(const std::string& xml, const std::string& text) override;

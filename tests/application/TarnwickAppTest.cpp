@@ -14,6 +14,7 @@
 #include "selection/Hotspot.h"
 #include "selection/PointSelection.h"
 #include "sources/DocumentSource.h"
+#include "system/Preferences.h"
 #include "foundation/InternalException.h"
 #include "platform/HeadlessPlatform.h"
 #include "tests/support/StringPrinting.h"
@@ -446,4 +447,55 @@ TEST_F(TarnwickAppTest, TheWindowMarksUnsavedChangesUntilTheyAreSavedOrUndone)
 		    << "after " << step.key << " with modifiers " << step.modifiers;
 	}
 	EXPECT_EQ(peer.Title(), "a.xml");
+}
+
+// A default frame saved on a screen that has gone, or wider than any
+// screen, and margins beyond any width, are fitted to the screen (1280 x
+// 1024, 6 px kept free at the right and bottom); the document is not given
+// the fitted values, and the settings file keeps what it held.
+TEST_F(TarnwickAppTest, AFrameAndMarginsFromTheSettingsAreFittedButNotWrittenBack)
+{
+	struct Case {
+		const char* what;
+		Rectangle saved;
+		int hMargin, vMargin;
+		Rectangle shown;
+		int shownH, shownV;
+	} cases[] = {
+		{"off every monitor", Rectangle(5000, 3000, 5600, 3400), 30, 30, Rectangle(0, 0, 600, 400), 30, 30},
+		{"off the left and top", Rectangle(-900, -300, -100, 200), 0, 0, Rectangle(0, 0, 800, 500), 60, 60},
+		{"wider than the screen", Rectangle(100.0f, 100.0f, 1e9f, 500.0f), 2147483647, 70,
+		 Rectangle(100, 100, 1273, 500), 391, 70},
+	};
+	const std::string settings = folders.Folder().File(".config/tarnwick/Tarnwick II Prefs");
+	for (const Case& c : cases) {
+		files.Write("a.xml", "<doc><p>a</p></doc>");
+		{
+			Preferences store("Tarnwick II Prefs");
+			store.SetRectPref("defaultWindFrame", c.saved);
+			store.SetInt32Pref("h-margin", c.hMargin);
+			store.SetInt32Pref("v-margin", c.vMargin);
+		}
+		std::string before = ReadWhole(settings);
+		ASSERT_FALSE(before.empty());
+		Start({files.File("a.xml")});
+		ASSERT_TRUE(Settled(1)) << c.what;
+		TarnwickWind* window = DocumentWindows()[0];
+		EXPECT_EQ(window->Frame(), c.shown) << c.what;
+		EXPECT_EQ(window->GetDirector()->GetHMargin(), c.shownH) << c.what;
+		EXPECT_EQ(window->GetDirector()->GetVMargin(), c.shownV) << c.what;
+		// Once the window has taken in its placing, the frame it was given
+		// is still not the document's.
+		ASSERT_TRUE(WaitFor([&] { return Window::AllIdle(); }));
+		window->Lock();
+		Element* root = window->GetDirector()->GetDocSource()->GetDocument()->DocumentElement();
+		EXPECT_TRUE(root->GetAttribute("twk:wind-left").empty()) << c.what;
+		EXPECT_TRUE(root->GetAttribute("twk:h-margin").empty()) << c.what;
+		window->Unlock();
+		HeadlessWindowPeer& peer = HeadlessPlatform::PeerOf(window);
+		peer.InjectKey("q", Keys::commandModifier);
+		ASSERT_TRUE(Quits()) << c.what;
+		app.reset();
+		EXPECT_EQ(ReadWhole(settings), before) << c.what;
+	}
 }

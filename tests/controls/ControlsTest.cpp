@@ -413,13 +413,16 @@ TEST_F(ControlsTest, MarginHandlesFollowThePointerAndStopAtOne)
 		const char* name;
 		bool horizontal;
 		BPoint move;  // from the press
-		int margin;   // the margin reached, -1: as far as the pointer went
+		int margin;   // the margin reached, -1: as far as the pointer went,
+		              // -2: a third of the view, which leaves the text room
 	};
 	for (const Case& c : {
 		     Case{"h wider", true, BPoint(25, 0), -1},
 		     Case{"h past the window's edge", true, BPoint(-500, 0), 1},
+		     Case{"h past the window's middle", true, BPoint(2000, 0), -2},
 		     Case{"v higher", false, BPoint(0, -25), -1},
 		     Case{"v past the window's edge", false, BPoint(0, 500), 1},
+		     Case{"v past the window's middle", false, BPoint(0, -2000), -2},
 	     }) {
 		director.reset();
 		delete view;
@@ -435,8 +438,12 @@ TEST_F(ControlsTest, MarginHandlesFollowThePointerAndStopAtOne)
 			peer.InjectMouseUp(press + c.move);
 		});
 		int after = c.horizontal ? director->GetHMargin() : director->GetVMargin();
-		int expected = c.margin >= 0 ? c.margin : before + (int) (c.horizontal ? c.move.x : -c.move.y);
+		int third = (c.horizontal ? view->Width() : view->Height()) / 3;
+		int expected = c.margin >= 0 ? c.margin
+		               : c.margin == -2 ? third
+		                                : before + (int) (c.horizontal ? c.move.x : -c.move.y);
 		EXPECT_EQ(after, expected) << c.name;
+		EXPECT_GT(director->DisplayWidth(), 0) << c.name;
 		// The handle is drawn where the margin now is.
 		Rectangle moved = c.horizontal ? RectOf<HMarginControl>() : RectOf<VMarginControl>();
 		// On the handle's bar, which stays in the view.

@@ -103,6 +103,7 @@ bool ReplayCase::Run(const std::string& program, std::string* problem)
 	fs::copy(folder, work->Path(), fs::copy_options::recursive, failed);
 	fs::remove_all(fs::path(work->Path()) / "expected", failed);
 	fs::remove(fs::path(work->Path()) / "read-only", failed);
+	fs::remove(fs::path(work->Path()) / "environment", failed);
 
 	std::vector<std::string> arguments = {program, "--headless", "--replay", "script"};
 	for (const std::string& line : Lines(ReadWhole(folder + "/args")))
@@ -121,6 +122,11 @@ bool ReplayCase::Run(const std::string& program, std::string* problem)
 	UserFolders folders;
 	if (const char* source = getenv("TARNWICK_SOURCE_DIR"))
 		folders.Set("TARNWICK_APP_DIRECTORY", source);
+	for (const std::string& line : Lines(ReadWhole(folder + "/environment"))) {
+		size_t equals = line.find('=');
+		if (equals != std::string::npos && equals > 0)
+			folders.Set(line.substr(0, equals), line.substr(equals + 1));
+	}
 	// New documents are saved in the case's own "Documents/", where
 	// expected files and alerts can name them.
 	fs::create_directories(folders.Folder().File(".config"), failed);
