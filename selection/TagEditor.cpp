@@ -211,9 +211,12 @@ void TagEditor::RefreshAll()
 
 void TagEditor::Draw(Rectangle updateRect)
 {
-	View* view = DrawingView();
-	if (!view)
-		return;
+	if (View* view = DrawingView())
+		DrawOn(view);
+}
+
+void TagEditor::DrawOn(View* view)
+{
 	Rectangle bounds = Bounds();
 	Rectangle r = bounds.InsetByCopy(1, 1);
 	int left = (int) r.left;

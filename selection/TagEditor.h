@@ -35,6 +35,8 @@ public:
 
 	// Ignores the update rectangle: the label is small and drawn whole.
 	void Draw(Rectangle updateRect) override;
+	// Draws the label into the view its owner draws in, over the page.
+	void DrawOn(View* view);
 	void KeyDown(string_slice key) override;
 	void MouseMoved() override;
 	void ScreenChanged() override;

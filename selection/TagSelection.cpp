@@ -150,5 +150,5 @@ Rectangle TagSelection::WithTagBounds(Rectangle bounds)
 void TagSelection::DrawTag(View* view)
 {
 	if (tagEditor)
-		tagEditor->Draw(view->Bounds());
+		tagEditor->DrawOn(view);
 }
