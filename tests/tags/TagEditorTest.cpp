@@ -223,6 +223,33 @@ TEST_F(TagTest, TheLabelIsTranslucentWhiteOutlinedInTheSelectionColourAndKeptCle
 	}
 }
 
+TEST_F(TagTest, EveryKeyRefreshesTheLabelAsItWasAndAsItIs)
+{
+	Open("<doc><p>one two</p></doc>");
+	CaretAt(FirstText(Child(Root(), 0)), 3);
+	for (const char* key : {"\t", "a", "b", "c", "d", "\b", "\b", "\b"}) {
+		Rectangle before = Editor() ? director->DocToView(Editor()->DrawnBounds()) : Rectangle();
+		size_t mark = director->refreshed.size();
+		Key(key);
+		ASSERT_NE(Editor(), nullptr) << key;
+		Rectangle after = director->DocToView(Editor()->DrawnBounds());
+		if (before.IsValid()) {
+			EXPECT_TRUE(director->Covered(mark, before)) << key << ": the old label " << RectText(before);
+		}
+		EXPECT_TRUE(director->Covered(mark, after)) << key << ": the new label " << RectText(after);
+	}
+	EXPECT_EQ(Label(), "tag label \"a\" 17,-9,35,8 editing\n");
+}
+
+TEST_F(TagTest, AnElementDrawnForTheFirstTimeShowsItsLabelWithinTheSameFrame)
+{
+	Open("<doc><p>say <em>big</em> dog</p></doc>");
+	// Made current, it is drawn as the refresh cycle closes.
+	director->SetSelection(director->DisplayNodeFor(Child(Child(Root(), 0), 0), false)->GetSelection());
+	EXPECT_EQ(Label(), "tag label \"em\" 34,-9,60,8 shown\n");
+	EXPECT_EQ(director->deepestDraw, 1) << "showing the label starts no drawing inside the drawing";
+}
+
 TEST_F(TagTest, TabInPreformattedTextIsATabCharacter)
 {
 	Open("<doc><pre>a b</pre></doc>");

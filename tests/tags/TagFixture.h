@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/BRegion.h"
 #include "app/Bitmap.h"
 #include "app/Keys.h"
 #include "app/NativeView.h"
@@ -44,6 +45,39 @@ public:
 	using View::View;
 };
 
+// A window's director that records what it is asked to redraw and how
+// deep in its own drawing it is.
+class RecordingWindowDirector : public WindowDirector {
+public:
+	using WindowDirector::WindowDirector;
+	void RefreshViewRect(Rectangle rect) override
+	{
+		refreshed.push_back(rect);
+		WindowDirector::RefreshViewRect(rect);
+	}
+	void Draw(Rectangle update) override
+	{
+		if (++drawDepth > deepestDraw)
+			deepestDraw = drawDepth;
+		WindowDirector::Draw(update);
+		--drawDepth;
+	}
+	// Whether the rectangles asked for since the mark cover the rectangle.
+	bool Covered(size_t mark, Rectangle rect) const
+	{
+		BRegion asked;
+		for (size_t i = mark; i < refreshed.size(); i++)
+			asked.Include(refreshed[i]);
+		BRegion left(rect);
+		left.Exclude(asked);
+		return left.IsEmpty();
+	}
+
+	std::vector<Rectangle> refreshed;
+	int drawDepth = 0;
+	int deepestDraw = 0;
+};
+
 // A window's page in the fixed test font (8 px a character, ascent 11,
 // lines 13 apart), 600 x 400 with the default margins of 60: the page is
 // 479 px wide and document point (0, 0) is view point (60, 60). The tag
@@ -82,7 +116,7 @@ protected:
 		                              NativeView::willDraw | NativeView::frameEvents);
 		window->AddChild(native);
 		view = new PageView(native);
-		director = std::make_unique<WindowDirector>(new StringSource(xml), view, window);
+		director = std::make_unique<RecordingWindowDirector>(new StringSource(xml), view, window);
 	}
 
 	// A key as the window takes it.
@@ -175,6 +209,6 @@ protected:
 	TempFolder data;
 	Window* window = nullptr;
 	PageView* view = nullptr;
-	std::unique_ptr<WindowDirector> director;
+	std::unique_ptr<RecordingWindowDirector> director;
 	std::vector<BRegion> lastClips;
 };
