@@ -140,6 +140,25 @@ TEST_F(TagTest, RenamingABlockGivesTheDocumentBackByteForByteOnUndo)
 	EXPECT_EQ(Label(), "tag label \"p\" 2,-9,20,8 shown\n");
 }
 
+TEST_F(TagTest, RenamingTheRootShowsTheDocumentAgainUnderItsNewName)
+{
+	// The window builds its tree afresh for a new root element, whose
+	// children (the white space between the blocks among them) come along.
+	Open("<doc>\n<p>one</p>\n<p>two</p>\n</doc>");
+	SelectElement(Root());
+	Key("\t");
+	Type("page");
+	Key("\n");
+	EXPECT_EQ(Xml(), "<page>\n<p>one</p>\n<p>two</p>\n</page>");
+	Draw();
+	EXPECT_EQ(Label(), "tag label \"page\" 2,-9,44,8 shown\n");
+	Key(Keys::EscKey);
+	EXPECT_EQ(Xml(), "<doc>\n<p>one</p>\n<p>two</p>\n</doc>");
+	view->SetCurModifiers(Keys::shiftModifier);
+	director->KeyDown(Keys::EscKey);
+	EXPECT_EQ(Xml(), "<page>\n<p>one</p>\n<p>two</p>\n</page>");
+}
+
 TEST_F(TagTest, ATypedNameWrapsARangeAndBetweenBlocksMakesAnElement)
 {
 	Open("<doc><p>one two three</p></doc>");
