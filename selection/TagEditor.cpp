@@ -85,15 +85,15 @@ void TagEditor::SetTagName(String name)
 Rectangle TagEditor::Bounds()
 {
 	// Only the left edge and the bottom of the owner's rectangle count.
-	Rectangle spec = tagSelection->TagSpecRect();
+	Rectangle place = tagSelection->TagSpecRect();
 	DocumentDisplayNode* root = GetDocDisplayNode();
 	int width = root ? root->MaxLineWidth() : 0;
 	if (width == 0)
 		width = emptyWidth;
 	int height = root ? root->Height() : 0;
-	float left = spec.left;
+	float left = place.left;
 	float right = left + (float) (width + 2 * lineWidth + 2 * xOutset);
-	float bottom = spec.bottom;
+	float bottom = place.bottom;
 	float top = bottom - (float) (height + 2 * lineWidth + 2 * yOutset);
 	// Never off the right edge of the page.
 	float limit = (float) windowDirector->DisplayWidth();
