@@ -136,8 +136,12 @@ TEST_F(TagLabelOnTheDesktop, ADoubleClickedWordTypedAsCodeShowsItsLabelAboveItAn
 
 	// The label's top edge runs a few pixels above the word's outline.
 	auto labelBand = [](const WindowPixels& p) { return CountBlue(p, 135, 86, 180, 95); };
-	auto outlined = [&](const WindowPixels& p) { return CountBlue(p, 135, 96, 180, 121) > 40; };
-	RunCommand("xdotool mousemove --window " + id + " 155 109 click 1 sleep 0.3 click --repeat 2 --delay 80 1");
+	// The word's outline, not the paragraph's, which would reach the right
+	// end of the page.
+	auto outlined = [&](const WindowPixels& p) {
+		return CountBlue(p, 135, 96, 180, 121) > 40 && CountBlue(p, 300, 96, 380, 121) == 0;
+	};
+	RunCommand("xdotool mousemove --window " + id + " 155 109 click --repeat 2 --delay 80 1");
 	ASSERT_TRUE(WaitForPixels(id, outlined)) << "the double click outlines the word " << problem;
 	EXPECT_EQ(labelBand(pixels), 0) << "no label yet";
 
