@@ -36,8 +36,11 @@ void ChangeElementTagNameAction::Do(DisplayDirector* director)
 	Node* parent = element->ParentNode();
 	if (!parent)
 		throw InternalException("ChangeElementTagNameAction::Do: the element has no parent.");
-	parent->ReplaceChild(newElement, element);
+	// The children move while the new element is outside the document, so
+	// it is shown once, whole; a new root element makes the window build
+	// its tree afresh, which must find them there.
 	MoveChildren(element, newElement);
+	parent->ReplaceChild(newElement, element);
 	Action::Do(director);
 	CaretPlacement::SelectWhole(director, newElement);
 }
@@ -48,7 +51,7 @@ void ChangeElementTagNameAction::Undo(DisplayDirector* director)
 	Node* parent = newElement->ParentNode();
 	if (!parent)
 		throw InternalException("ChangeElementTagNameAction::Undo: the new element has no parent.");
-	parent->ReplaceChild(element, newElement);
 	MoveChildren(newElement, element);
+	parent->ReplaceChild(element, newElement);
 	Action::Undo(director);
 }

@@ -638,6 +638,11 @@ View* DisplayDirector::WindowView()
 	return nullptr;
 }
 
+bool DisplayDirector::ShowsTagLabels()
+{
+	return false;
+}
+
 BPoint DisplayDirector::ViewToDoc(BPoint point)
 {
 	return point;

@@ -78,6 +78,9 @@ public:
 	virtual View* DrawingView() = 0;
 	// The on-screen view that takes input; null without a window.
 	virtual View* WindowView();
+	// Whether selections may show their tag labels here: only a window's
+	// page has a view to draw them on and the keys to edit them.
+	virtual bool ShowsTagLabels();
 
 	// Without a window the view is the document itself.
 	virtual BPoint ViewToDoc(BPoint point);

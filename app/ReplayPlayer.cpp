@@ -13,6 +13,7 @@
 #include "foundation/OSException.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/HeadlessWindowPeer.h"
+#include "selection/TagLabelDump.h"
 #include "sources/DocumentSource.h"
 #include "sources/ReplacingFile.h"
 
@@ -157,6 +158,7 @@ void ReplayPlayer::PlayStep(const ReplayStep& step)
 			WithCurrentWindow([&](HeadlessWindowPeer&, TarnwickWind* window) {
 				if (DocumentDisplayNode* root = window->GetDirector()->GetDocDisplayNode())
 					dump = DisplayTreeDump::Dump(root, step.withGlyphs);
+				dump += TagLabelDump::Describe(window->GetDirector()->GetSelection());
 			});
 			WriteText(step.path, dump);
 			break;

@@ -71,6 +71,7 @@ public:
 	int DisplayWidth() override;
 	View* DrawingView() override;
 	View* WindowView() override;
+	bool ShowsTagLabels() override { return true; }
 	BPoint ViewToDoc(BPoint point) override;
 	BPoint DocToView(BPoint point) override;
 	Rectangle ViewToDoc(Rectangle rect) override;

@@ -72,16 +72,20 @@ void BetweenBlocksSelection::Draw(View* view, BPoint origin)
 	view->SetHighColor(selectionColor);
 	view->StrokeLine(p, BPoint(p.x - caretWidth, p.y - caretHeight));
 	view->StrokeLine(p, BPoint(p.x - caretWidth, p.y + caretHeight));
-	// A shown tag editor is joined to the caret by a line and drawn here.
+	// A shown label is joined to the caret by a line.
+	if (tagEditor) {
+		view->SetPenSize(1);
+		view->StrokeLine(p, BPoint(TagBounds().left + origin.x, p.y));
+		DrawTag(view);
+	}
 	view->PopState();
 }
 
 Rectangle BetweenBlocksSelection::Bounds()
 {
-	// A shown tag editor would widen this by its own box.
 	BPoint p = Point();
-	return Rectangle((int) (p.x - caretWidth - 1), (int) (p.y - caretHeight - 1), (int) (p.x + 1),
-	                 (int) (p.y + caretHeight + 1));
+	return WithTagBounds(Rectangle((int) (p.x - caretWidth - 1), (int) (p.y - caretHeight - 1), (int) (p.x + 1),
+	                               (int) (p.y + caretHeight + 1)));
 }
 
 bool BetweenBlocksSelection::IsVisible(Rectangle visible)

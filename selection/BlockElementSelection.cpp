@@ -10,7 +10,9 @@
 #include "actions/RestoreBlockElementSelectionAction.h"
 #include "actions/RestoreSelectionAction.h"
 #include "app/DisplayDirector.h"
+#include "app/BRegion.h"
 #include "app/Keys.h"
+#include "app/View.h"
 #include "display/ElementDisplayNode.h"
 #include "dom/Element.h"
 #include "dom/Text.h"
@@ -39,8 +41,7 @@ Rectangle BlockElementSelection::HiliteBounds()
 
 Rectangle BlockElementSelection::Bounds()
 {
-	// A shown tag editor would widen this by its own box.
-	return HiliteBounds();
+	return WithTagBounds(HiliteBounds());
 }
 
 bool BlockElementSelection::IsVisible(Rectangle visible)
@@ -50,11 +51,25 @@ bool BlockElementSelection::IsVisible(Rectangle visible)
 
 void BlockElementSelection::Draw(View* view, BPoint origin)
 {
-	// A block element always shows its tag name (once the tag editor
-	// exists, which is then left out of the outline's clipping).
+	// A block element always shows its tag name; the outline keeps clear
+	// of the label.
 	if (!HasTagEditor())
-		ShowTag(elementNode->GetDisplayDirector());
-	BlocksSelection::StrokeOutline(view, origin, HiliteBounds());
+		ShowTagWhileDrawing(elementNode->GetDisplayDirector());
+	view->PushState();
+	if (tagEditor) {
+		BRegion clip(Rectangle(0, 0, 32767, 32767));
+		clip.Exclude(TagBounds().OffsetByCopy(origin.x, origin.y));
+		view->ConstrainClippingRegion(&clip);
+	}
+	try {
+		BlocksSelection::StrokeOutline(view, origin, HiliteBounds());
+	}
+	catch (...) {
+		view->PopState();
+		throw;
+	}
+	view->PopState();
+	DrawTag(view);
 }
 
 BPoint BlockElementSelection::DragStartPoint(BPoint toward)

@@ -37,7 +37,7 @@ void EmptyPlaceholderSelection::Draw(View* view, BPoint origin)
 {
 	// The element's tag always shows beside the caret.
 	if (!HasTagEditor())
-		ShowTag(textNode->GetDisplayDirector());
+		ShowTagWhileDrawing(textNode->GetDisplayDirector());
 	BetweenGlyphsSelection::Draw(view, origin);
 }
 

@@ -70,14 +70,14 @@ bool GlyphsSelection::HasEmbeddedElement() const
 
 void GlyphsSelection::Draw(View* view, BPoint origin)
 {
-	// The tag editor, once it exists, is drawn here and kept free of the
-	// outline (its Bounds as the excluded rectangle).
-	hilite->Draw(view, origin, Rectangle());
+	// A shown label is kept free of the outline.
+	hilite->Draw(view, origin, TagBounds());
+	DrawTag(view);
 }
 
 Rectangle GlyphsSelection::Bounds()
 {
-	return hilite->Bounds();
+	return WithTagBounds(hilite->Bounds());
 }
 
 bool GlyphsSelection::IsVisible(Rectangle visible)

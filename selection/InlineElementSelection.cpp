@@ -37,16 +37,17 @@ Element* InlineElementSelection::GetElement() const
 
 void InlineElementSelection::Draw(View* view, BPoint origin)
 {
-	// An inline element always shows its tag name (once the tag editor
-	// exists; until then ShowTag shows nothing).
+	// An inline element always shows its tag name; the outline keeps clear
+	// of the label.
 	if (!HasTagEditor())
-		ShowTag(elementNode->GetDisplayDirector());
-	hilite->Draw(view, origin, Rectangle());
+		ShowTagWhileDrawing(elementNode->GetDisplayDirector());
+	hilite->Draw(view, origin, TagBounds());
+	DrawTag(view);
 }
 
 Rectangle InlineElementSelection::Bounds()
 {
-	return hilite->Bounds();
+	return WithTagBounds(hilite->Bounds());
 }
 
 bool InlineElementSelection::IsVisible(Rectangle visible)

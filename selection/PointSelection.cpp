@@ -39,7 +39,12 @@ void PointSelection::Draw(View* view, BPoint origin)
 	view->StrokeLine(p, BPoint(left, p.y + caretHeight + 1));
 	float right = (float) ((int) p.x + (CaretOutRight() ? caretWidth : 0));
 	view->StrokeLine(p, BPoint(right, p.y + caretHeight));
-	// A shown tag editor is joined to the caret by a line and drawn here.
+	// A shown label is joined to the caret by a line.
+	if (tagEditor) {
+		view->SetPenSize(1);
+		view->StrokeLine(p, BPoint(p.x, TagBounds().bottom + origin.y));
+		DrawTag(view);
+	}
 	view->PopState();
 }
 
@@ -51,8 +56,8 @@ void PointSelection::AcceptKey(string_slice key, DisplayDirector* director)
 Rectangle PointSelection::Bounds()
 {
 	BPoint p = Point();
-	return Rectangle((int) (p.x - caretWidth - 1), (int) (p.y - ascent), (int) (p.x + caretWidth + 1),
-	                 (int) (p.y + caretHeight + 1));
+	return WithTagBounds(Rectangle((int) (p.x - caretWidth - 1), (int) (p.y - ascent), (int) (p.x + caretWidth + 1),
+	                               (int) (p.y + caretHeight + 1)));
 }
 
 bool PointSelection::IsVisible(Rectangle visible)

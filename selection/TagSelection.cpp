@@ -1,16 +1,20 @@
 #include "TagSelection.h"
 
+#include "TagEditor.h"
 #include "app/DisplayDirector.h"
 #include "app/Keys.h"
+#include "app/View.h"
+#include "dom/XMLNameRules.h"
+#include "foundation/Error.h"
+
+#include <string>
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
-// The tag editor does not exist yet, so none is ever shown: every operation
-// below that works on it finds none and leaves things as they are. When it
-// comes, ShowTag makes it (for a window's director only), the destructor
-// destroys it, and AcceptKey gives it the keys that edit the name.
-
-TagSelection::~TagSelection() = default;
+TagSelection::~TagSelection()
+{
+	delete tagEditor;
+}
 
 void TagSelection::AcceptKey(string_slice key, DisplayDirector* director)
 {
@@ -19,9 +23,39 @@ void TagSelection::AcceptKey(string_slice key, DisplayDirector* director)
 			SelectTag(director);
 		return;
 	}
-	// With the editor selected, Return or Tab confirm the typed name
-	// (TagNameChanged when it differs, TagEditDone otherwise, RestoreTag
-	// first when empty) and every other key edits it.
+	if (key == "\n" || key == "\t") {
+		ConfirmTag(director);
+		return;
+	}
+	// The label grows or shrinks with the name: both its old and its new
+	// box need drawing.
+	director->RefreshDocRect(Bounds());
+	tagEditor->KeyDown(key);
+	director->RefreshDocRect(Bounds());
+}
+
+void TagSelection::ConfirmTag(DisplayDirector* director)
+{
+	String typed = tagEditor->TagName().trim();
+	if (typed.empty()) {
+		RestoreTag(director);
+		TagEditDone(director);
+		return;
+	}
+	// A name that is no XML name would make the saved file unreadable:
+	// the label stays open with the name selected, to be typed again.
+	if (const char* problem = XMLNameRules::ElementNameProblem(typed)) {
+		tagEditor->Select();
+		director->RefreshDocRect(Bounds());
+		std::string message = "\u201C" + std::string(typed.data(), typed.length()) +
+		                      "\u201D can\u2019t be the name of an element: " + problem;
+		Error::ShowError(message.c_str());
+		return;
+	}
+	if (typed != TagName())
+		TagNameChanged(typed, director);
+	else
+		TagEditDone(director);
 }
 
 bool TagSelection::HandleSpecialKey(string_slice key, DisplayDirector* director)
@@ -39,18 +73,35 @@ void TagSelection::TagEditDone(DisplayDirector* director)
 	DeselectTag(director);
 }
 
-void TagSelection::ShowTag(DisplayDirector* director)
+bool TagSelection::MakeTagEditor(DisplayDirector* director)
 {
 	if (tagEditor)
-		return;
-	// Where the tag editor is made, with TagName, and Bounds refreshed.
+		return false;
+	if (!director || !director->ShowsTagLabels())
+		return false;
+	tagEditor = new TagEditor(TagName(), this, director);
+	return true;
+}
+
+void TagSelection::ShowTag(DisplayDirector* director)
+{
+	if (MakeTagEditor(director))
+		director->RefreshDocRect(Bounds());
+}
+
+void TagSelection::ShowTagWhileDrawing(DisplayDirector* director)
+{
+	MakeTagEditor(director);
 }
 
 void TagSelection::HideTag(DisplayDirector* director)
 {
 	if (!tagEditor)
 		return;
-	// Where the editor is destroyed and the bounds it had refreshed.
+	Rectangle old = Bounds();
+	delete tagEditor;
+	tagEditor = nullptr;
+	director->RefreshDocRect(old);
 }
 
 void TagSelection::SelectTag(DisplayDirector* director)
@@ -58,7 +109,7 @@ void TagSelection::SelectTag(DisplayDirector* director)
 	ShowTag(director);
 	if (!tagEditor)
 		return;
-	// Where the editor is selected.
+	tagEditor->Select();
 	director->RefreshDocRect(Bounds());
 }
 
@@ -66,7 +117,7 @@ void TagSelection::DeselectTag(DisplayDirector* director)
 {
 	if (!tagEditor)
 		return;
-	// Where the editor is deselected.
+	tagEditor->Deselect();
 	director->RefreshDocRect(Bounds());
 }
 
@@ -74,12 +125,30 @@ void TagSelection::RestoreTag(DisplayDirector* director)
 {
 	if (!tagEditor)
 		return;
-	// Where the editor's own selection is cleared and it is given TagName
-	// again, inside one refresh cycle.
+	DisplayDirector::RefreshCycle cycle(director);
+	director->RefreshDocRect(Bounds());
+	tagEditor->SetSelection(nullptr);
+	tagEditor->SetTagName(TagName());
+	director->RefreshDocRect(Bounds());
 }
 
 bool TagSelection::TagIsSelected()
 {
-	// An editor that exists is asked whether it is selected.
-	return tagEditor != nullptr;
+	return tagEditor && tagEditor->IsSelected();
+}
+
+Rectangle TagSelection::TagBounds()
+{
+	return tagEditor ? tagEditor->Bounds() : Rectangle();
+}
+
+Rectangle TagSelection::WithTagBounds(Rectangle bounds)
+{
+	return tagEditor ? bounds | tagEditor->DrawnBounds() : bounds;
+}
+
+void TagSelection::DrawTag(View* view)
+{
+	if (tagEditor)
+		tagEditor->DrawOn(view);
 }

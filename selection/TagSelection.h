@@ -6,11 +6,8 @@ class TagEditor;
 
 // A selection that can show a tag name beside itself and let the user type
 // a new one there: Tab opens the tag editor, Return or Tab confirms the
-// typed name, Escape drops it.
-//
-// The tag editor itself is not built yet: ShowTag shows nothing, so no
-// editor ever exists and tag entry stops at SelectTag. The hooks below are
-// where it plugs in.
+// typed name, Escape drops it. The editor is shown only on a window's
+// page.
 class TagSelection : public Selection {
 public:
 	~TagSelection() override;
@@ -37,8 +34,27 @@ public:
 	void RestoreTag(DisplayDirector* director);
 	bool TagIsSelected();
 	bool HasTagEditor() const { return tagEditor != nullptr; }
+	// Null while no tag is shown.
+	TagEditor* GetTagEditor() const { return tagEditor; }
 
 protected:
-	// Owned; null while no tag is shown (always, until the editor exists).
+	// ShowTag from inside Draw: the frame being drawn shows the new label,
+	// and a refresh asked for now would draw the window again from within
+	// its own drawing.
+	void ShowTagWhileDrawing(DisplayDirector* director);
+	// The rectangle grown by the shown label, for Bounds.
+	Rectangle WithTagBounds(Rectangle bounds);
+	// The label's box (an invalid rectangle while none is shown).
+	Rectangle TagBounds();
+	// Draws the shown label, when there is one, over the page.
+	void DrawTag(View* view);
+
+	// Owned; null while no tag is shown.
 	TagEditor* tagEditor = nullptr;
+
+private:
+	// Return or Tab with the editor selected: the typed name takes effect,
+	// or is refused when it could not be an element's name.
+	void ConfirmTag(DisplayDirector* director);
+	bool MakeTagEditor(DisplayDirector* director);
 };

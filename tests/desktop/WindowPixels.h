@@ -1,0 +1,79 @@
+#pragma once
+
+// A window's pixels as the desktop tests read them back with xwd.
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+inline std::string ReadBytes(const std::string& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	std::stringstream bytes;
+	bytes << in.rdbuf();
+	return bytes.str();
+}
+
+// The window's pixels as xwd writes them (a ZPixmap of 24 or 32 bits a
+// pixel), each as 0xRRGGBB.
+struct WindowPixels {
+	int width = 0;
+	int height = 0;
+	std::vector<uint32_t> rgb;
+
+	uint32_t At(int x, int y) const { return rgb[(size_t) y * (size_t) width + (size_t) x]; }
+
+	// Empty when read; otherwise what kept it from being read.
+	std::string Read(const std::string& path)
+	{
+		std::string file = ReadBytes(path);
+		auto header = [&](int field) -> uint32_t {
+			size_t at = (size_t) field * 4;
+			if (file.size() < at + 4)
+				return 0;
+			auto byte = [&](size_t i) { return (uint32_t) (unsigned char) file[at + i]; };
+			return byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+		};
+		if (file.size() < 100)
+			return "no xwd image (" + std::to_string(file.size()) + " bytes)";
+		uint32_t headerSize = header(0), format = header(2), byteOrder = header(7), bitsPerPixel = header(11);
+		uint32_t bytesPerLine = header(12), masks[3] = {header(14), header(15), header(16)}, colours = header(19);
+		width = (int) header(4);
+		height = (int) header(5);
+		if (format != 2 || (bitsPerPixel != 32 && bitsPerPixel != 24))
+			return "an xwd image of format " + std::to_string(format) + " at " + std::to_string(bitsPerPixel) + " bits";
+		size_t data = headerSize + (size_t) colours * 12;
+		if (file.size() < data + (size_t) bytesPerLine * (size_t) height)
+			return "a truncated xwd image";
+		int shifts[3];
+		for (int i = 0; i < 3; i++) {
+			if (masks[i] == 0)
+				return "an xwd image without colour masks";
+			shifts[i] = __builtin_ctz(masks[i]);
+		}
+		size_t bytesPerPixel = bitsPerPixel / 8;
+		rgb.assign((size_t) width * (size_t) height, 0);
+		for (int y = 0; y < height; y++) {
+			for (int x = 0; x < width; x++) {
+				const char* p = file.data() + data + (size_t) y * bytesPerLine + (size_t) x * bytesPerPixel;
+				uint32_t pixel = 0;
+				for (size_t i = 0; i < bytesPerPixel; i++) {
+					uint32_t byte = (unsigned char) p[i];
+					pixel |= byteOrder == 0 ? byte << (8 * i) : byte << (8 * (bytesPerPixel - 1 - i));
+				}
+				uint32_t value = 0;
+				for (int c = 0; c < 3; c++)
+					value = value << 8 | ((pixel & masks[c]) >> shifts[c]);
+				rgb[(size_t) y * (size_t) width + (size_t) x] = value;
+			}
+		}
+		return std::string();
+	}
+};
+
+inline int Red(uint32_t rgb) { return (int) (rgb >> 16 & 0xff); }
+inline int Green(uint32_t rgb) { return (int) (rgb >> 8 & 0xff); }
+inline int Blue(uint32_t rgb) { return (int) (rgb & 0xff); }
+
