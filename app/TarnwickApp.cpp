@@ -7,6 +7,7 @@
 #include "foundation/Error.h"
 #include "foundation/InternalException.h"
 #include "sources/IntroDocSource.h"
+#include "sources/MessageFileSource.h"
 #include "sources/XMLFileSource.h"
 #include "system/Preferences.h"
 #include "system/System.h"
@@ -100,9 +101,9 @@ TarnwickWind* TarnwickApp::OpenFile(const std::string& path)
 {
 	String type = System::GetFileMimeType(string_slice(path.c_str()));
 	std::string mime(type.data(), type.length());
-	// Messages need their own document source, which the program does not
-	// have yet.
-	if (mime == "text/x-email" || mime == "text/x-news" || mime == "message/news" || !StartsWith(mime, "text/"))
+	if (mime == "text/x-email" || mime == "text/x-news" || mime == "message/news")
+		return new TarnwickWind(new MessageFileSource(string_slice(path.c_str()), false));
+	if (!StartsWith(mime, "text/"))
 		throw InternalException(refusedType);
 	return new TarnwickWind(new XMLFileSource(string_slice(path.c_str()), false));
 }
@@ -213,10 +214,11 @@ void TarnwickApp::WindowClosing(TarnwickWind* window)
 
 String TarnwickApp::FunctionCall(String function, String args, StyleScriptable* context)
 {
-	// Asked by a window's menu, with the command's text as it stands. New
-	// messages cannot be made yet.
-	if (function == "actionAllowed")
-		return args.trim().startsWith("NewDocument(") ? String("true") : String();
+	// Asked by a window's menu, with the command's text as it stands.
+	if (function == "actionAllowed") {
+		String action = args.trim();
+		return action.startsWith("NewDocument(") || action.startsWith("NewMessage(") ? String("true") : String();
+	}
 	if (function == "NewDocument") {
 		String name = (context ? context->Eval(args) : args).trim();
 		std::string path = PrototypePath(name);
@@ -225,8 +227,11 @@ String TarnwickApp::FunctionCall(String function, String args, StyleScriptable* 
 		return String();
 	}
 	if (function == "NewMessage") {
-		PrototypePath(args.trim());
-		throw InternalException(refusedType);
+		// The name as written, not evaluated.
+		std::string path = PrototypePath(args.trim());
+		new TarnwickWind(new MessageFileSource(string_slice(path.c_str()), true));
+		CloseIntroWindow();
+		return String();
 	}
 	return StyleScriptable::FunctionCall(function, args, context);
 }

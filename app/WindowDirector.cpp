@@ -11,6 +11,7 @@
 #include "ScrollerControl.h"
 #include "StatusControl.h"
 #include "TarnwickApp.h"
+#include "TarnwickWind.h"
 #include "VMarginControl.h"
 #include "Window.h"
 #include "display/BlockDrawContext.h"
@@ -693,6 +694,11 @@ void WindowDirector::OpenLinkedDocument(const std::string& path, const std::stri
 {
 	if (auto* app = dynamic_cast<TarnwickApp*>(System::GetApplication()))
 		app->OpenLinkedDocument(path, fragment, hasFragment);
+}
+
+void WindowDirector::OpenDocumentWindow(DocumentSource* newSource)
+{
+	new TarnwickWind(newSource);
 }
 
 void WindowDirector::GoToLinkedPlace(const std::string* fragment)
