@@ -100,6 +100,14 @@ protected:
 			return app->Run((int) arguments.size(), argv.data());
 		});
 	}
+	static bool IsOpen(const std::string& title)
+	{
+		for (TarnwickWind* window : DocumentWindows()) {
+			if (window->Title() == title)
+				return true;
+		}
+		return false;
+	}
 	// The window of that title, once it is shown and idle.
 	TarnwickWind* WindowTitled(const std::string& title)
 	{
@@ -280,4 +288,41 @@ TEST_F(MessageWindowsTest, AFailedSendKeepsTheMessageAndItsWindowUnsent)
 	std::stringstream text;
 	text << in.rdbuf();
 	EXPECT_NE(text.str().find("Noon is fine."), std::string::npos);
+}
+
+TEST_F(MessageWindowsTest, TrashClosesTheWindowAndMovesTheFileToTheTrash)
+{
+	files.Write("lunch.eml", received);
+	files.Write("other.xml", "<doc><p>keeps the program running</p></doc>");
+	Start({files.File("lunch.eml"), files.File("other.xml")});
+	TarnwickWind* message = WindowTitled("lunch.eml");
+	ASSERT_NE(message, nullptr);
+	Key(message, "d", Keys::commandModifier);
+	ASSERT_TRUE(WaitFor([&] { return !IsOpen("lunch.eml"); }));
+	EXPECT_FALSE(fs::exists(files.File("lunch.eml")));
+	std::string trashed = folders.Folder().File(".local/share/Trash/files/lunch.eml");
+	ASSERT_TRUE(fs::exists(trashed));
+	std::ifstream in(trashed);
+	std::stringstream text;
+	text << in.rdbuf();
+	EXPECT_EQ(text.str(), received);
+	EXPECT_TRUE(AlertTexts().empty()) << testing::PrintToString(AlertTexts());
+}
+
+TEST_F(MessageWindowsTest, TheSpaceBarAtTheEndOfAReceivedMessageClosesIt)
+{
+	files.Write("lunch.eml", received);
+	files.Write("other.xml", "<doc><p>keeps the program running</p></doc>");
+	Start({files.File("lunch.eml"), files.File("other.xml")});
+	TarnwickWind* message = WindowTitled("lunch.eml");
+	ASSERT_NE(message, nullptr);
+	TarnwickWind* other = WindowTitled("other.xml");
+	ASSERT_NE(other, nullptr);
+	// An XML document is only scrolled; the message, shorter than its
+	// window, is at its end at once.
+	Key(other, " ", 0);
+	EXPECT_TRUE(IsOpen("other.xml"));
+	Key(message, " ", 0);
+	EXPECT_TRUE(WaitFor([&] { return !IsOpen("lunch.eml"); }));
+	EXPECT_TRUE(fs::exists(files.File("lunch.eml")));
 }
