@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -29,6 +30,31 @@ std::string Trimmed(const std::string& text)
 	return end == std::string::npos ? std::string() : text.substr(0, end + 1);
 }
 
+// The program a command names: a path as it is, else the first match on
+// PATH, then in the folders that hold sendmail on every system (a user's
+// PATH often leaves out the system folders).
+std::string ProgramPath(const std::string& name)
+{
+	if (name.find('/') != std::string::npos)
+		return name;
+	const char* path = getenv("PATH");
+	std::string folders = std::string(path ? path : "/usr/bin:/bin") + ":/usr/sbin:/sbin:/usr/lib";
+	size_t start = 0;
+	while (start <= folders.size()) {
+		size_t colon = folders.find(':', start);
+		if (colon == std::string::npos)
+			colon = folders.size();
+		std::string folder = folders.substr(start, colon - start);
+		if (!folder.empty()) {
+			std::string candidate = folder + "/" + name;
+			if (access(candidate.c_str(), X_OK) == 0)
+				return candidate;
+		}
+		start = colon + 1;
+	}
+	return std::string();
+}
+
 }  // namespace
 
 TransportCommand::TransportCommand(std::vector<std::string> argv) : argv(std::move(argv))
@@ -40,6 +66,11 @@ bool TransportCommand::Run(const std::string& input)
 	errorText.clear();
 	if (argv.empty()) {
 		errorText = "No command is configured.";
+		return false;
+	}
+	std::string program = ProgramPath(argv[0]);
+	if (program.empty()) {
+		errorText = "Couldn't find the program " + argv[0] + ".";
 		return false;
 	}
 	int toChild[2], fromChild[2];
@@ -63,7 +94,7 @@ bool TransportCommand::Run(const std::string& input)
 		args.push_back(word.data());
 	args.push_back(nullptr);
 	pid_t pid = 0;
-	int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+	int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, args.data(), environ);
 	posix_spawn_file_actions_destroy(&actions);
 	close(toChild[0]);
 	close(fromChild[1]);

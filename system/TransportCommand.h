@@ -4,7 +4,8 @@
 #include <vector>
 
 // Runs a mail or news transport (sendmail, inews) as its own program: the
-// words are its argv, found on PATH, never handed to a shell; the text goes
+// words are its argv, the program found on PATH or in the system folders
+// (/usr/sbin, /sbin, /usr/lib), never handed to a shell; the text goes
 // to its standard input. What it prints is kept for the user to read when
 // it fails.
 class TransportCommand {

@@ -259,6 +259,11 @@ TEST_F(MailTest, ATransportGetsItsArgumentsAsTheyAreAndItsFailureIsTold)
 	TransportCommand failing({"/bin/ls", folders.Folder().File("missing")});
 	EXPECT_FALSE(failing.Run("x"));
 	EXPECT_NE(failing.ErrorText().find("No such file"), std::string::npos) << failing.ErrorText();
+	// sendmail lives in /usr/sbin, which a user's PATH may leave out.
+	folders.Set("PATH", "/usr/bin:/bin");
+	TransportCommand system({"nologin"});
+	EXPECT_FALSE(system.Run("x"));
+	EXPECT_NE(system.ErrorText().find("not available"), std::string::npos) << system.ErrorText();
 	TransportCommand absent({"no-such-transport-program"});
 	EXPECT_FALSE(absent.Run("x"));
 	EXPECT_NE(absent.ErrorText().find("no-such-transport-program"), std::string::npos) << absent.ErrorText();
