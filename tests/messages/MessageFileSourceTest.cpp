@@ -347,6 +347,16 @@ TEST_F(MessageTest, AMessageWithoutASubjectOrWithATakenNameIsNotSaved)
 	EXPECT_EQ(ReadFile(Str(first->Path())).find("other"), std::string::npos);
 }
 
+TEST_F(MessageTest, SendingAMessageWithoutASubjectShowsTheSubjectMessageAndSendsNothing)
+{
+	auto source = FromXML("<message><head><title/><to>x@example.org</to></head><body><p>x</p></body></message>");
+	source->Send();
+	ASSERT_EQ(alerts.alerts.size(), 1u);
+	EXPECT_EQ(alerts.alerts[0].text, "Your message needs a subject before you can save it.");
+	EXPECT_FALSE(source->IsSent());
+	EXPECT_EQ(std::distance(fs::directory_iterator(MailFolder()), fs::directory_iterator()), 0);
+}
+
 TEST_F(MessageTest, FileNamesFromSubjectsAreOnePlainVisibleName)
 {
 	const struct {
