@@ -326,3 +326,38 @@ TEST_F(MessageWindowsTest, TheSpaceBarAtTheEndOfAReceivedMessageClosesIt)
 	EXPECT_TRUE(WaitFor([&] { return !IsOpen("lunch.eml"); }));
 	EXPECT_TRUE(fs::exists(files.File("lunch.eml")));
 }
+
+TEST_F(MessageWindowsTest, AFollowUpToAnArticleIsPostedToItsGroups)
+{
+	std::string posted = folders.Folder().File("posted");
+	fs::create_directories(folders.Folder().File(".config/tarnwick"));
+	// A posting command that keeps what it is given: the article on its
+	// standard input, as inews takes it.
+	std::ofstream(folders.Folder().File(".config/tarnwick/mail.conf"))
+	    << "[Account]\nName=Dave Brown\nAddress=dave@example.net\nPostCommand=/usr/bin/tee \"" << posted << "\"\n";
+	files.Write("article.txt", "From: Carol Reyes <carol@example.org>\nNewsgroups: comp.misc\n"
+	                           "Subject: Rivers\nMessage-ID: <2@example.org>\nReferences: <1@example.org>\n\n"
+	                           "Which river is the longest?\n");
+	System::SetFileMimeType(string_slice(files.File("article.txt").c_str()), "text/x-news");
+	Start({files.File("article.txt")});
+	TarnwickWind* article = WindowTitled("article.txt");
+	ASSERT_NE(article, nullptr);
+	Key(article, "r", Keys::commandModifier);
+	TarnwickWind* followUp = WindowTitled("Reply");
+	ASSERT_NE(followUp, nullptr);
+	Type(followUp, "The Nile.");
+	Key(followUp, "\n", Keys::commandModifier);
+	ASSERT_TRUE(WaitFor([&] { return IsSent(followUp); })) << testing::PrintToString(AlertTexts());
+	std::ifstream in(posted);
+	std::stringstream text;
+	text << in.rdbuf();
+	EXPECT_NE(text.str().find("Newsgroups: comp.misc\n"), std::string::npos) << text.str();
+	EXPECT_NE(text.str().find("Subject: Re: Rivers\n"), std::string::npos) << text.str();
+	EXPECT_NE(text.str().find("References: <1@example.org> <2@example.org>\n"), std::string::npos) << text.str();
+	EXPECT_NE(text.str().find("> Which river is the longest?\n\nThe Nile.\n"), std::string::npos) << text.str();
+	std::vector<fs::path> saved;
+	for (const auto& entry : fs::directory_iterator(Str(System::OutgoingNewsDirectory())))
+		saved.push_back(entry.path());
+	ASSERT_EQ(saved.size(), 1u);
+	EXPECT_EQ(followUp->Title(), saved[0].filename().string());
+}
