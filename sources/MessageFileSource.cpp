@@ -261,7 +261,16 @@ bool MessageFileSource::Save()
 		return false;
 	}
 	path = Owned(target);
-	if (!Write(now, true)) {
+	bool written = false;
+	try {
+		written = Write(now, true);
+	}
+	catch (...) {
+		// Nothing was written: the message stays unsaved.
+		path = String();
+		throw;
+	}
+	if (!written) {
 		path = String();
 		return false;
 	}

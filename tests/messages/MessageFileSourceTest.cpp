@@ -12,6 +12,8 @@
 #include "platform/HeadlessPlatform.h"
 #include "selection/Selection.h"
 #include "system/System.h"
+#include "foundation/DisplayableException.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/RecordingAlerts.h"
 #include "tests/support/StringPrinting.h"
 #include "tests/support/UserFolders.h"
@@ -23,7 +25,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 namespace {
 
@@ -453,4 +457,27 @@ TEST_F(MessageCaretTest, AReceivedMessageGetsNoCaret)
 	auto received = Received("From: a@example.org\nSubject: Lunch\n\nAt noon?\n");
 	Show(received.get());
 	EXPECT_EQ(director->GetSelection(), nullptr);
+}
+
+TEST_F(MessageTest, AFirstSaveThatCannotBeWrittenLeavesTheMessageUnsaved)
+{
+	if (geteuid() != 0)
+		GTEST_SKIP() << "needs root to act as another user";
+	auto source = FromXML("<message><head><title>Locked</title></head><body/></message>");
+	std::string folder = MailFolder();
+	// The other user may look into the outbox but not write there.
+	for (const char* below : {"", "/.local", "/.local/share", "/.local/share/tarnwick",
+	                          "/.local/share/tarnwick/outbox", "/.local/share/tarnwick/outbox/mail"})
+		chmod((folders.Home() + below).c_str(), 0755);
+	std::string result = RunAsOtherUser([&] {
+		std::string raised = "nothing raised";
+		try {
+			source->Save();
+		}
+		catch (const DisplayableException&) {
+			raised = "raised";
+		}
+		return raised + (source->Path().empty() ? ", unsaved" : ", saved as " + Str(source->Path()));
+	});
+	EXPECT_EQ(result, "raised, unsaved");
 }
