@@ -501,16 +501,27 @@ void SendQueue(const std::string& first)
 		std::sort(others.begin(), others.end());
 		queue.insert(queue.end(), others.begin(), others.end());
 	}
-	std::string firstProblem;
+	std::string ownProblem, otherProblem;
 	for (const std::string& path : queue) {
 		std::string problem;
-		if (!SendQueued(path, account, &problem) && firstProblem.empty()) {
-			size_t slash = path.rfind('/');
-			firstProblem = "Couldn't send the email \u201c" + path.substr(slash + 1) + "\u201d.\n\n" + problem;
-		}
+		if (SendQueued(path, account, &problem))
+			continue;
+		size_t slash = path.rfind('/');
+		std::string text = "Couldn't send the email \u201c" + path.substr(slash + 1) + "\u201d.\n\n" + problem;
+		if (path == first)
+			ownProblem = text;
+		else if (otherProblem.empty())
+			otherProblem = text;
 	}
-	if (!firstProblem.empty())
-		throw MailFailure(firstProblem);
+	// The message asked for is what succeeds or fails; an older one still
+	// stuck in the queue is only told about.
+	if (!ownProblem.empty())
+		throw MailFailure(ownProblem);
+	if (!otherProblem.empty()) {
+		if (first.empty())
+			throw MailFailure(otherProblem);
+		Error::ShowError(string_slice(otherProblem.c_str()));
+	}
 }
 
 }  // namespace

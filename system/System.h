@@ -39,7 +39,8 @@ public:
 	// account's transport at once. A message that was sent has the status
 	// "Sent"; one that failed stays "Pending" and the failure is raised
 	// (OSException, InternalException or MailFailure with the transport's
-	// own words). The file itself is never changed.
+	// own words). The file itself is never changed. Another pending message
+	// that fails again is shown in an alert, without failing this one.
 	static void SendMailMessage(String path, Element* head);
 	// Sends every pending message of the outgoing mail folder; raises the
 	// first failure after trying them all.

@@ -10,6 +10,7 @@
 #include "system/TransportCommand.h"
 #include "system/VCardContacts.h"
 #include "system/WireMessage.h"
+#include "tests/support/RecordingAlerts.h"
 #include "tests/support/SmtpServer.h"
 #include "tests/support/StringPrinting.h"
 #include "tests/support/UserFolders.h"
@@ -338,4 +339,24 @@ TEST_F(MailTest, ARefusedMessageStaysPendingAndTheServersWordsAreShown)
 	System::SendQueuedMail();
 	ASSERT_EQ(server.WaitForMessages(1).size(), 1u);
 	EXPECT_EQ(Attribute(path, "MAIL:status"), Z("Sent"));
+}
+
+TEST_F(MailTest, AnOlderMessageStuckInTheQueueDoesNotFailTheNewOne)
+{
+	SmtpServer server;
+	std::string problem;
+	ASSERT_TRUE(server.Running(&problem)) << problem;
+	Configure("[Account]\nAddress=ada@example.org\nSendCommand=" + server.SendCommand() + "\n");
+	std::string stuck = Outgoing("Old 1999", "Subject: Old\n\nText\n");
+	System::WriteStringAttribute(string_slice(stuck.c_str()), "MAIL:status", "Pending");
+	System::WriteStringAttribute(string_slice(stuck.c_str()), "MAIL:recipients", "reject@example.org");
+	std::string path = Outgoing("New 2000", "Subject: New\n\nText\n");
+	Element* head = Head("<message><head><title>New</title><to>bob@example.org</to></head></message>");
+	RecordingAlerts alerts;
+	EXPECT_EQ(Failure([&] { System::SendMailMessage(string_slice(path.c_str()), head); }), "(no failure)");
+	EXPECT_EQ(Attribute(path, "MAIL:status"), Z("Sent"));
+	EXPECT_EQ(Attribute(stuck, "MAIL:status"), Z("Pending"));
+	ASSERT_EQ(alerts.alerts.size(), 1u);
+	EXPECT_EQ(alerts.alerts[0].text.find("Couldn't send the email \u201cOld 1999\u201d."), 0u) << alerts.alerts[0].text;
+	EXPECT_EQ(server.WaitForMessages(1).size(), 1u);
 }
