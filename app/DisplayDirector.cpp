@@ -619,6 +619,11 @@ void DisplayDirector::OpenLinkedDocument(const std::string& path, const std::str
 {
 }
 
+void DisplayDirector::OpenDocumentWindow(DocumentSource* newSource)
+{
+	delete newSource;
+}
+
 void DisplayDirector::StateChanged()
 {
 }

@@ -64,6 +64,9 @@ public:
 	// A link leads to an XML document in another file (its real path):
 	// a window does; a director without one does nothing.
 	virtual void OpenLinkedDocument(const std::string& path, const std::string& fragment, bool hasFragment);
+	// Shows a new document (a reply) in a window of its own, which takes
+	// the source; a director without a window discards it.
+	virtual void OpenDocumentWindow(DocumentSource* newSource);
 	// What "actionAllowed" answers may have changed: an action, undo, redo,
 	// save, copy or a new selection.
 	virtual void StateChanged();

@@ -301,6 +301,8 @@ String MenuDirector::MakeKeyName(string_slice key, int modifiers)
 		char c = key.begin()[0];
 		if (c == Keys::backspaceByte)
 			name += "Backspace";
+		else if (c == Keys::returnByte)
+			name += "Return";
 		else
 			name += (c >= 'a' && c <= 'z') ? (char) (c - 'a' + 'A') : c;
 	}

@@ -10,6 +10,7 @@
 #include "foundation/Error.h"
 #include "foundation/InternalException.h"
 #include "sources/IntroDocSource.h"
+#include "sources/MessageFileSource.h"
 #include "sources/XMLFileSource.h"
 #include "system/AvailableMemory.h"
 #include "system/Preferences.h"
@@ -122,12 +123,13 @@ TarnwickWind* TarnwickApp::OpenFile(const std::string& path)
 {
 	String type = System::GetFileMimeType(string_slice(path.c_str()));
 	std::string mime(type.data(), type.length());
-	// Messages need their own document source, which the program does not
-	// have yet.
-	if (mime == "text/x-email" || mime == "text/x-news" || mime == "message/news" || !StartsWith(mime, "text/"))
+	bool message = mime == "text/x-email" || mime == "text/x-news" || mime == "message/news";
+	if (!message && !StartsWith(mime, "text/"))
 		throw InternalException(refusedType);
 	if (!MayOpenForItsSize(path))
 		return nullptr;
+	if (message)
+		return new TarnwickWind(new MessageFileSource(string_slice(path.c_str()), false));
 	auto* source = new XMLFileSource(string_slice(path.c_str()), false);
 	// Taken before the window owns the source and its thread may close it.
 	std::string note = source->RepairNote();
@@ -248,10 +250,11 @@ void TarnwickApp::WindowClosing(TarnwickWind* window)
 
 String TarnwickApp::FunctionCall(String function, String args, StyleScriptable* context)
 {
-	// Asked by a window's menu, with the command's text as it stands. New
-	// messages cannot be made yet.
-	if (function == "actionAllowed")
-		return args.trim().startsWith("NewDocument(") ? String("true") : String();
+	// Asked by a window's menu, with the command's text as it stands.
+	if (function == "actionAllowed") {
+		String action = args.trim();
+		return action.startsWith("NewDocument(") || action.startsWith("NewMessage(") ? String("true") : String();
+	}
 	if (function == "NewDocument") {
 		String name = (context ? context->Eval(args) : args).trim();
 		std::string path = PrototypePath(name);
@@ -260,8 +263,11 @@ String TarnwickApp::FunctionCall(String function, String args, StyleScriptable* 
 		return String();
 	}
 	if (function == "NewMessage") {
-		PrototypePath(args.trim());
-		throw InternalException(refusedType);
+		// The name as written, not evaluated.
+		std::string path = PrototypePath(args.trim());
+		new TarnwickWind(new MessageFileSource(string_slice(path.c_str()), true));
+		CloseIntroWindow();
+		return String();
 	}
 	return StyleScriptable::FunctionCall(function, args, context);
 }

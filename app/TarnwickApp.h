@@ -27,7 +27,7 @@ public:
 	void RefsReceived(BMessage* message) override;
 	void ReadyToRun() override;
 	// "NewDocument(NAME)" opens a new document made from the file NAME of
-	// "Prototype Documents/".
+	// "Prototype Documents/", "NewMessage(NAME)" a new message.
 	String FunctionCall(String function, String args, StyleScriptable* context) override;
 
 	// Opens a window on the file, by its type; raises when it cannot. A

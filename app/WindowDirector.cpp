@@ -744,6 +744,11 @@ void WindowDirector::OpenLinkedDocument(const std::string& path, const std::stri
 		app->OpenLinkedDocument(path, fragment, hasFragment);
 }
 
+void WindowDirector::OpenDocumentWindow(DocumentSource* newSource)
+{
+	new TarnwickWind(newSource);
+}
+
 void WindowDirector::GoToLinkedPlace(const std::string* fragment)
 {
 	try {

@@ -59,6 +59,8 @@ public:
 	void ScrollNearTop(Rectangle bounds) override;
 	// The application opens the document, or brings its window forward.
 	void OpenLinkedDocument(const std::string& path, const std::string& fragment, bool hasFragment) override;
+	// On this window's thread, as a menu command's new document is.
+	void OpenDocumentWindow(DocumentSource* newSource) override;
 	// A shown menu re-reads which of its items are allowed before it is
 	// drawn next.
 	void StateChanged() override;

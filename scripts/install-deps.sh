@@ -11,6 +11,7 @@ packages=(
 	libgtk-3-dev libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-dejavu-core
 	xvfb xdotool xclip x11-apps x11-utils attr
 	desktop-file-utils shared-mime-info
+	msmtp python3-aiosmtpd
 )
 
 # Packages this release's archive lacks, remembered so as not to ask again.

@@ -44,6 +44,8 @@ const char* ElementForHeader(string_slice name)
 		{"To", "to"},
 		{"Message-ID", "message-id"},
 		{"References", "references"},
+		// Where replies go, when the sender names another address.
+		{"Reply-To", "reply-to"},
 	};
 	for (const auto& entry : kept) {
 		if (name == entry.header)

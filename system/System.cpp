@@ -1,17 +1,33 @@
 #include "System.h"
 
 #include "LinkTarget.h"
+#include "MailAccount.h"
+#include "MailFailure.h"
+#include "TransportCommand.h"
 #include "UserDirectories.h"
+#include "VCardContacts.h"
+#include "WireMessage.h"
+#include "dom/DOMUtils.h"
+#include "dom/Element.h"
 #include "app/Platform.h"
 #include "foundation/Error.h"
+#include "foundation/InternalException.h"
 #include "foundation/OSException.h"
 #include "platform/DesktopFiles.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstring>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
+#include <dirent.h>
+#include <fstream>
 #include <pwd.h>
+#include <sstream>
+#include <vector>
 #include <string>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -81,6 +97,35 @@ std::string ConfigHome()
 	return config;
 }
 
+std::string DataHome()
+{
+	std::string data = Environment("XDG_DATA_HOME");
+	if (data.empty() || data[0] != '/') {
+		std::string home = Home();
+		return home.empty() ? std::string() : home + "/.local/share";
+	}
+	return data;
+}
+
+// A private folder for the user's mail: made 0700, and made so again when
+// it was made wider before.
+String OutboxFolder(const char* kind, const char* failure)
+{
+	std::string data = DataHome();
+	if (data.empty())
+		throw OSException(failure, ENOENT);
+	std::string outbox = data + "/tarnwick/outbox";
+	std::string folder = outbox + "/" + kind;
+	MakeFolders(data + "/tarnwick");
+	for (const std::string& path : {outbox, folder}) {
+		mkdir(path.c_str(), 0700);
+		chmod(path.c_str(), 0700);
+	}
+	if (!IsFolder(folder))
+		throw OSException(failure, errno ? errno : ENOENT);
+	return Owned(folder + "/");
+}
+
 std::string ExecutableFolder()
 {
 	char buffer[PATH_MAX];
@@ -126,6 +171,16 @@ String System::DocumentsDirectory()
 		documents = home + "/Documents";
 	MakeFolders(documents);
 	return Owned(WithSlash(documents));
+}
+
+String System::OutgoingMailDirectory()
+{
+	return OutboxFolder("mail", "Couldn't find the outgoing mail folder.");
+}
+
+String System::OutgoingNewsDirectory()
+{
+	return OutboxFolder("news", "Couldn't find the outgoing news folder.");
 }
 
 String System::SettingsDirectory()
@@ -358,4 +413,267 @@ String System::GetClipboardXML()
 	if (!Platform::IsInstalled())
 		return String();
 	return Owned(Platform::Current().GetClipboardXML());
+}
+
+// Mail and news
+
+namespace {
+
+std::string Text(const String& text)
+{
+	return std::string(text.data(), text.length());
+}
+
+std::string Attribute(const String& path, const char* name)
+{
+	std::string value;
+	if (System::ReadFileAttribute(path, name, &value) != 0)
+		return std::string();
+	// Written with the terminating zero.
+	if (!value.empty() && value.back() == 0)
+		value.pop_back();
+	return value;
+}
+
+bool ReadWholeFile(const std::string& path, std::string* text, int* error)
+{
+	std::ifstream in(path, std::ios::binary);
+	if (!in) {
+		*error = errno ? errno : ENOENT;
+		return false;
+	}
+	std::stringstream bytes;
+	bytes << in.rdbuf();
+	*text = bytes.str();
+	return true;
+}
+
+// The trimmed text of the first element of that name in the head.
+String HeadText(Element* head, const char* name)
+{
+	Element* element = head ? head->GetElementByTagName(name) : nullptr;
+	return element ? DOMUtils::NodeContents(element).trim() : String();
+}
+
+// Sends one queued message; false with the reason when the transport fails.
+bool SendQueued(const std::string& path, const MailAccount& account, std::string* problem)
+{
+	String file = string_slice(path.c_str());
+	std::string saved;
+	int error = 0;
+	if (!ReadWholeFile(path, &saved, &error)) {
+		*problem = "Couldn't read " + path + ": " + strerror(error) + ".";
+		return false;
+	}
+	WireMessage wire;
+	wire.from = Attribute(file, "MAIL:from");
+	wire.to = Attribute(file, "MAIL:recipients");
+	wire.subject = Attribute(file, "MAIL:subject");
+	wire.body = WireMessage::BodyOf(saved);
+	wire.date = time(nullptr);
+	wire.messageID = WireMessage::MakeMessageID(account.address);
+	TransportCommand transport(account.sendCommand);
+	if (!transport.Run(wire.Text())) {
+		*problem = transport.ErrorText();
+		return false;
+	}
+	System::WriteStringAttribute(file, "MAIL:status", "Sent");
+	int32_t flags = 4;  // saved, no longer pending
+	System::WriteFileAttribute(file, "MAIL:flags", &flags, sizeof(flags));
+	return true;
+}
+
+// Sends the first file (when given) and every other pending one; the
+// failure of the first file, or else of any other, is raised.
+void SendQueue(const std::string& first)
+{
+	MailAccount account = MailAccount::Read();
+	if (account.address.empty())
+		throw MailFailure(MailAccount::NotConfiguredText());
+	if (account.sendCommand.empty())
+		throw MailFailure("The command that sends mail, in " + MailAccount::FilePath() + ", can't be read.");
+	std::vector<std::string> queue;
+	if (!first.empty())
+		queue.push_back(first);
+	std::string folder = Text(System::OutgoingMailDirectory());
+	if (DIR* dir = opendir(folder.c_str())) {
+		std::vector<std::string> others;
+		while (dirent* entry = readdir(dir)) {
+			std::string path = folder + entry->d_name;
+			if (entry->d_name[0] != '.' && path != first &&
+			    Attribute(string_slice(path.c_str()), "MAIL:status") == "Pending")
+				others.push_back(path);
+		}
+		closedir(dir);
+		std::sort(others.begin(), others.end());
+		queue.insert(queue.end(), others.begin(), others.end());
+	}
+	std::string ownProblem, otherProblem;
+	for (const std::string& path : queue) {
+		std::string problem;
+		if (SendQueued(path, account, &problem))
+			continue;
+		size_t slash = path.rfind('/');
+		std::string text = "Couldn't send the email \u201c" + path.substr(slash + 1) + "\u201d.\n\n" + problem;
+		if (path == first)
+			ownProblem = text;
+		else if (otherProblem.empty())
+			otherProblem = text;
+	}
+	// The message asked for is what succeeds or fails; an older one still
+	// stuck in the queue is only told about.
+	if (!ownProblem.empty())
+		throw MailFailure(ownProblem);
+	if (!otherProblem.empty()) {
+		if (first.empty())
+			throw MailFailure(otherProblem);
+		Error::ShowError(string_slice(otherProblem.c_str()));
+	}
+}
+
+}  // namespace
+
+void System::SendMailMessage(String path, Element* head)
+{
+	struct stat info;
+	if (stat(path.c_str(), &info) != 0)
+		throw OSException("Couldn't find the mail message", errno);
+	MailAccount account = MailAccount::Read();
+	if (account.address.empty())
+		throw MailFailure(MailAccount::NotConfiguredText());
+
+	std::string from;
+	if (!account.fullName.empty())
+		from = "\"" + account.fullName + "\" ";
+	from += "<" + account.address + ">";
+	if (int error = WriteStringAttribute(path, "MAIL:from", string_slice(from.c_str())))
+		throw OSException("Couldn't set the \"From\" attribute of the email message.", error);
+
+	String to = HeadText(head, "to");
+	if (to.empty())
+		throw InternalException("Email message has no recipient.");
+	if (int error = WriteStringAttribute(path, "MAIL:to", to))
+		throw OSException("Couldn't set the \"To\" attribute of the email message.", error);
+	String recipients = BuildRecipients(to);
+	if (int error = WriteStringAttribute(path, "MAIL:recipients", recipients))
+		throw OSException("Couldn't set the \"Recipients\" attribute of the email message.", error);
+
+	WriteStringAttribute(path, "MAIL:subject", HeadText(head, "title"));
+	int32_t when = (int32_t) time(nullptr);
+	WriteFileAttribute(path, "MAIL:when", &when, sizeof(when));
+	if (int error = WriteStringAttribute(path, "MAIL:status", "Pending"))
+		throw OSException("Couldn't mark mail message as Pending.", error);
+	int32_t flags = 5;
+	if (int error = WriteFileAttribute(path, "MAIL:flags", &flags, sizeof(flags)))
+		throw OSException("Couldn't mark mail message to be sent.", error);
+
+	SendQueue(Text(path));
+}
+
+void System::SendQueuedMail()
+{
+	SendQueue(std::string());
+}
+
+String System::BuildRecipients(String to)
+{
+	std::string list = Text(to);
+	std::string result;
+	size_t start = 0;
+	for (;;) {
+		size_t comma = list.find(',', start);
+		std::string piece = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+		String trimmed = Owned(piece).trim();
+		if (!trimmed.empty()) {
+			String address = MakeRecipient(trimmed);
+			if (address.empty())
+				throw InternalException("One of the recipients was invalid.");
+			if (!result.empty())
+				result += ", ";
+			result += Text(address);
+		}
+		if (comma == std::string::npos)
+			break;
+		start = comma + 1;
+	}
+	return Owned(result);
+}
+
+namespace {
+
+// Nothing that could end a header line or read as an option may pass as an
+// address.
+bool IsSafeAddress(const std::string& address)
+{
+	if (address.empty() || address[0] == '-' || address[0] == '@' || address.back() == '@')
+		return false;
+	for (unsigned char c : address) {
+		if (c < 0x20 || c == 0x7F || c == ',' || c == '"' || c == ';')
+			return false;
+	}
+	return true;
+}
+
+}  // namespace
+
+String System::MakeRecipient(String text)
+{
+	std::string words = Text(text);
+	static const char separators[] = "\t\n\r ()<>";
+	size_t start = 0;
+	while (start < words.size()) {
+		size_t end = words.find_first_of(separators, start);
+		if (end == std::string::npos)
+			end = words.size();
+		std::string word = words.substr(start, end - start);
+		if (word.find('@') != std::string::npos)
+			return IsSafeAddress(word) ? Owned(word) : String();
+		start = end + 1;
+	}
+	std::string email = VCardContacts(VCardContacts::DefaultFolder()).EmailForNickname(Text(text.trim()));
+	String address = Owned(email).trim();
+	return IsSafeAddress(Text(address)) ? address : String();
+}
+
+void System::MarkMailMessageRead(String path)
+{
+	struct stat info;
+	if (stat(path.c_str(), &info) != 0)
+		throw OSException("Couldn't find the mail message", errno);
+	std::string status;
+	int error = ReadFileAttribute(path, "MAIL:status", &status);
+	if (error == 0) {
+		if (!status.empty() && status.back() == 0)
+			status.pop_back();
+		if (status != "New")
+			return;
+	}
+	else if (error != ENODATA) {
+		return;
+	}
+	WriteStringAttribute(path, "MAIL:status", "Read");
+}
+
+void System::PostNewsMessage(String path)
+{
+	std::string saved;
+	int error = 0;
+	if (!ReadWholeFile(Text(path), &saved, &error))
+		throw OSException("Couldn't find file to post it.", error);
+	MailAccount account = MailAccount::Read();
+	if (account.postCommand.empty())
+		throw MailFailure("The command that posts news, in " + MailAccount::FilePath() + ", can't be read.");
+	WireMessage article;
+	if (!account.address.empty())
+		article.from = (account.fullName.empty() ? std::string() : "\"" + account.fullName + "\" ") + "<" +
+		               account.address + ">";
+	article.newsgroups = WireMessage::HeaderOf(saved, "Newsgroups");
+	article.subject = WireMessage::HeaderOf(saved, "Subject");
+	article.references = WireMessage::HeaderOf(saved, "References");
+	article.body = WireMessage::BodyOf(saved);
+	article.date = time(nullptr);
+	article.messageID = WireMessage::MakeMessageID(account.address);
+	TransportCommand poster(account.postCommand);
+	if (!poster.Run(article.Text()))
+		throw MailFailure("Couldn't post the news article.\n\n" + poster.ErrorText());
 }

@@ -10,6 +10,7 @@
 // What the editor asks of the desktop outside drawing and windows: where the
 // program's data and the user's folders live, and file types. Directory paths
 // returned here always end with "/".
+class Element;
 class StyleScriptable;
 
 class System {
@@ -27,6 +28,34 @@ public:
 	// missing. Empty when no home folder is known.
 	static String SettingsDirectory();
 	static String HomeDirectory();
+	// Where outgoing mail and news are saved: $XDG_DATA_HOME/tarnwick/
+	// outbox/mail/ and .../outbox/news/, created private (0700), as they
+	// hold the user's mail. Raise OSException when no home folder is known.
+	static String OutgoingMailDirectory();
+	static String OutgoingNewsDirectory();
+
+	// Turns the saved message into queued mail (its user.MAIL:* attributes
+	// from the account and the head) and sends the queue through the
+	// account's transport at once. A message that was sent has the status
+	// "Sent"; one that failed stays "Pending" and the failure is raised
+	// (OSException, InternalException or MailFailure with the transport's
+	// own words). The file itself is never changed. Another pending message
+	// that fails again is shown in an alert, without failing this one.
+	static void SendMailMessage(String path, Element* head);
+	// Sends every pending message of the outgoing mail folder; raises the
+	// first failure after trying them all.
+	static void SendQueuedMail();
+	// The addresses of a To text, joined by ", "; raises InternalException
+	// "One of the recipients was invalid." for a piece without one.
+	static String BuildRecipients(String to);
+	// The address in the text ("Name <a@b>", "a@b (Name)"), else the e-mail
+	// of the contact whose nickname it is; empty when neither.
+	static String MakeRecipient(String text);
+	// A received message's status "New" (or none) becomes "Read".
+	static void MarkMailMessageRead(String path);
+	// Hands the saved article to the account's posting command (by default
+	// "inews -h"); raises MailFailure with its words when it fails.
+	static void PostNewsMessage(String path);
 
 	// Records the file's type (a program name, "text/xml") in its
 	// user.mime_type attribute under the Linux name ("application/xml");

@@ -20,6 +20,7 @@
 #include "tests/support/StringPrinting.h"
 #include "tests/support/UserFolders.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -182,16 +183,16 @@ TEST_F(TarnwickAppTest, EachFileOpensInItsOwnWindowFromTheLastToTheFirst)
 TEST_F(TarnwickAppTest, FilesThatCannotBeOpenedAreReportedAndTheOthersStillOpen)
 {
 	files.Write("picture.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
-	// Messages wait for their own kind of document.
+	// A message opens as one, among the files that fail.
 	files.Write("mail.eml", "From: a@example.org\nSubject: Hi\n\nHello\n");
 	files.Write("bad.xml", "<doc><p>one</p><</p> and a good deal more text after the point of failure</doc>");
 	files.Write("good.xml", "<doc><p>fine</p></doc>");
 	Start({files.File("good.xml"), files.File("picture.png"), files.File("mail.eml"), files.File("bad.xml"),
 	       files.File("missing.xml"), files.Path()});
-	ASSERT_TRUE(Settled(1));
-	platform.Alerts().WaitForAlerts(5, 5000);
+	ASSERT_TRUE(Settled(2));
+	platform.Alerts().WaitForAlerts(4, 5000);
 	std::vector<std::string> texts = AlertTexts();
-	ASSERT_EQ(texts.size(), 5u) << testing::PrintToString(texts);
+	ASSERT_EQ(texts.size(), 4u) << testing::PrintToString(texts);
 	EXPECT_NE(texts[0].find("it is not a file"), std::string::npos) << texts[0];
 	EXPECT_NE(texts[1].find("missing.xml\" can't be opened"), std::string::npos) << texts[1];
 	// The file, the line and column, and 30 bytes from the point of failure.
@@ -199,8 +200,9 @@ TEST_F(TarnwickAppTest, FilesThatCannotBeOpenedAreReportedAndTheOthersStillOpen)
 	                        "\" can't be opened: it isn't well-formed XML at line 1, column 19, somewhere near:\n\n"
 	                        "p> and a good deal more text a");
 	EXPECT_EQ(texts[3], "Can't open file of that type.");
-	EXPECT_EQ(texts[4], "Can't open file of that type.");
-	EXPECT_EQ(Titles(), (std::vector<std::string>{"good.xml"}));
+	std::vector<std::string> titles = Titles();
+	std::sort(titles.begin(), titles.end());
+	EXPECT_EQ(titles, (std::vector<std::string>{"good.xml", "mail.eml"}));
 	EXPECT_EQ(app->GetIntroWindow(), nullptr) << "a document opened, so no intro window";
 }
 

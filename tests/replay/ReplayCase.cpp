@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -81,6 +82,32 @@ std::string FirstDifference(const std::string& wanted, const std::string& got)
 		if (!moreA || !moreB || lineA != lineB)
 			return "line " + std::to_string(line) + ": expected " + (moreA ? "\"" + lineA + "\"" : "the end") +
 			       ", got " + (moreB ? "\"" + lineB + "\"" : "the end");
+	}
+}
+
+// Outgoing messages are named and dated by the time they were saved:
+// " 2026.12.25.13.45.12" reads " @TIME@" and an RFC 5322 date "@DATE@", so
+// that expected texts and names can state everything else.
+std::string WithoutTimes(std::string text)
+{
+	static const std::regex stamp(" [0-9]{4}(\\.[0-9]{2}){5}");
+	static const std::regex date("(Mon|Tue|Wed|Thu|Fri|Sat|Sun), [0-9]{2} [A-Z][a-z]{2} [0-9]{4} "
+	                             "[0-9]{2}:[0-9]{2}:[0-9]{2} [+-][0-9]{4}");
+	text = std::regex_replace(text, stamp, " @TIME@");
+	return std::regex_replace(text, date, "@DATE@");
+}
+
+// The outgoing messages the run saved, under "outbox/" beside the case's
+// files, their names and texts without their times.
+void CopyOutbox(const fs::path& from, const fs::path& to)
+{
+	std::error_code failed;
+	for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from, failed)) {
+		if (!entry.is_regular_file())
+			continue;
+		fs::path target = to / WithoutTimes(fs::relative(entry.path(), from).string());
+		fs::create_directories(target.parent_path(), failed);
+		std::ofstream(target, std::ios::binary) << WithoutTimes(ReadWhole(entry.path().string()));
 	}
 }
 
@@ -169,13 +196,17 @@ bool ReplayCase::Run(const std::string& program, std::string* problem)
 	fs::path documents = fs::path(folders.Home()) / "Documents";
 	if (fs::is_directory(documents, failed))
 		fs::copy(documents, fs::path(work->Path()) / "Documents", fs::copy_options::recursive, failed);
-	out = ReadWhole(outPath);
-	err = ReadWhole(errPath);
+	fs::path outbox = fs::path(folders.Home()) / ".local/share/tarnwick/outbox";
+	if (fs::is_directory(outbox, failed))
+		CopyOutbox(outbox, fs::path(work->Path()) / "outbox");
+	out = WithoutTimes(ReadWhole(outPath));
+	err = WithoutTimes(ReadWhole(errPath));
 	// The folder as the program saw it may be spelled through links.
 	std::string canonical = fs::canonical(work->Path(), failed).string();
 	for (std::string* text : {&out, &err}) {
 		ReplaceAll(*text, canonical, "@DIR@");
 		ReplaceAll(*text, work->Path(), "@DIR@");
+		ReplaceAll(*text, folders.Home(), "@HOME@");
 	}
 	if (status == 127 && out.empty() && err.empty()) {
 		*problem = "couldn't run " + program;

@@ -21,7 +21,11 @@
 //   for byte; a PNG by its size in pixels, since its pixels depend on the
 //   fonts installed. "Documents/NAME" is a new document saved as NAME in
 //   the documents folder of the run's home, copied into the copy.
-// In expected texts "@DIR@" stands for the folder the case ran in.
+// In expected texts "@DIR@" stands for the folder the case ran in and
+// "@HOME@" for its home. Outgoing messages the run saved are copied into
+// "outbox/mail/" and "outbox/news/" of the copy; in their names, their
+// texts and what the program printed, a save's time stamp reads " @TIME@"
+// and a message date "@DATE@".
 class ReplayCase {
 public:
 	explicit ReplayCase(std::string folder);

@@ -1,0 +1,363 @@
+#include "app/TarnwickApp.h"
+
+#include "app/Keys.h"
+#include "app/Platform.h"
+#include "app/TarnwickWind.h"
+#include "app/WindowDirector.h"
+#include "platform/HeadlessPlatform.h"
+#include "sources/DocumentSource.h"
+#include "sources/MessageFileSource.h"
+#include "system/System.h"
+#include "tests/support/SmtpServer.h"
+#include "tests/support/StringPrinting.h"
+#include "tests/support/UserFolders.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <sys/xattr.h>
+#include <thread>
+#include <vector>
+
+// Mail written in the program's windows, on the headless window system, and
+// sent through msmtp to a real SMTP server on loopback.
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 15s)
+{
+	auto end = std::chrono::steady_clock::now() + limit;
+	while (!done()) {
+		if (std::chrono::steady_clock::now() > end)
+			return false;
+		std::this_thread::sleep_for(5ms);
+	}
+	return true;
+}
+
+std::vector<TarnwickWind*> DocumentWindows()
+{
+	std::vector<TarnwickWind*> windows;
+	for (Window* window : Window::AllWindows()) {
+		if (auto* document = dynamic_cast<TarnwickWind*>(window))
+			windows.push_back(document);
+	}
+	return windows;
+}
+
+std::string Attribute(const std::string& path, const std::string& name)
+{
+	char value[512];
+	ssize_t length = getxattr(path.c_str(), ("user." + name).c_str(), value, sizeof(value));
+	return length < 0 ? std::string("(none)") : std::string(value, (size_t) length);
+}
+
+class MessageWindowsTest : public testing::Test {
+protected:
+	MessageWindowsTest()
+		: previousPlatform(Platform::Install(&platform)), previousAlerts(AlertHandler::Install(&platform.Alerts()))
+	{
+		if (const char* sourceDir = getenv("TARNWICK_SOURCE_DIR"))
+			folders.Set("TARNWICK_APP_DIRECTORY", sourceDir);
+	}
+	~MessageWindowsTest() override
+	{
+		for (int i = 0; i < 10; i++)
+			platform.Alerts().Answer(1);
+		for (Window* window : Window::AllWindows())
+			Window::PostIfOpen(window, BMessage(SystemMessage::quitRequested));
+		if (running.valid())
+			running.wait_for(10s);
+		app.reset();
+		AlertHandler::Install(previousAlerts);
+		Platform::Install(previousPlatform);
+	}
+
+	void Configure(const std::string& command)
+	{
+		fs::create_directories(folders.Folder().File(".config/tarnwick"));
+		std::ofstream(folders.Folder().File(".config/tarnwick/mail.conf"))
+		    << "[Account]\nName=Dave Brown\nAddress=dave@example.net\nSendCommand=" << command << "\n";
+	}
+	void Start(const std::vector<std::string>& files)
+	{
+		arguments = {"tarnwick"};
+		arguments.insert(arguments.end(), files.begin(), files.end());
+		app = std::make_unique<TarnwickApp>();
+		running = std::async(std::launch::async, [this] {
+			std::vector<char*> argv;
+			for (std::string& argument : arguments)
+				argv.push_back(argument.data());
+			argv.push_back(nullptr);
+			return app->Run((int) arguments.size(), argv.data());
+		});
+	}
+	static bool IsOpen(const std::string& title)
+	{
+		for (TarnwickWind* window : DocumentWindows()) {
+			if (window->Title() == title)
+				return true;
+		}
+		return false;
+	}
+	// The window of that title, once it is shown and idle.
+	TarnwickWind* WindowTitled(const std::string& title)
+	{
+		TarnwickWind* found = nullptr;
+		WaitFor([&] {
+			for (TarnwickWind* window : DocumentWindows()) {
+				if (window->Title() == title && HeadlessPlatform::PeerOf(window).IsShown()) {
+					found = window;
+					return Window::AllIdle();
+				}
+			}
+			return false;
+		});
+		return found;
+	}
+	void Type(TarnwickWind* window, const std::string& text)
+	{
+		HeadlessWindowPeer& peer = HeadlessPlatform::PeerOf(window);
+		for (size_t i = 0; i < text.size();) {
+			size_t length = 1;
+			while (i + length < text.size() && ((unsigned char) text[i + length] & 0xC0) == 0x80)
+				++length;
+			peer.InjectKey(text.substr(i, length), 0);
+			i += length;
+		}
+		WaitFor([] { return Window::AllIdle(); });
+	}
+	void Key(TarnwickWind* window, const std::string& key, int modifiers)
+	{
+		HeadlessPlatform::PeerOf(window).InjectKey(key, modifiers);
+		WaitFor([] { return Window::AllIdle(); });
+	}
+	void Click(TarnwickWind* window, BPoint where)
+	{
+		HeadlessWindowPeer& peer = HeadlessPlatform::PeerOf(window);
+		peer.InjectMouseMoved(where);
+		peer.InjectMouseDown(where, Keys::primaryButton, 1, 0);
+		peer.InjectMouseUp(where);
+		WaitFor([] { return Window::AllIdle(); });
+	}
+	// What the window's message source says, read on its own lock.
+	bool IsSent(TarnwickWind* window)
+	{
+		window->Lock();
+		bool sent = window->GetDirector()->GetDocSource()->IsSent();
+		window->Unlock();
+		return sent;
+	}
+	std::vector<std::string> AlertTexts()
+	{
+		std::vector<std::string> texts;
+		for (const AlertRequest& alert : platform.Alerts().Alerts())
+			texts.push_back(alert.text);
+		return texts;
+	}
+	std::vector<fs::path> Outbox()
+	{
+		std::vector<fs::path> saved;
+		for (const auto& entry : fs::directory_iterator(Str(System::OutgoingMailDirectory())))
+			saved.push_back(entry.path());
+		return saved;
+	}
+
+	HeadlessPlatform platform;
+	Platform* previousPlatform;
+	AlertHandler* previousAlerts;
+	UserFolders folders;
+	TempFolder files;
+	std::vector<std::string> arguments;
+	std::unique_ptr<TarnwickApp> app;
+	std::future<int> running;
+};
+
+const char* const received =
+	"From: Carol Reyes <carol@example.org>\n"
+	"To: Dave Brown <dave@example.net>\n"
+	"Subject: Lunch on Friday\n"
+	"Message-ID: <1@example.org>\n"
+	"\n"
+	"Shall we meet at the new place by the river, the one with the long tables and the garden, at noon?\n"
+	"\n"
+	"-- \n"
+	"Carol\n";
+
+}  // namespace
+
+TEST_F(MessageWindowsTest, AReplyTypedInItsWindowIsSentWithCtrlReturn)
+{
+	SmtpServer server;
+	std::string problem;
+	ASSERT_TRUE(server.Running(&problem)) << problem;
+	Configure(server.SendCommand());
+	files.Write("lunch.eml", received);
+	System::SetFileMimeType(string_slice(files.File("lunch.eml").c_str()), "text/x-email");
+	Start({files.File("lunch.eml")});
+	TarnwickWind* message = WindowTitled("lunch.eml");
+	ASSERT_NE(message, nullptr);
+	Key(message, "r", Keys::commandModifier);
+	TarnwickWind* reply = WindowTitled("Reply");
+	ASSERT_NE(reply, nullptr);
+	Type(reply, "Noon is fine.");
+	Key(reply, "\n", Keys::commandModifier);
+	ASSERT_TRUE(WaitFor([&] { return IsSent(reply); })) << testing::PrintToString(AlertTexts());
+
+	std::vector<SmtpServer::Received> mail = server.WaitForMessages(1);
+	ASSERT_EQ(mail.size(), 1u);
+	EXPECT_EQ(mail[0].envelopeTo, (std::vector<std::string>{"carol@example.org"}));
+	const std::string& text = mail[0].text;
+	EXPECT_NE(text.find("From: \"Dave Brown\" <dave@example.net>\r\n"), std::string::npos) << text;
+	EXPECT_NE(text.find("To: carol@example.org\r\n"), std::string::npos) << text;
+	EXPECT_NE(text.find("Subject: Re: Lunch on Friday\r\n"), std::string::npos) << text;
+	EXPECT_NE(text.find("\r\n\r\nCarol Reyes <carol@example.org> wrote:\r\n"
+	                    "> Shall we meet at the new place by the river, the one with the long\r\n"
+	                    "> tables and the garden, at noon?\r\n\r\nNoon is fine.\r\n"),
+	          std::string::npos)
+	    << text;
+	EXPECT_EQ(text.find("Carol\r\n"), std::string::npos) << "the signature is left out";
+	std::vector<fs::path> saved = Outbox();
+	ASSERT_EQ(saved.size(), 1u);
+	EXPECT_EQ(Attribute(saved[0].string(), "MAIL:status"), std::string("Sent", 5));
+	EXPECT_EQ(reply->Title(), saved[0].filename().string());
+	EXPECT_TRUE(AlertTexts().empty()) << testing::PrintToString(AlertTexts());
+}
+
+TEST_F(MessageWindowsTest, ANewMessageFromTheMenuCarriesUTF8)
+{
+	SmtpServer server;
+	std::string problem;
+	ASSERT_TRUE(server.Running(&problem)) << problem;
+	Configure(server.SendCommand());
+	files.Write("lunch.eml", received);
+	System::SetFileMimeType(string_slice(files.File("lunch.eml").c_str()), "text/x-email");
+	Start({files.File("lunch.eml")});
+	TarnwickWind* message = WindowTitled("lunch.eml");
+	ASSERT_NE(message, nullptr);
+	Key(message, "m", Keys::commandModifier);
+	TarnwickWind* composed = WindowTitled("Reply");
+	ASSERT_NE(composed, nullptr);
+	// The caret starts in the subject; the To line and the body are
+	// clicked into, 94 and 124 pixels down the view.
+	Type(composed, "Grüße aus Köln");
+	Click(composed, BPoint(110, 94));
+	Type(composed, "zoe@example.org");
+	Click(composed, BPoint(110, 124));
+	Type(composed, "Schöne Grüße, Dave");
+	Key(composed, "\n", Keys::commandModifier);
+	ASSERT_TRUE(WaitFor([&] { return IsSent(composed); })) << testing::PrintToString(AlertTexts());
+	std::vector<SmtpServer::Received> mail = server.WaitForMessages(1);
+	ASSERT_EQ(mail.size(), 1u);
+	const std::string& text = mail[0].text;
+	EXPECT_NE(text.find("Subject: =?UTF-8?B?R3LDvMOfZSBhdXMgS8O2bG4=?=\r\n"), std::string::npos) << text;
+	EXPECT_NE(text.find("Content-Type: text/plain; charset=UTF-8\r\n"), std::string::npos) << text;
+	EXPECT_NE(text.find("To: zoe@example.org\r\n"), std::string::npos) << text;
+	EXPECT_NE(text.find("\r\n\r\nSchöne Grüße, Dave\r\n"), std::string::npos) << text;
+	EXPECT_EQ(Outbox()[0].filename().string().find("Grüße aus Köln "), 0u);
+}
+
+TEST_F(MessageWindowsTest, AFailedSendKeepsTheMessageAndItsWindowUnsent)
+{
+	files.Write("lunch.eml", received);
+	System::SetFileMimeType(string_slice(files.File("lunch.eml").c_str()), "text/x-email");
+	Start({files.File("lunch.eml")});
+	TarnwickWind* message = WindowTitled("lunch.eml");
+	ASSERT_NE(message, nullptr);
+	Key(message, "r", Keys::commandModifier);
+	TarnwickWind* reply = WindowTitled("Reply");
+	ASSERT_NE(reply, nullptr);
+	Type(reply, "Noon is fine.");
+	Key(reply, "\n", Keys::commandModifier);
+	ASSERT_TRUE(platform.Alerts().WaitForAlerts(1, 10000));
+	std::vector<std::string> texts = AlertTexts();
+	EXPECT_EQ(texts[0].find("You need to configure your email."), 0u) << texts[0];
+	EXPECT_FALSE(IsSent(reply));
+	std::vector<fs::path> saved = Outbox();
+	ASSERT_EQ(saved.size(), 1u);
+	EXPECT_EQ(reply->Title(), saved[0].filename().string()) << "saved, and still open";
+	std::ifstream in(saved[0]);
+	std::stringstream text;
+	text << in.rdbuf();
+	EXPECT_NE(text.str().find("Noon is fine."), std::string::npos);
+}
+
+TEST_F(MessageWindowsTest, TrashClosesTheWindowAndMovesTheFileToTheTrash)
+{
+	files.Write("lunch.eml", received);
+	files.Write("other.xml", "<doc><p>keeps the program running</p></doc>");
+	Start({files.File("lunch.eml"), files.File("other.xml")});
+	TarnwickWind* message = WindowTitled("lunch.eml");
+	ASSERT_NE(message, nullptr);
+	Key(message, "d", Keys::commandModifier);
+	ASSERT_TRUE(WaitFor([&] { return !IsOpen("lunch.eml"); }));
+	EXPECT_FALSE(fs::exists(files.File("lunch.eml")));
+	std::string trashed = folders.Folder().File(".local/share/Trash/files/lunch.eml");
+	ASSERT_TRUE(fs::exists(trashed));
+	std::ifstream in(trashed);
+	std::stringstream text;
+	text << in.rdbuf();
+	EXPECT_EQ(text.str(), received);
+	EXPECT_TRUE(AlertTexts().empty()) << testing::PrintToString(AlertTexts());
+}
+
+TEST_F(MessageWindowsTest, TheSpaceBarAtTheEndOfAReceivedMessageClosesIt)
+{
+	files.Write("lunch.eml", received);
+	files.Write("other.xml", "<doc><p>keeps the program running</p></doc>");
+	Start({files.File("lunch.eml"), files.File("other.xml")});
+	TarnwickWind* message = WindowTitled("lunch.eml");
+	ASSERT_NE(message, nullptr);
+	TarnwickWind* other = WindowTitled("other.xml");
+	ASSERT_NE(other, nullptr);
+	// An XML document is only scrolled; the message, shorter than its
+	// window, is at its end at once.
+	Key(other, " ", 0);
+	EXPECT_TRUE(IsOpen("other.xml"));
+	Key(message, " ", 0);
+	EXPECT_TRUE(WaitFor([&] { return !IsOpen("lunch.eml"); }));
+	EXPECT_TRUE(fs::exists(files.File("lunch.eml")));
+}
+
+TEST_F(MessageWindowsTest, AFollowUpToAnArticleIsPostedToItsGroups)
+{
+	std::string posted = folders.Folder().File("posted");
+	fs::create_directories(folders.Folder().File(".config/tarnwick"));
+	// A posting command that keeps what it is given: the article on its
+	// standard input, as inews takes it.
+	std::ofstream(folders.Folder().File(".config/tarnwick/mail.conf"))
+	    << "[Account]\nName=Dave Brown\nAddress=dave@example.net\nPostCommand=/usr/bin/tee \"" << posted << "\"\n";
+	files.Write("article.txt", "From: Carol Reyes <carol@example.org>\nNewsgroups: comp.misc\n"
+	                           "Subject: Rivers\nMessage-ID: <2@example.org>\nReferences: <1@example.org>\n\n"
+	                           "Which river is the longest?\n");
+	System::SetFileMimeType(string_slice(files.File("article.txt").c_str()), "text/x-news");
+	Start({files.File("article.txt")});
+	TarnwickWind* article = WindowTitled("article.txt");
+	ASSERT_NE(article, nullptr);
+	Key(article, "r", Keys::commandModifier);
+	TarnwickWind* followUp = WindowTitled("Reply");
+	ASSERT_NE(followUp, nullptr);
+	Type(followUp, "The Nile.");
+	Key(followUp, "\n", Keys::commandModifier);
+	ASSERT_TRUE(WaitFor([&] { return IsSent(followUp); })) << testing::PrintToString(AlertTexts());
+	std::ifstream in(posted);
+	std::stringstream text;
+	text << in.rdbuf();
+	EXPECT_NE(text.str().find("Newsgroups: comp.misc\n"), std::string::npos) << text.str();
+	EXPECT_NE(text.str().find("Subject: Re: Rivers\n"), std::string::npos) << text.str();
+	EXPECT_NE(text.str().find("References: <1@example.org> <2@example.org>\n"), std::string::npos) << text.str();
+	EXPECT_NE(text.str().find("> Which river is the longest?\n\nThe Nile.\n"), std::string::npos) << text.str();
+	std::vector<fs::path> saved;
+	for (const auto& entry : fs::directory_iterator(Str(System::OutgoingNewsDirectory())))
+		saved.push_back(entry.path());
+	ASSERT_EQ(saved.size(), 1u);
+	EXPECT_EQ(followUp->Title(), saved[0].filename().string());
+}
