@@ -21,7 +21,7 @@ bool IsWhiteSpace(const std::string& text)
 	return text.find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
-std::vector<Piece> Pieces(Node* parent, bool inAttribute)
+std::vector<Piece> Pieces(Node* parent)
 {
 	std::vector<Piece> pieces;
 	const std::vector<Document::Doctype>* doctypes = nullptr;
@@ -41,7 +41,7 @@ std::vector<Piece> Pieces(Node* parent, bool inAttribute)
 			continue;
 		}
 		String value = child->NodeValue();
-		if (inAttribute && value.empty())
+		if (value.empty())
 			continue;  // writes nothing
 		if (pieces.empty() || pieces.back().kind != Piece::TextPiece)
 			pieces.push_back({Piece::TextPiece, nullptr, std::string()});
@@ -54,9 +54,9 @@ std::vector<Piece> Pieces(Node* parent, bool inAttribute)
 	return pieces;
 }
 
-bool SameChildren(Node* a, Node* b, bool inAttribute)
+bool SameChildren(Node* a, Node* b)
 {
-	std::vector<Piece> x = Pieces(a, inAttribute), y = Pieces(b, inAttribute);
+	std::vector<Piece> x = Pieces(a), y = Pieces(b);
 	if (x.size() != y.size())
 		return false;
 	for (size_t i = 0; i < x.size(); ++i) {
@@ -82,9 +82,9 @@ bool SameTree(Node* a, Node* b)
 		for (unsigned long i = 0; i < attributesA->Length(); ++i) {
 			Node* x = attributesA->Item(i);
 			Node* y = attributesB->Item(i);
-			if (x->NodeName() != y->NodeName() || !SameChildren(x, y, true))
+			if (x->NodeName() != y->NodeName() || !SameChildren(x, y))
 				return false;
 		}
 	}
-	return SameChildren(a, b, a->NodeType() == NodeType::Attr);
+	return SameChildren(a, b);
 }

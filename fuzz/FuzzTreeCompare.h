@@ -6,5 +6,5 @@ class Node;
 // the same order, as far as the written text can tell: texts that end up
 // side by side count as one, kept document type declarations count where
 // they stand, white space that ends a document is not read back, and an
-// empty text inside an attribute (which writes nothing) is passed over.
+// empty text (which writes nothing; edits leave them) is passed over.
 bool SameTree(Node* a, Node* b);
