@@ -9,9 +9,10 @@
 namespace {
 
 // One child as the written text shows it: a node, a run of text (texts
-// that end up side by side read back as one), or a kept declaration.
+// that end up side by side read back as one), a run of CDATA sections (one
+// holding "]]>" is written as two), or a kept declaration.
 struct Piece {
-	enum Kind { NodePiece, TextPiece, DoctypePiece } kind;
+	enum Kind { NodePiece, TextPiece, CDataPiece, DoctypePiece } kind;
 	Node* node;
 	std::string text;
 };
@@ -36,6 +37,13 @@ std::vector<Piece> Pieces(Node* parent)
 	};
 	for (Node* child = parent->FirstChild(); child; child = child->NextSibling(), ++position) {
 		addDoctypesAt(position);
+		if (child->NodeType() == NodeType::CDATASection) {
+			String value = child->NodeValue();
+			if (pieces.empty() || pieces.back().kind != Piece::CDataPiece)
+				pieces.push_back({Piece::CDataPiece, nullptr, std::string()});
+			pieces.back().text.append(value.begin(), value.length());
+			continue;
+		}
 		if (child->NodeType() != NodeType::Text) {
 			pieces.push_back({Piece::NodePiece, child, std::string()});
 			continue;

@@ -95,6 +95,22 @@ private:
 	__builtin_trap();
 }
 
+// Control characters as \xNN, so that a step reads on one line.
+std::string Printable(const std::string& text)
+{
+	std::string shown;
+	for (unsigned char c : text) {
+		if (c < 0x20 || c == 0x7F) {
+			char escape[8];
+			snprintf(escape, sizeof escape, "\\x%02X", c);
+			shown += escape;
+		}
+		else
+			shown += (char) c;
+	}
+	return shown;
+}
+
 std::string At(BPoint point)
 {
 	return std::to_string((int) point.x) + "," + std::to_string((int) point.y);
@@ -216,11 +232,18 @@ std::string PlayStep(Input& input, EditorWindow& window)
 			window.Key("v", Keys::commandModifier);
 			return "ctrl v";
 		default: {
+			// The high bit of the length byte: any ASCII but NUL (which a
+			// clipboard's text cannot hold), control characters and
+			// carriage returns too.
+			unsigned shape = input.Byte();
 			std::string text;
-			for (unsigned length = input.Byte() % 32; length > 0; length--)
-				text += clipboardCharacters[input.Byte() % (sizeof clipboardCharacters - 1)];
+			for (unsigned length = shape % 32; length > 0; length--) {
+				unsigned byte = input.Byte();
+				text += (shape & 0x80) ? (char) ((byte & 0x7F) ? byte & 0x7F : 0x7F)
+				                       : clipboardCharacters[byte % (sizeof clipboardCharacters - 1)];
+			}
 			setup->platform.SetClipboardText(text);
-			return "clipboard \"" + text + "\"";
+			return "clipboard \"" + Printable(text) + "\"";
 		}
 	}
 }
