@@ -7,6 +7,7 @@
 #include "app/WindowDirector.h"
 #include "dom/Document.h"
 #include "dom/XMLParser.h"
+#include "selection/Selection.h"
 #include "sources/DocumentSource.h"
 #include "tests/directors/ScriptedPointer.h"
 
@@ -101,6 +102,16 @@ void EditorWindow::Key(string_slice key, int modifiers)
 	view->KeyDown(key);
 	view->SetCurModifiers(0);
 	FinishScrolling();
+}
+
+bool EditorWindow::SelectionPoint(BPoint* point) const
+{
+	Selection* selection = director->GetSelection();
+	if (!selection)
+		return false;
+	Rectangle bounds = director->DocToView(selection->Bounds());
+	*point = BPoint((float) (int) ((bounds.left + bounds.right) / 2), (float) (int) ((bounds.top + bounds.bottom) / 2));
+	return true;
 }
 
 // The scroll a step started ends where it was going before the next step,

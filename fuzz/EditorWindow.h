@@ -41,6 +41,9 @@ public:
 	// released at the last; consecutive points differ.
 	void Drag(const std::vector<BPoint>& points, int modifiers);
 	void Key(string_slice key, int modifiers);
+	// Where a press lands on the selection (the middle of its bounds, in
+	// view coordinates), or false when there is none.
+	bool SelectionPoint(BPoint* point) const;
 
 private:
 	void FinishScrolling();

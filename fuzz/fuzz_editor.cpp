@@ -13,6 +13,7 @@
 #include "app/Platform.h"
 #include "app/WindowDirector.h"
 #include "foundation/AlertHandler.h"
+#include "selection/Selection.h"
 #include "style/CompositeStylesheet.h"
 #include "system/Preferences.h"
 #include "tests/directors/ScriptedPointer.h"
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -157,11 +159,20 @@ std::string PlayStep(Input& input, EditorWindow& window)
 		}
 		case 2:
 		case 3: {
+			// The first click places a caret at the nearest character
+			// boundary; the further ones land on what it selected, so
+			// that each promotes it.
 			BPoint point = PointFrom(input, window);
 			int clicks = choice == 2 ? 2 : 3;
-			for (int click = 1; click <= clicks; click++)
-				window.Click(point, click, 0);
-			return std::to_string(clicks) + " clicks at " + At(point);
+			window.Click(point, 1, 0);
+			std::string text = std::to_string(clicks) + " clicks at " + At(point);
+			for (int click = 2; click <= clicks; click++) {
+				BPoint on = point;
+				window.SelectionPoint(&on);
+				window.Click(on, click, 0);
+				text += click == 2 ? " then " + At(on) : ", " + At(on);
+			}
+			return text;
 		}
 		case 4: {
 			BPoint point = PointFrom(input, window);
@@ -171,7 +182,11 @@ std::string PlayStep(Input& input, EditorWindow& window)
 		case 5: {
 			unsigned shape = input.Byte();
 			int modifiers = (shape & 4) ? Keys::optionModifier : 0;
+			// Bit 3: from the selection, which moves it (or copies it with
+			// Option) to where the button goes up; otherwise from a point.
 			std::vector<BPoint> points = {PointFrom(input, window)};
+			if (shape & 8)
+				window.SelectionPoint(&points[0]);
 			std::string text = ModifierNames(modifiers) + "drag from " + At(points[0]);
 			for (unsigned i = 0; i <= shape % 4; i++) {
 				BPoint next = PointFrom(input, window);
@@ -296,8 +311,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		Check(window, alertsSeen, steps);
 		for (int step = 0; step < stepLimit && !input.Empty(); step++) {
 			steps.push_back(PlayStep(input, window));
-			if (trace)
-				fprintf(stderr, "%d: %s\n%s\n", step, steps.back().c_str(), WrittenDocument(document).c_str());
+			if (trace) {
+				Selection* selection = window.Director()->GetSelection();
+				fprintf(stderr, "%d: %s (selection: %s)\n%s\n", step, steps.back().c_str(),
+				        selection ? typeid(*selection).name() : "none", WrittenDocument(document).c_str());
+			}
 			Check(window, alertsSeen, steps);
 		}
 		WindowDirector* director = window.Director();
