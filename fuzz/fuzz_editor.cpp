@@ -14,7 +14,6 @@
 #include "app/WindowDirector.h"
 #include "foundation/AlertHandler.h"
 #include "selection/Selection.h"
-#include "style/CompositeStylesheet.h"
 #include "system/Preferences.h"
 #include "tests/directors/ScriptedPointer.h"
 #include "tests/support/UserFolders.h"
@@ -58,10 +57,11 @@ const char* const typedCharacters[] = {
 // What text from another program is made of (mapped from the input).
 const char clipboardCharacters[] = "abc XYZ\n\t</>&\"'-]];.";
 
+// What every input shares, made once: the home folders point at a
+// temporary one and the headless platform stays installed for the run.
 struct Setup {
 	UserFolders folders;
 	ScriptedPlatform platform;
-	Platform* previous = nullptr;
 	AlertRecorder alerts;
 	std::vector<std::string> documents;
 };
@@ -290,7 +290,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 	const char* top = getenv("TARNWICK_SOURCE_DIR");
 	std::string data = std::string(top ? top : TARNWICK_SOURCE_TREE) + "/";
 	setup->folders.Set("TARNWICK_APP_DIRECTORY", data);
-	setup->previous = Platform::Install(&setup->platform);
+	Platform::Install(&setup->platform);
 	AlertHandler::Install(&setup->alerts);
 	setup->documents = EditorDocuments(data);
 	trace = getenv("TARNWICK_FUZZ_TRACE") != nullptr;
@@ -302,7 +302,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	Input input(data, size);
 	const std::string& xml = setup->documents[input.Byte() % setup->documents.size()];
 	setup->platform.SetClipboardText("pasted \"line\"\nand\tthe next");
-	size_t alertsSeen = setup->alerts.texts.size();
+	setup->alerts.texts.clear();
+	size_t alertsSeen = 0;
 	std::vector<std::string> steps;
 	{
 		EditorWindow window(xml, setup->platform.peer);
@@ -325,7 +326,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		for (; director->CanUndo(); undone++) {
 			if (undone == undoLimit)
 				Fault("undo never ends", steps);
-			window.Key(Keys::EscKey, 0);
+			// Ctrl+Z rather than Escape, which first closes an open tag
+			// editor.
+			window.Key("z", Keys::commandModifier);
 			CheckAlerts(alertsSeen, steps);
 		}
 		steps.push_back("undo all (" + std::to_string(undone) + ")");
@@ -335,7 +338,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			          original,
 			      steps);
 		for (int i = 0; i < undone; i++) {
-			window.Key(Keys::EscKey, Keys::shiftModifier);
+			window.Key("z", Keys::commandModifier | Keys::shiftModifier);
 			CheckAlerts(alertsSeen, steps);
 		}
 		steps.push_back("redo all");
