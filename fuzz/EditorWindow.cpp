@@ -34,10 +34,10 @@ constexpr int scrollStepLimit = 1000;
 
 }  // namespace
 
-EditorWindow::EditorWindow(const std::string& xml, ScriptedPeer*& peer) : peer(peer)
+EditorWindow::EditorWindow(const std::string& xml, int width, ScriptedPeer*& peer) : peer(peer)
 {
 	auto source = std::make_unique<MemorySource>(xml);
-	window = new Window(Rectangle(40, 30, 679, 929), "fuzz");
+	window = new Window(Rectangle(40.0f, 30.0f, 40.0f + (float) width - 1, 929.0f), "fuzz");
 	auto* native = new NativeView(window->Bounds(), "TarnwickView", NativeView::followAllSides,
 	                              NativeView::willDraw | NativeView::frameEvents);
 	window->AddChild(native);

@@ -21,8 +21,9 @@ class WindowDirector;
 // document's (the margin handles would write the margins into it).
 class EditorWindow {
 public:
-	// The peer is where the platform made the window's pointer.
-	EditorWindow(const std::string& xml, ScriptedPeer*& peer);
+	// The peer is where the platform made the window's pointer. The window
+	// is 900 pixels high and as wide as asked.
+	EditorWindow(const std::string& xml, int width, ScriptedPeer*& peer);
 	~EditorWindow();
 	EditorWindow(const EditorWindow&) = delete;
 	EditorWindow& operator=(const EditorWindow&) = delete;

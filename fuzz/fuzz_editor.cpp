@@ -45,6 +45,9 @@ public:
 	std::vector<std::string> texts;
 };
 
+// The view widths tried: 520, 300 and 180 pixels of text between the
+// margins.
+const int windowWidths[] = {640, 420, 300};
 // Short enough that a run tries many inputs a second.
 constexpr int stepLimit = 64;
 // More undo steps than 64 steps can make is a history that never ends.
@@ -300,13 +303,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	Input input(data, size);
-	const std::string& xml = setup->documents[input.Byte() % setup->documents.size()];
+	// The first byte: the document, and how wide the window is (narrow
+	// ones wrap more lines).
+	unsigned first = input.Byte();
+	const std::string& xml = setup->documents[first % setup->documents.size()];
+	const int width = windowWidths[first / setup->documents.size() % std::size(windowWidths)];
 	setup->platform.SetClipboardText("pasted \"line\"\nand\tthe next");
 	setup->alerts.texts.clear();
 	size_t alertsSeen = 0;
 	std::vector<std::string> steps;
 	{
-		EditorWindow window(xml, setup->platform.peer);
+		EditorWindow window(xml, width, setup->platform.peer);
 		Document* document = window.GetDocument();
 		const std::string original = WrittenDocument(document);
 		Check(window, alertsSeen, steps);
