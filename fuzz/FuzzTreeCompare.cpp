@@ -9,9 +9,10 @@
 namespace {
 
 // One child as the written text shows it: a node, a run of text (texts
-// that end up side by side read back as one), or a kept declaration.
+// that end up side by side read back as one), a run of CDATA sections (one
+// holding "]]>" is written as two), or a kept declaration.
 struct Piece {
-	enum Kind { NodePiece, TextPiece, DoctypePiece } kind;
+	enum Kind { NodePiece, TextPiece, CDataPiece, DoctypePiece } kind;
 	Node* node;
 	std::string text;
 };
@@ -21,7 +22,7 @@ bool IsWhiteSpace(const std::string& text)
 	return text.find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
-std::vector<Piece> Pieces(Node* parent, bool inAttribute)
+std::vector<Piece> Pieces(Node* parent)
 {
 	std::vector<Piece> pieces;
 	const std::vector<Document::Doctype>* doctypes = nullptr;
@@ -36,12 +37,19 @@ std::vector<Piece> Pieces(Node* parent, bool inAttribute)
 	};
 	for (Node* child = parent->FirstChild(); child; child = child->NextSibling(), ++position) {
 		addDoctypesAt(position);
+		if (child->NodeType() == NodeType::CDATASection) {
+			String value = child->NodeValue();
+			if (pieces.empty() || pieces.back().kind != Piece::CDataPiece)
+				pieces.push_back({Piece::CDataPiece, nullptr, std::string()});
+			pieces.back().text.append(value.begin(), value.length());
+			continue;
+		}
 		if (child->NodeType() != NodeType::Text) {
 			pieces.push_back({Piece::NodePiece, child, std::string()});
 			continue;
 		}
 		String value = child->NodeValue();
-		if (inAttribute && value.empty())
+		if (value.empty())
 			continue;  // writes nothing
 		if (pieces.empty() || pieces.back().kind != Piece::TextPiece)
 			pieces.push_back({Piece::TextPiece, nullptr, std::string()});
@@ -54,9 +62,9 @@ std::vector<Piece> Pieces(Node* parent, bool inAttribute)
 	return pieces;
 }
 
-bool SameChildren(Node* a, Node* b, bool inAttribute)
+bool SameChildren(Node* a, Node* b)
 {
-	std::vector<Piece> x = Pieces(a, inAttribute), y = Pieces(b, inAttribute);
+	std::vector<Piece> x = Pieces(a), y = Pieces(b);
 	if (x.size() != y.size())
 		return false;
 	for (size_t i = 0; i < x.size(); ++i) {
@@ -82,9 +90,9 @@ bool SameTree(Node* a, Node* b)
 		for (unsigned long i = 0; i < attributesA->Length(); ++i) {
 			Node* x = attributesA->Item(i);
 			Node* y = attributesB->Item(i);
-			if (x->NodeName() != y->NodeName() || !SameChildren(x, y, true))
+			if (x->NodeName() != y->NodeName() || !SameChildren(x, y))
 				return false;
 		}
 	}
-	return SameChildren(a, b, a->NodeType() == NodeType::Attr);
+	return SameChildren(a, b);
 }
