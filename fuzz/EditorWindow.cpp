@@ -22,7 +22,7 @@ public:
 	}
 	Document* GetDocument() override { return document.get(); }
 	string_slice GetWindowTitle() override { return "fuzz"; }
-	void Save() override {}
+	bool Save() override { return true; }
 
 private:
 	std::string text;

@@ -33,6 +33,14 @@ namespace {
 const char* const toleratedAlerts[] = {
 	"Making a new element from a GlyphsSelection with an embedded element is Coming Soon!",
 };
+// The end of the refusal of a typed tag name that is no XML name.
+const char* const refusedNameText = "\u201D can\u2019t be the name of an element: ";
+
+bool IsTolerated(const std::string& text)
+{
+	return std::find(std::begin(toleratedAlerts), std::end(toleratedAlerts), text) != std::end(toleratedAlerts) ||
+	       (text.rfind("\u201C", 0) == 0 && text.find(refusedNameText) != std::string::npos);
+}
 
 // Records every alert instead of showing it, and answers the safe button.
 class AlertRecorder : public AlertHandler {
@@ -270,9 +278,7 @@ void CheckAlerts(size_t& seen, const std::vector<std::string>& steps)
 {
 	const std::vector<std::string>& texts = setup->alerts.texts;
 	for (; seen < texts.size(); seen++) {
-		bool tolerated = std::find(std::begin(toleratedAlerts), std::end(toleratedAlerts), texts[seen]) !=
-		                 std::end(toleratedAlerts);
-		if (!tolerated)
+		if (!IsTolerated(texts[seen]))
 			Fault("alert: " + texts[seen], steps);
 	}
 }
