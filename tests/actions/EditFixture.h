@@ -2,7 +2,6 @@
 
 #include "actions/Action.h"
 #include "app/DisplayDirector.h"
-#include "app/Platform.h"
 #include "app/RenderDirector.h"
 #include "display/DisplayTreeDump.h"
 #include "display/DocumentDisplayNode.h"
@@ -11,43 +10,19 @@
 #include "dom/Document.h"
 #include "dom/Element.h"
 #include "dom/Text.h"
-#include "dom/XMLParser.h"
 #include "dom/XMLStringWriter.h"
-#include "platform/HeadlessPlatform.h"
-#include "sources/DocumentSource.h"
-#include "style/DOMEditStylesheet.h"
+#include "tests/support/DocumentFixture.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
-// A document held in memory.
-class EditSource : public DocumentSource {
-public:
-	explicit EditSource(const std::string& xml)
-		: text(xml), document(XMLParser(string_slice(text.data(), (unsigned int) text.size())).Parse())
-	{
-	}
-	// Holds a copy of the document, node for node: empty and neighbouring
-	// texts stay as they are, which a round trip through XML would join.
-	explicit EditSource(Document* original) : document(static_cast<Document*>(original->CloneNode(true))) {}
-	Document* GetDocument() override { return document.get(); }
-	string_slice GetWindowTitle() override { return "test"; }
-	bool Save() override { return true; }
-
-private:
-	std::string text;
-	std::unique_ptr<Document> document;
-};
-
 // A small document shown by a director without a window, edited through
 // the director's history as a selection would edit it. The test font is
 // fixed-metric (16 px: 8 px per character).
-class EditTest : public ::testing::Test {
+class EditTest : public DocumentFixture<> {
 protected:
 	static constexpr const char* styles =
-		"<stylesheet>"
-		"<element name='#default' font-family='Tarnwick Test Fixed' font-size='16px' color='black'/>"
 		"<element name='doc' display='block'/>"
 		"<element name='section' display='block'/>"
 		"<element name='list' display='block'/>"
@@ -55,26 +30,12 @@ protected:
 		"<element name='h' display='block'/>"
 		"<element name='p' display='block' placeholder-text='Empty'/>"
 		"<element name='pre' display='block' white-space='pre'/>"
-		"<element name='em' display='inline'/>"
-		"</stylesheet>";
-
-	EditTest() : previous(Platform::Install(&platform)) {}
-	~EditTest() override
-	{
-		director.reset();
-		source.reset();
-		stylesheet.reset();
-		styleSource.reset();
-		Platform::Install(previous);
-	}
+		"<element name='em' display='inline'/>";
 
 	void Show(const std::string& xml)
 	{
-		styleSource = std::make_unique<EditSource>(styles);
-		stylesheet = std::make_unique<DOMEditStylesheet>(styleSource->GetDocument());
-		source = std::make_unique<EditSource>(xml);
-		director = std::make_unique<RenderDirector>(source.get(), 400 + 2 * RenderDirector::pageHMargin,
-		                                            stylesheet.get());
+		UseFixedFont(styles);
+		ShowDocument(xml, 400);
 	}
 
 	// As a key press does it: inside one refresh cycle.
@@ -86,7 +47,6 @@ protected:
 	void Undo() { director->Undo(); }
 	void Redo() { director->Redo(); }
 
-	Document* Doc() { return source->GetDocument(); }
 	Element* Root() { return Doc()->DocumentElement(); }
 
 	static std::string Xml(Node* node)
@@ -131,8 +91,8 @@ protected:
 		if (HasBlankTextBetweenBlocks(director->GetDocDisplayNode()))
 			return;
 		std::string shown = DisplayTreeDump::Dump(director->GetDocDisplayNode(), true);
-		EditSource fresh(Doc());
-		RenderDirector freshDirector(&fresh, 400 + 2 * RenderDirector::pageHMargin, stylesheet.get());
+		MemorySource fresh(Doc());
+		RenderDirector freshDirector(&fresh, ImageWidth(400), stylesheet.get());
 		EXPECT_EQ(shown, DisplayTreeDump::Dump(freshDirector.GetDocDisplayNode(), true));
 	}
 
@@ -150,11 +110,4 @@ protected:
 		}
 		return false;
 	}
-
-	HeadlessPlatform platform;
-	Platform* previous;
-	std::unique_ptr<EditSource> styleSource;
-	std::unique_ptr<DOMEditStylesheet> stylesheet;
-	std::unique_ptr<EditSource> source;
-	std::unique_ptr<RenderDirector> director;
 };

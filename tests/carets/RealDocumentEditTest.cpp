@@ -104,24 +104,10 @@ std::string KeyName(const std::string& key)
 // Documents shown with the shipped stylesheets and the installed fonts.
 class RealDocumentEditTest : public CaretTest {
 protected:
-	RealDocumentEditTest()
-	{
-		if (const char* top = getenv("TARNWICK_SOURCE_DIR"))
-			folders.Set("TARNWICK_APP_DIRECTORY", top);
-		CompositeStylesheet::ForgetStatics();
-	}
-	~RealDocumentEditTest() override
-	{
-		keys.reset();
-		CompositeStylesheet::ForgetStatics();
-	}
+	RealDocumentEditTest() { UseShippedStylesheets(); }
+	~RealDocumentEditTest() override { keys.reset(); }
 
-	void OpenShipped(const std::string& xml, int width)
-	{
-		keys.reset();
-		source = std::make_unique<StringSource>(xml);
-		keys = std::make_unique<KeyDirector>(source.get(), width + 2 * RenderDirector::pageHMargin, nullptr);
-	}
+	void OpenShipped(const std::string& xml, int width) { OpenKeys(xml, width); }
 
 	// A caret at a random offset of a random text, when the document shows
 	// any text.
@@ -275,7 +261,6 @@ protected:
 		return "redo";
 	}
 
-	UserFolders folders;
 	// The kind of selection whose elements the last copy took (none when
 	// it took text only), and the kinds whose elements a paste put back.
 	std::string copiedKind;
