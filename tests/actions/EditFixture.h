@@ -5,13 +5,13 @@
 #include "app/RenderDirector.h"
 #include "display/DisplayTreeDump.h"
 #include "display/DocumentDisplayNode.h"
-#include "display/GeneratedLeafBlock.h"
 #include "display/TextDisplayNode.h"
 #include "dom/Document.h"
 #include "dom/Element.h"
 #include "dom/Text.h"
 #include "dom/XMLStringWriter.h"
 #include "tests/support/DocumentFixture.h"
+#include "tests/support/TreeChecks.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -88,26 +88,12 @@ protected:
 	// build of the document as it now stands would give.
 	void ExpectDisplayFollowsDocument()
 	{
-		if (HasBlankTextBetweenBlocks(director->GetDocDisplayNode()))
+		// A text between blocks that an edit left blank keeps its place in
+		// the tree until its parent is loaded again; a fresh build leaves
+		// it out, so such a tree cannot be compared with a fresh one.
+		if (TreeChecks::ShowsBlankLooseText(director->GetDocDisplayNode()))
 			return;
-		std::string shown = DisplayTreeDump::Dump(director->GetDocDisplayNode(), true);
-		MemorySource fresh(Doc());
-		RenderDirector freshDirector(&fresh, ImageWidth(400), stylesheet.get());
-		EXPECT_EQ(shown, DisplayTreeDump::Dump(freshDirector.GetDocDisplayNode(), true));
-	}
-
-	// A text between blocks that an edit left blank keeps its place in the
-	// tree (and the caret in it) until its parent is loaded again; a fresh
-	// build leaves it out. Such a tree cannot be compared with a fresh one.
-	static bool HasBlankTextBetweenBlocks(DisplayNode* node)
-	{
-		for (DisplayNode* child = node->FirstChild(); child; child = child->NextSibling()) {
-			auto* text = dynamic_cast<TextDisplayNode*>(child);
-			if (text && dynamic_cast<GeneratedLeafBlock*>(node) && text->GetText()->IsIgnorableWhitespace())
-				return true;
-			if (HasBlankTextBetweenBlocks(child))
-				return true;
-		}
-		return false;
+		EXPECT_EQ(DisplayTreeDump::Dump(director->GetDocDisplayNode(), true),
+		          TreeChecks::FreshDump(Doc(), stylesheet.get(), 400));
 	}
 };

@@ -51,6 +51,7 @@ public:
 	void Run(const std::string& name, std::mt19937& random, int steps)
 	{
 		run = name;
+		numbers = &random;
 		done.clear();
 		const std::string original = xml();
 		for (int i = 0; i < steps; i++) {
@@ -98,6 +99,9 @@ public:
 			checkEnd();
 	}
 
+	// The random numbers of the run going on, for checks that pick too.
+	std::mt19937& Random() { return *numbers; }
+
 	// The run's name and every step so far, one a line.
 	std::string History() const
 	{
@@ -109,5 +113,6 @@ public:
 
 private:
 	std::string run;
+	std::mt19937* numbers = nullptr;
 	std::vector<std::string> done;
 };
