@@ -84,6 +84,22 @@ protected:
 		return static_cast<Element*>(node);
 	}
 
+	// The action done, undone and redone: the document as expected each
+	// time, and the display following it.
+	void ExpectDoUndoRedo(Action* action, const std::string& done)
+	{
+		const std::string original = Xml();
+		Perform(action);
+		EXPECT_EQ(Xml(), done);
+		ExpectDisplayFollowsDocument();
+		Undo();
+		EXPECT_EQ(Xml(), original);
+		ExpectDisplayFollowsDocument();
+		Redo();
+		EXPECT_EQ(Xml(), done);
+		ExpectDisplayFollowsDocument();
+	}
+
 	// The display tree, glyph positions included, must be the one a fresh
 	// build of the document as it now stands would give.
 	void ExpectDisplayFollowsDocument()

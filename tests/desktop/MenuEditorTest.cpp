@@ -1,3 +1,4 @@
+#include "ProgramEnvironment.h"
 #include "Xvfb.h"
 #include "tests/support/UserFolders.h"
 
@@ -125,19 +126,6 @@ int Count(const WindowPixels& pixels, int left, int top, int right, int bottom, 
 	return count;
 }
 
-// Waits for the process to end; -1 when it is still running after the limit.
-int ExitStatusOf(pid_t pid, std::chrono::milliseconds limit)
-{
-	auto end = std::chrono::steady_clock::now() + limit;
-	while (std::chrono::steady_clock::now() < end) {
-		int status = 0;
-		if (waitpid(pid, &status, WNOHANG) == pid)
-			return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-		std::this_thread::sleep_for(50ms);
-	}
-	return -1;
-}
-
 int GeometryField(const std::string& shell, const std::string& name)
 {
 	size_t at = shell.find(name + "=");
@@ -152,21 +140,12 @@ protected:
 			GTEST_SKIP() << "Xvfb could not be started";
 		if (system("command -v xwd >/dev/null 2>&1") != 0)
 			GTEST_SKIP() << "xwd is not installed";
-		if (const char* sourceDir = getenv("TARNWICK_SOURCE_DIR"))
-			folders.Set("TARNWICK_APP_DIRECTORY", sourceDir);
-		folders.Set("DBUS_SESSION_BUS_ADDRESS", "");
-		// What the desktop libraries keep until exit is not ours.
-		files.Write("lsan.supp", "leak:libfontconfig.so\nleak:libpango\nleak:libcairo.so\nleak:libglib-2.0.so\n"
-		                         "leak:libgobject-2.0.so\nleak:libgio-2.0.so\nleak:libgtk-3.so\nleak:libgdk-3.so\n"
-		                         "leak:libharfbuzz.so\nleak:libfreetype.so\nleak:libdbus-1.so\nleak:libatk\n"
-		                         "leak:libatspi.so\nleak:libX11.so\n");
-		folders.Set("LSAN_OPTIONS", "suppressions=" + files.File("lsan.supp") + ":print_suppressions=0");
 	}
 	void TearDown() override
 	{
 		if (pid > 0) {
 			kill(pid, SIGKILL);
-			ExitStatusOf(pid, 5s);
+			WaitForExit(pid, 5s);
 		}
 	}
 
@@ -208,15 +187,16 @@ protected:
 	{
 		for (const std::string& id : ids)
 			RunCommand("xdotool windowfocus --sync " + id + " key --delay 60 ctrl+w");
-		int status = ExitStatusOf(pid, 15s);
+		int status = WaitForExit(pid, 15s);
 		if (status >= 0)
 			pid = -1;
 		return status;
 	}
 
 	Xvfb xvfb;
-	UserFolders folders;
-	TempFolder files;
+	ProgramEnvironment program;
+	UserFolders& folders = program.folders;
+	TempFolder& files = program.files;
 	pid_t pid = -1;
 	WindowPixels pixels;
 	std::string problem;

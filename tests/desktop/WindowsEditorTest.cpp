@@ -1,3 +1,4 @@
+#include "ProgramEnvironment.h"
 #include "Xvfb.h"
 #include "system/Preferences.h"
 #include "tests/support/UserFolders.h"
@@ -78,22 +79,7 @@ const char* const page = "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><ti
 // temporary ones.
 class EditorWindows : public ::testing::Test {
 protected:
-	EditorWindows()
-	{
-		if (const char* sourceDir = getenv("TARNWICK_SOURCE_DIR"))
-			folders.Set("TARNWICK_APP_DIRECTORY", sourceDir);
-		folders.Set("DBUS_SESSION_BUS_ADDRESS", "");
-		folders.Set("GDK_BACKEND", "x11");
-		folders.Set("NO_AT_BRIDGE", "1");
-		folders.Set("GSETTINGS_BACKEND", "memory");
-		folders.Set("GTK_IM_MODULE", "gtk-im-context-simple");
-		// What the desktop libraries keep until exit is not ours.
-		files.Write("lsan.supp", "leak:libfontconfig.so\nleak:libpango\nleak:libcairo.so\nleak:libglib-2.0.so\n"
-		                         "leak:libgobject-2.0.so\nleak:libgio-2.0.so\nleak:libgtk-3.so\nleak:libgdk-3.so\n"
-		                         "leak:libharfbuzz.so\nleak:libfreetype.so\nleak:libdbus-1.so\nleak:libatk\n"
-		                         "leak:libatspi.so\nleak:libX11.so\n");
-		folders.Set("LSAN_OPTIONS", "suppressions=" + files.File("lsan.supp") + ":print_suppressions=0");
-	}
+	EditorWindows() { program.UseQuietDesktop(); }
 	~EditorWindows() override
 	{
 		if (pid > 0) {
@@ -147,8 +133,9 @@ protected:
 	}
 
 	Xvfb xvfb;
-	UserFolders folders;
-	TempFolder files;
+	ProgramEnvironment program;
+	UserFolders& folders = program.folders;
+	TempFolder& files = program.files;
 	pid_t pid = -1;
 };
 

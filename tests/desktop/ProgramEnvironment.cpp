@@ -1,0 +1,38 @@
+#include "ProgramEnvironment.h"
+
+#include <cstdlib>
+#include <sys/wait.h>
+#include <thread>
+
+ProgramEnvironment::ProgramEnvironment()
+{
+	if (const char* sourceDir = getenv("TARNWICK_SOURCE_DIR"))
+		folders.Set("TARNWICK_APP_DIRECTORY", sourceDir);
+	folders.Set("DBUS_SESSION_BUS_ADDRESS", "");
+	files.Write("lsan.supp", "leak:libfontconfig.so\nleak:libpango\nleak:libcairo.so\nleak:libglib-2.0.so\n"
+	                         "leak:libgobject-2.0.so\nleak:libgio-2.0.so\nleak:libgtk-3.so\nleak:libgdk-3.so\n"
+	                         "leak:libharfbuzz.so\nleak:libfreetype.so\nleak:libdbus-1.so\nleak:libatk\n"
+	                         "leak:libatspi.so\nleak:libX11.so\n");
+	folders.Set("LSAN_OPTIONS", "suppressions=" + files.File("lsan.supp") + ":print_suppressions=0");
+}
+
+void ProgramEnvironment::UseQuietDesktop()
+{
+	folders.Set("GDK_BACKEND", "x11");
+	folders.Set("NO_AT_BRIDGE", "1");
+	folders.Set("GSETTINGS_BACKEND", "memory");
+	folders.Set("GTK_IM_MODULE", "gtk-im-context-simple");
+}
+
+int WaitForExit(pid_t pid, std::chrono::milliseconds limit)
+{
+	auto end = std::chrono::steady_clock::now() + limit;
+	for (;;) {
+		int status = 0;
+		if (waitpid(pid, &status, WNOHANG) == pid)
+			return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+		if (std::chrono::steady_clock::now() >= end)
+			return -1;
+		std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	}
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "tests/support/TempFolder.h"
+#include "tests/support/UserFolders.h"
+
+#include <chrono>
+#include <sys/types.h>
+
+// What the built program is started with in one test: the user's folders
+// in a temporary one, its data from the source tree, no session bus (it
+// runs as its own single instance), and the leaks the desktop libraries
+// keep until exit left out of a sanitizer build's report.
+class ProgramEnvironment {
+public:
+	ProgramEnvironment();
+	// The desktop libraries told to stay quiet and predictable: X11, no
+	// accessibility bridge, settings in memory, the simple input method.
+	void UseQuietDesktop();
+
+	UserFolders folders;
+	TempFolder files;
+};
+
+// Waits for the process to end and answers its exit status (128 and the
+// signal for one killed); -1 when it still runs after the limit.
+int WaitForExit(pid_t pid, std::chrono::milliseconds limit);
