@@ -47,9 +47,8 @@ TEST(EditorControls, DraggingTheMarginHandleMovesTheMarginKeptInTheDocument)
 	                          "</title></head><body><p>A short page.</p></body></html>\n");
 	std::string path = files.File("page.xhtml");
 
-	const char* argv[] = {TARNWICK_PROGRAM, path.c_str(), nullptr};
-	pid_t pid = -1;
-	ASSERT_EQ(posix_spawn(&pid, TARNWICK_PROGRAM, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+	pid_t pid = StartProgram({path});
+	ASSERT_GT(pid, 0);
 	std::string id = RunCommand("timeout 10 xdotool search --sync --onlyvisible --name '^page.xhtml – Tarnwick$' | head -n 1");
 	if (id.empty()) {
 		kill(pid, SIGTERM);

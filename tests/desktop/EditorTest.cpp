@@ -45,17 +45,6 @@ std::string WindowId(const std::string& title, int seconds = 20)
 	return id;
 }
 
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
-{
-	auto end = std::chrono::steady_clock::now() + limit;
-	while (!condition()) {
-		if (std::chrono::steady_clock::now() > end)
-			return false;
-		std::this_thread::sleep_for(50ms);
-	}
-	return true;
-}
-
 // The program on one document of its own, with the user's folders pointed
 // at temporary ones.
 class Editor : public ::testing::Test {
@@ -72,11 +61,9 @@ protected:
 	// Starts the program on the file; answers its window, or empty.
 	std::string Start(const std::string& path, const std::string& title)
 	{
-		const char* argv[] = {TARNWICK_PROGRAM, path.c_str(), nullptr};
-		if (posix_spawn(&pid, TARNWICK_PROGRAM, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-			pid = -1;
+		pid = StartProgram({path});
+		if (pid < 0)
 			return std::string();
-		}
 		return WindowId(title);
 	}
 

@@ -152,11 +152,9 @@ protected:
 	// Starts the program on one page and answers its window's id, or empty.
 	std::string Start(const std::string& path, const std::string& title)
 	{
-		const char* argv[] = {TARNWICK_PROGRAM, path.c_str(), nullptr};
-		if (posix_spawn(&pid, TARNWICK_PROGRAM, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-			pid = -1;
+		pid = StartProgram({path});
+		if (pid < 0)
 			return std::string();
-		}
 		return FindWindow(title);
 	}
 	static std::string FindWindow(const std::string& title)

@@ -1,8 +1,11 @@
 #include "ProgramEnvironment.h"
 
 #include <cstdlib>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+
+extern char** environ;
 
 ProgramEnvironment::ProgramEnvironment()
 {
@@ -35,4 +38,27 @@ int WaitForExit(pid_t pid, std::chrono::milliseconds limit)
 			return -1;
 		std::this_thread::sleep_for(std::chrono::milliseconds(50));
 	}
+}
+
+pid_t StartProgram(const std::vector<std::string>& paths)
+{
+	std::vector<const char*> argv{TARNWICK_PROGRAM};
+	for (const std::string& path : paths)
+		argv.push_back(path.c_str());
+	argv.push_back(nullptr);
+	pid_t pid = -1;
+	if (posix_spawn(&pid, TARNWICK_PROGRAM, nullptr, nullptr, const_cast<char**>(argv.data()), environ) != 0)
+		return -1;
+	return pid;
+}
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+	auto end = std::chrono::steady_clock::now() + limit;
+	while (!condition()) {
+		if (std::chrono::steady_clock::now() > end)
+			return false;
+		std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	}
+	return true;
 }

@@ -4,7 +4,10 @@
 #include "tests/support/UserFolders.h"
 
 #include <chrono>
+#include <functional>
+#include <string>
 #include <sys/types.h>
+#include <vector>
 
 // What the built program is started with in one test: the user's folders
 // in a temporary one, its data from the source tree, no session bus (it
@@ -21,6 +24,12 @@ public:
 	TempFolder files;
 };
 
+// Starts the built program on the files given; answers its process, or -1.
+pid_t StartProgram(const std::vector<std::string>& paths);
+
 // Waits for the process to end and answers its exit status (128 and the
 // signal for one killed); -1 when it still runs after the limit.
 int WaitForExit(pid_t pid, std::chrono::milliseconds limit);
+
+// Polls until the condition holds; false when the limit passed first.
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit);

@@ -34,17 +34,6 @@ std::string Trimmed(std::string text)
 	return text;
 }
 
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
-{
-	auto end = std::chrono::steady_clock::now() + limit;
-	while (!condition()) {
-		if (std::chrono::steady_clock::now() > end)
-			return false;
-		std::this_thread::sleep_for(50ms);
-	}
-	return true;
-}
-
 struct Geometry {
 	int x = -1, y = -1, width = -1, height = -1;
 };
@@ -97,15 +86,8 @@ protected:
 
 	bool Start(const std::vector<std::string>& paths)
 	{
-		std::vector<const char*> argv{TARNWICK_PROGRAM};
-		for (const std::string& path : paths)
-			argv.push_back(path.c_str());
-		argv.push_back(nullptr);
-		if (posix_spawn(&pid, TARNWICK_PROGRAM, nullptr, nullptr, const_cast<char**>(argv.data()), environ) != 0) {
-			pid = -1;
-			return false;
-		}
-		return true;
+		pid = StartProgram(paths);
+		return pid > 0;
 	}
 
 	// A shown window by its whole title (a regular expression); empty

@@ -11,6 +11,7 @@
 #include "dom/Element.h"
 #include "tests/support/DocumentFixture.h"
 #include "tests/support/RecordingAlerts.h"
+#include "tests/support/RectText.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -26,13 +27,6 @@ public:
 
 	std::vector<std::string> actions;
 };
-
-inline std::string RectText(const Rectangle& r)
-{
-	std::ostringstream out;
-	out << r.left << "," << r.top << "," << r.right << "," << r.bottom;
-	return out.str();
-}
 
 // Documents laid out with the fixed-metric test font (16 px: 8 px per
 // character and space, ascent 11, descent 3, lines 13 apart), drawn into

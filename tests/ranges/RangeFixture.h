@@ -20,19 +20,13 @@
 #include "tests/support/DocumentFixture.h"
 #include "tests/support/CaretText.h"
 #include "tests/support/RecordingAlerts.h"
+#include "tests/support/RectText.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
-
-inline std::string RectText(const Rectangle& r)
-{
-	std::ostringstream out;
-	out << r.left << "," << r.top << "," << r.right << "," << r.bottom;
-	return out.str();
-}
 
 // A scripted pointer, and canvases that record their strokes as text.
 class RangePlatform : public ScriptedPlatform {
