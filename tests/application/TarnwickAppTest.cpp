@@ -16,6 +16,7 @@
 #include "sources/DocumentSource.h"
 #include "foundation/InternalException.h"
 #include "platform/HeadlessPlatform.h"
+#include "tests/support/PlatformFixture.h"
 #include "tests/support/StringPrinting.h"
 #include "tests/support/UserFolders.h"
 
@@ -67,9 +68,9 @@ std::string ReadWhole(const std::string& path)
 
 // The program as the desktop starts it: the application's loop runs on a
 // thread of its own, the test plays the user.
-class TarnwickAppTest : public testing::Test {
+class TarnwickAppTest : public HeadlessTest {
 protected:
-	TarnwickAppTest() : previousPlatform(Platform::Install(&platform)), previousAlerts(AlertHandler::Install(&platform.Alerts()))
+	TarnwickAppTest()
 	{
 		if (const char* sourceDir = getenv("TARNWICK_SOURCE_DIR"))
 			folders.Set("TARNWICK_APP_DIRECTORY", sourceDir);
@@ -84,8 +85,6 @@ protected:
 		if (running.valid())
 			running.wait_for(10s);
 		app.reset();
-		AlertHandler::Install(previousAlerts);
-		Platform::Install(previousPlatform);
 	}
 
 	void Start(std::vector<std::string> files)
@@ -130,9 +129,6 @@ protected:
 		return titles;
 	}
 
-	HeadlessPlatform platform;
-	Platform* previousPlatform;
-	AlertHandler* previousAlerts;
 	UserFolders folders;
 	TempFolder files;
 	std::vector<std::string> arguments;

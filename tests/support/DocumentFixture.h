@@ -2,10 +2,9 @@
 
 #include "HeadlessWindow.h"
 #include "MemorySource.h"
+#include "PlatformFixture.h"
 #include "UserFolders.h"
-#include "app/Platform.h"
 #include "app/RenderDirector.h"
-#include "platform/HeadlessPlatform.h"
 #include "style/CompositeStylesheet.h"
 #include "style/DOMEditStylesheet.h"
 #include "system/Preferences.h"
@@ -37,18 +36,6 @@ inline std::string Paragraphs(int count)
 		body += "<p>A paragraph long enough to fill a line or two of the window.</p>";
 	return "<html><body>" + body + "</body></html>";
 }
-
-// The headless window system (or a recording kind of it), installed for the
-// test's lifetime. Members of the fixtures built on it go before it.
-template <class PlatformType = HeadlessPlatform>
-class PlatformFixture : public ::testing::Test {
-protected:
-	PlatformFixture() : previous(Platform::Install(&platform)) {}
-	~PlatformFixture() override { Platform::Install(previous); }
-
-	PlatformType platform;
-	Platform* previous;
-};
 
 // A document in memory shown by a director without a window of its own,
 // under the fixed test font and the entries a test gives, or under the
