@@ -47,40 +47,18 @@ std::string WindowId(const std::string& title, int seconds = 20)
 
 // The program on one document of its own, with the user's folders pointed
 // at temporary ones.
-class Editor : public ::testing::Test {
+class Editor : public ProgramTest {
 protected:
 	Editor() { program.UseQuietDesktop(); }
-	~Editor() override
-	{
-		if (pid > 0 && WaitForExit(pid, 0ms) < 0) {
-			kill(pid, SIGKILL);
-			WaitForExit(pid, 5s);
-		}
-	}
 
 	// Starts the program on the file; answers its window, or empty.
 	std::string Start(const std::string& path, const std::string& title)
 	{
-		pid = StartProgram({path});
-		if (pid < 0)
+		if (!StartOn({path}))
 			return std::string();
 		return WindowId(title);
 	}
 
-	// The exit status once the program has ended, -1 while it runs on.
-	int Ended(std::chrono::milliseconds limit)
-	{
-		int status = WaitForExit(pid, limit);
-		if (status >= 0)
-			pid = -1;
-		return status;
-	}
-
-	Xvfb xvfb;
-	ProgramEnvironment program;
-	UserFolders& folders = program.folders;
-	TempFolder& files = program.files;
-	pid_t pid = -1;
 };
 
 }  // namespace

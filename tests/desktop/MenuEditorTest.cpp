@@ -132,7 +132,7 @@ int GeometryField(const std::string& shell, const std::string& name)
 	return at == std::string::npos ? -1 : std::atoi(shell.c_str() + at + name.size() + 1);
 }
 
-class MenuOnTheDesktop : public testing::Test {
+class MenuOnTheDesktop : public ProgramTest {
 protected:
 	void SetUp() override
 	{
@@ -141,19 +141,11 @@ protected:
 		if (system("command -v xwd >/dev/null 2>&1") != 0)
 			GTEST_SKIP() << "xwd is not installed";
 	}
-	void TearDown() override
-	{
-		if (pid > 0) {
-			kill(pid, SIGKILL);
-			WaitForExit(pid, 5s);
-		}
-	}
 
 	// Starts the program on one page and answers its window's id, or empty.
 	std::string Start(const std::string& path, const std::string& title)
 	{
-		pid = StartProgram({path});
-		if (pid < 0)
+		if (!StartOn({path}))
 			return std::string();
 		return FindWindow(title);
 	}
@@ -185,17 +177,9 @@ protected:
 	{
 		for (const std::string& id : ids)
 			RunCommand("xdotool windowfocus --sync " + id + " key --delay 60 ctrl+w");
-		int status = WaitForExit(pid, 15s);
-		if (status >= 0)
-			pid = -1;
-		return status;
+		return Ended(15s);
 	}
 
-	Xvfb xvfb;
-	ProgramEnvironment program;
-	UserFolders& folders = program.folders;
-	TempFolder& files = program.files;
-	pid_t pid = -1;
 	WindowPixels pixels;
 	std::string problem;
 };

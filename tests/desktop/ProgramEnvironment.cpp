@@ -1,5 +1,6 @@
 #include "ProgramEnvironment.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -61,4 +62,12 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
 		std::this_thread::sleep_for(std::chrono::milliseconds(50));
 	}
 	return true;
+}
+
+ProgramTest::~ProgramTest()
+{
+	if (pid > 0 && WaitForExit(pid, std::chrono::milliseconds(0)) < 0) {
+		kill(pid, SIGKILL);
+		WaitForExit(pid, std::chrono::seconds(5));
+	}
 }

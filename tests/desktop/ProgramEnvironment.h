@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Xvfb.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UserFolders.h"
 
 #include <chrono>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -33,3 +35,31 @@ int WaitForExit(pid_t pid, std::chrono::milliseconds limit);
 
 // Polls until the condition holds; false when the limit passed first.
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit);
+
+// The program on a private X server for one test, killed with the test
+// when it is still running.
+class ProgramTest : public ::testing::Test {
+protected:
+	~ProgramTest() override;
+
+	// Starts the program on the files; false when it could not start.
+	bool StartOn(const std::vector<std::string>& paths)
+	{
+		pid = StartProgram(paths);
+		return pid > 0;
+	}
+	// The exit status once the program has ended, -1 while it runs on.
+	int Ended(std::chrono::milliseconds limit)
+	{
+		int status = WaitForExit(pid, limit);
+		if (status >= 0)
+			pid = -1;
+		return status;
+	}
+
+	Xvfb xvfb;
+	ProgramEnvironment program;
+	UserFolders& folders = program.folders;
+	TempFolder& files = program.files;
+	pid_t pid = -1;
+};

@@ -66,16 +66,9 @@ const char* const page = "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><ti
 
 // The program on files of its own, with the user's folders pointed at
 // temporary ones.
-class EditorWindows : public ::testing::Test {
+class EditorWindows : public ProgramTest {
 protected:
 	EditorWindows() { program.UseQuietDesktop(); }
-	~EditorWindows() override
-	{
-		if (pid > 0) {
-			kill(pid, SIGKILL);
-			waitpid(pid, nullptr, 0);
-		}
-	}
 	void SetUp() override
 	{
 		if (!xvfb.Running())
@@ -86,8 +79,7 @@ protected:
 
 	bool Start(const std::vector<std::string>& paths)
 	{
-		pid = StartProgram(paths);
-		return pid > 0;
+		return StartOn(paths);
 	}
 
 	// A shown window by its whole title (a regular expression); empty
@@ -103,22 +95,6 @@ protected:
 		return WaitFor([&] { return TitleOf(id) == title; }, 10s);
 	}
 
-	// The process's exit status once it has ended, -1 while it runs on.
-	int Ended(std::chrono::milliseconds limit)
-	{
-		int status = -1;
-		bool ended = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, limit);
-		if (!ended)
-			return -1;
-		pid = -1;
-		return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-	}
-
-	Xvfb xvfb;
-	ProgramEnvironment program;
-	UserFolders& folders = program.folders;
-	TempFolder& files = program.files;
-	pid_t pid = -1;
 };
 
 }  // namespace
