@@ -49,15 +49,6 @@ protected:
 
 	Element* Root() { return Doc()->DocumentElement(); }
 
-	static std::string Xml(Node* node)
-	{
-		XMLStringWriter writer(node);
-		writer.Write();
-		String text = writer.GetString();
-		return std::string(text.data(), text.length());
-	}
-	std::string Xml() { return Xml(Root()); }
-
 	// The node reached from the root element by child indexes.
 	Node* At(std::initializer_list<int> path)
 	{

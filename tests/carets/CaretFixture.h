@@ -137,15 +137,6 @@ protected:
 	void Undo() { keys->Undo(); }
 	void Redo() { keys->Redo(); }
 
-	std::string Xml()
-	{
-		XMLStringWriter writer(Doc()->DocumentElement());
-		writer.Write();
-		String text = writer.GetString();
-		string_slice bytes = text;
-		return std::string(bytes.begin(), bytes.end());
-	}
-
 	std::string Caret() { return CaretText(keys->GetSelection()); }
 	PointSelection* CurrentCaret() { return dynamic_cast<PointSelection*>(keys->GetSelection()); }
 

@@ -127,13 +127,6 @@ protected:
 	void Undo() { director->Undo(); }
 	void Redo() { director->Redo(); }
 
-	std::string Xml()
-	{
-		XMLStringWriter writer(Doc()->DocumentElement());
-		writer.Write();
-		String text = writer.GetString();
-		return std::string(text.data(), text.length());
-	}
 	Selection* Current() { return director->GetSelection(); }
 	std::string Selected() { return Describe(Current()); }
 

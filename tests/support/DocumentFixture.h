@@ -5,6 +5,8 @@
 #include "PlatformFixture.h"
 #include "UserFolders.h"
 #include "app/RenderDirector.h"
+#include "dom/Element.h"
+#include "dom/XMLStringWriter.h"
 #include "style/CompositeStylesheet.h"
 #include "style/DOMEditStylesheet.h"
 #include "system/Preferences.h"
@@ -101,6 +103,16 @@ protected:
 	}
 
 	Document* Doc() { return source->GetDocument(); }
+
+	// A node as XML text, and the document's root element.
+	static std::string Xml(Node* node)
+	{
+		XMLStringWriter writer(node);
+		writer.Write();
+		String text = writer.GetString();
+		return std::string(text.data(), text.length());
+	}
+	std::string Xml() { return Xml(Doc()->DocumentElement()); }
 
 	std::unique_ptr<MemorySource> styleSource;
 	std::unique_ptr<DOMEditStylesheet> stylesheet;
