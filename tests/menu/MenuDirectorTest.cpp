@@ -91,8 +91,7 @@ protected:
 	static void WriteFixedFontDefaults(const TempFolder& data)
 	{
 		std::filesystem::create_directories(data.File("Stylesheets"));
-		data.Write("Stylesheets/#default", "<stylesheet><element name='#default' font-family='Tarnwick Test Fixed' "
-		                                   "font-size='16px' color='black'/></stylesheet>");
+		data.Write("Stylesheets/#default", std::string("<stylesheet>") + testFontStyle + "</stylesheet>");
 	}
 	void Open(const std::string& xml = "<html><body><p>Some text.</p></body></html>")
 	{
