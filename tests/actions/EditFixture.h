@@ -2,52 +2,27 @@
 
 #include "actions/Action.h"
 #include "app/DisplayDirector.h"
-#include "app/Platform.h"
 #include "app/RenderDirector.h"
 #include "display/DisplayTreeDump.h"
 #include "display/DocumentDisplayNode.h"
-#include "display/GeneratedLeafBlock.h"
 #include "display/TextDisplayNode.h"
 #include "dom/Document.h"
 #include "dom/Element.h"
 #include "dom/Text.h"
-#include "dom/XMLParser.h"
 #include "dom/XMLStringWriter.h"
-#include "platform/HeadlessPlatform.h"
-#include "sources/DocumentSource.h"
-#include "style/DOMEditStylesheet.h"
+#include "tests/support/DocumentFixture.h"
+#include "tests/support/TreeChecks.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
-// A document held in memory.
-class EditSource : public DocumentSource {
-public:
-	explicit EditSource(const std::string& xml)
-		: text(xml), document(XMLParser(string_slice(text.data(), (unsigned int) text.size())).Parse())
-	{
-	}
-	// Holds a copy of the document, node for node: empty and neighbouring
-	// texts stay as they are, which a round trip through XML would join.
-	explicit EditSource(Document* original) : document(static_cast<Document*>(original->CloneNode(true))) {}
-	Document* GetDocument() override { return document.get(); }
-	string_slice GetWindowTitle() override { return "test"; }
-	bool Save() override { return true; }
-
-private:
-	std::string text;
-	std::unique_ptr<Document> document;
-};
-
 // A small document shown by a director without a window, edited through
 // the director's history as a selection would edit it. The test font is
 // fixed-metric (16 px: 8 px per character).
-class EditTest : public ::testing::Test {
+class EditTest : public DocumentFixture<> {
 protected:
 	static constexpr const char* styles =
-		"<stylesheet>"
-		"<element name='#default' font-family='Tarnwick Test Fixed' font-size='16px' color='black'/>"
 		"<element name='doc' display='block'/>"
 		"<element name='section' display='block'/>"
 		"<element name='list' display='block'/>"
@@ -55,26 +30,12 @@ protected:
 		"<element name='h' display='block'/>"
 		"<element name='p' display='block' placeholder-text='Empty'/>"
 		"<element name='pre' display='block' white-space='pre'/>"
-		"<element name='em' display='inline'/>"
-		"</stylesheet>";
-
-	EditTest() : previous(Platform::Install(&platform)) {}
-	~EditTest() override
-	{
-		director.reset();
-		source.reset();
-		stylesheet.reset();
-		styleSource.reset();
-		Platform::Install(previous);
-	}
+		"<element name='em' display='inline'/>";
 
 	void Show(const std::string& xml)
 	{
-		styleSource = std::make_unique<EditSource>(styles);
-		stylesheet = std::make_unique<DOMEditStylesheet>(styleSource->GetDocument());
-		source = std::make_unique<EditSource>(xml);
-		director = std::make_unique<RenderDirector>(source.get(), 400 + 2 * RenderDirector::pageHMargin,
-		                                            stylesheet.get());
+		UseFixedFont(styles);
+		ShowDocument(xml, 400);
 	}
 
 	// As a key press does it: inside one refresh cycle.
@@ -86,17 +47,7 @@ protected:
 	void Undo() { director->Undo(); }
 	void Redo() { director->Redo(); }
 
-	Document* Doc() { return source->GetDocument(); }
 	Element* Root() { return Doc()->DocumentElement(); }
-
-	static std::string Xml(Node* node)
-	{
-		XMLStringWriter writer(node);
-		writer.Write();
-		String text = writer.GetString();
-		return std::string(text.data(), text.length());
-	}
-	std::string Xml() { return Xml(Root()); }
 
 	// The node reached from the root element by child indexes.
 	Node* At(std::initializer_list<int> path)
@@ -124,37 +75,32 @@ protected:
 		return static_cast<Element*>(node);
 	}
 
+	// The action done, undone and redone: the document as expected each
+	// time, and the display following it.
+	void ExpectDoUndoRedo(Action* action, const std::string& done)
+	{
+		const std::string original = Xml();
+		Perform(action);
+		EXPECT_EQ(Xml(), done);
+		ExpectDisplayFollowsDocument();
+		Undo();
+		EXPECT_EQ(Xml(), original);
+		ExpectDisplayFollowsDocument();
+		Redo();
+		EXPECT_EQ(Xml(), done);
+		ExpectDisplayFollowsDocument();
+	}
+
 	// The display tree, glyph positions included, must be the one a fresh
 	// build of the document as it now stands would give.
 	void ExpectDisplayFollowsDocument()
 	{
-		if (HasBlankTextBetweenBlocks(director->GetDocDisplayNode()))
+		// A text between blocks that an edit left blank keeps its place in
+		// the tree until its parent is loaded again; a fresh build leaves
+		// it out, so such a tree cannot be compared with a fresh one.
+		if (TreeChecks::ShowsBlankLooseText(director->GetDocDisplayNode()))
 			return;
-		std::string shown = DisplayTreeDump::Dump(director->GetDocDisplayNode(), true);
-		EditSource fresh(Doc());
-		RenderDirector freshDirector(&fresh, 400 + 2 * RenderDirector::pageHMargin, stylesheet.get());
-		EXPECT_EQ(shown, DisplayTreeDump::Dump(freshDirector.GetDocDisplayNode(), true));
+		EXPECT_EQ(DisplayTreeDump::Dump(director->GetDocDisplayNode(), true),
+		          TreeChecks::FreshDump(Doc(), stylesheet.get(), 400));
 	}
-
-	// A text between blocks that an edit left blank keeps its place in the
-	// tree (and the caret in it) until its parent is loaded again; a fresh
-	// build leaves it out. Such a tree cannot be compared with a fresh one.
-	static bool HasBlankTextBetweenBlocks(DisplayNode* node)
-	{
-		for (DisplayNode* child = node->FirstChild(); child; child = child->NextSibling()) {
-			auto* text = dynamic_cast<TextDisplayNode*>(child);
-			if (text && dynamic_cast<GeneratedLeafBlock*>(node) && text->GetText()->IsIgnorableWhitespace())
-				return true;
-			if (HasBlankTextBetweenBlocks(child))
-				return true;
-		}
-		return false;
-	}
-
-	HeadlessPlatform platform;
-	Platform* previous;
-	std::unique_ptr<EditSource> styleSource;
-	std::unique_ptr<DOMEditStylesheet> stylesheet;
-	std::unique_ptr<EditSource> source;
-	std::unique_ptr<RenderDirector> director;
 };

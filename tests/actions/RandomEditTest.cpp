@@ -7,9 +7,10 @@
 #include "actions/RestoreSelectionAction.h"
 #include "actions/SelectPointAction.h"
 #include "display/TextDisplayNode.h"
-#include "foundation/InternalException.h"
 #include "foundation/UTF8Utils.h"
 #include "selection/PointSelection.h"
+#include "tests/support/RandomEdits.h"
+#include "tests/support/TreeChecks.h"
 
 #include <algorithm>
 #include <random>
@@ -24,18 +25,6 @@ namespace {
 // the final one.
 class RandomEditTest : public EditTest {
 protected:
-	static void ExpectLinksHold(Node* node)
-	{
-		Node* previous = nullptr;
-		for (Node* child = node->FirstChild(); child; child = child->NextSibling()) {
-			ASSERT_EQ(child->ParentNode(), node);
-			ASSERT_EQ(child->PreviousSibling(), previous);
-			ExpectLinksHold(child);
-			previous = child;
-		}
-		ASSERT_EQ(node->LastChild(), previous);
-	}
-
 	void CollectShownTexts(Node* node, std::vector<Text*>& texts)
 	{
 		for (Node* child = node->FirstChild(); child; child = child->NextSibling()) {
@@ -68,7 +57,7 @@ protected:
 		return dynamic_cast<PointSelection*>(director->GetSelection());
 	}
 
-	void RandomStep()
+	void RandomStep(std::string& choiceMade)
 	{
 		static const char* const typed[] = {"a", "\xC3\xA9", "\xE2\x82\xAC", "xy", " ", "'", "-", "\""};
 		int choice = Pick(13);
@@ -153,7 +142,6 @@ protected:
 	}
 
 	std::mt19937 random;
-	std::string choiceMade;
 };
 
 TEST_F(RandomEditTest, LongRunsUndoToTheOriginalAndRedoToTheEnd)
@@ -162,38 +150,24 @@ TEST_F(RandomEditTest, LongRunsUndoToTheOriginalAndRedoToTheEnd)
 		"<doc><p>Hello <em>wide</em> world</p><p>caf\xC3\xA9 -- \"quoted\" it's</p>"
 		"<list>\n <li>one</li>\n <li>two <em>2</em></li>\n</list>"
 		"<section><h>Title</h>loose <em>text</em><p>body text</p></section><pre>line one\n\tline two</pre><p/></doc>";
+	RandomEdits edits;
+	edits.xml = [&] { return Xml(); };
+	edits.UndoWith([&] { return director.get(); });
+	edits.step = [&](std::mt19937&, std::string& what) { RandomStep(what); };
+	edits.check = [&] {
+		ASSERT_EQ(TreeChecks::BrokenLinks(Doc()), "");
+		ExpectDisplayFollowsDocument();
+	};
+	edits.checkEnd = [&] { ExpectDisplayFollowsDocument(); };
+	// The run may end with steps undone: the last state is the one with
+	// everything redone.
+	edits.redoFirst = true;
 	for (unsigned seed = 1; seed <= 25; seed++) {
-		SCOPED_TRACE("seed " + std::to_string(seed));
 		random.seed(seed);
 		Show(document);
-		const std::string original = Xml();
-		for (int step = 0; step < 150; step++) {
-			SCOPED_TRACE("step " + std::to_string(step));
-			std::string before = Xml();
-			try {
-				RandomStep();
-			}
-			catch (const InternalException& error) {
-				FAIL() << before << "\n" << choiceMade << "\n" << std::string(error.Description().begin(), error.Description().end());
-			}
-			ExpectLinksHold(Doc());
-			ExpectDisplayFollowsDocument();
-			if (HasFailure())
-				return;
-		}
-		// The run may end with steps undone: the last state is the one with
-		// everything redone.
-		while (director->CanRedo())
-			director->Redo();
-		const std::string final = Xml();
-		while (director->CanUndo())
-			director->Undo();
-		EXPECT_EQ(Xml(), original);
-		ExpectDisplayFollowsDocument();
-		while (director->CanRedo())
-			director->Redo();
-		EXPECT_EQ(Xml(), final);
-		ExpectDisplayFollowsDocument();
+		edits.Run("seed " + std::to_string(seed), random, 150);
+		if (HasFailure())
+			return;
 	}
 }
 

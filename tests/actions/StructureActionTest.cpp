@@ -23,19 +23,6 @@ protected:
 		Perform(composite);
 		return split;
 	}
-	void ExpectDoUndoRedo(Action* action, const std::string& done)
-	{
-		const std::string original = Xml();
-		Perform(action);
-		EXPECT_EQ(Xml(), done);
-		ExpectDisplayFollowsDocument();
-		Undo();
-		EXPECT_EQ(Xml(), original);
-		ExpectDisplayFollowsDocument();
-		Redo();
-		EXPECT_EQ(Xml(), done);
-		ExpectDisplayFollowsDocument();
-	}
 };
 
 TEST_F(StructureActionTest, SplittingAParagraph)

@@ -17,6 +17,7 @@
 #include "system/Preferences.h"
 #include "foundation/InternalException.h"
 #include "platform/HeadlessPlatform.h"
+#include "tests/support/PlatformFixture.h"
 #include "tests/support/StringPrinting.h"
 #include "tests/support/UserFolders.h"
 
@@ -69,9 +70,9 @@ std::string ReadWhole(const std::string& path)
 
 // The program as the desktop starts it: the application's loop runs on a
 // thread of its own, the test plays the user.
-class TarnwickAppTest : public testing::Test {
+class TarnwickAppTest : public HeadlessTest {
 protected:
-	TarnwickAppTest() : previousPlatform(Platform::Install(&platform)), previousAlerts(AlertHandler::Install(&platform.Alerts()))
+	TarnwickAppTest()
 	{
 		if (const char* sourceDir = getenv("TARNWICK_SOURCE_DIR"))
 			folders.Set("TARNWICK_APP_DIRECTORY", sourceDir);
@@ -86,8 +87,6 @@ protected:
 		if (running.valid())
 			running.wait_for(10s);
 		app.reset();
-		AlertHandler::Install(previousAlerts);
-		Platform::Install(previousPlatform);
 	}
 
 	void Start(std::vector<std::string> files)
@@ -132,9 +131,6 @@ protected:
 		return titles;
 	}
 
-	HeadlessPlatform platform;
-	Platform* previousPlatform;
-	AlertHandler* previousAlerts;
 	UserFolders folders;
 	TempFolder files;
 	std::vector<std::string> arguments;

@@ -31,11 +31,8 @@ protected:
 	{
 		width = layoutWidth;
 		keys.reset();
-		styleSource =
-			std::make_unique<StringSource>(std::string("<stylesheet>") + baseStyles + blockStyles + "</stylesheet>");
-		stylesheet = std::make_unique<DOMEditStylesheet>(styleSource->GetDocument());
-		source = std::make_unique<StringSource>(xml);
-		keys = std::make_unique<KeyDirector>(source.get(), width + 2 * RenderDirector::pageHMargin, stylesheet.get());
+		UseFixedFont(blockStyles);
+		OpenKeys(xml, width);
 	}
 	int width = 400;
 

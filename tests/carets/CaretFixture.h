@@ -14,11 +14,6 @@
 #include <string>
 #include <vector>
 
-class InputView final : public View {
-public:
-	using View::View;
-};
-
 // A director without a window that still has an input view, so that keys
 // can carry modifiers as a window's would.
 class KeyDirector : public RenderDirector {
@@ -34,7 +29,7 @@ public:
 	View* WindowView() override { return &view; }
 
 	NativeView* native;
-	InputView view;
+	DocumentView view;
 };
 
 // Documents in the fixed test font (8 px a character, ascent 11, lines 13
@@ -66,10 +61,16 @@ protected:
 	void Open(const std::string& xml, int width = 400)
 	{
 		keys.reset();
-		styleSource = std::make_unique<StringSource>(std::string("<stylesheet>") + baseStyles + styles + "</stylesheet>");
-		stylesheet = std::make_unique<DOMEditStylesheet>(styleSource->GetDocument());
-		source = std::make_unique<StringSource>(xml);
-		keys = std::make_unique<KeyDirector>(source.get(), width + 2 * RenderDirector::pageHMargin, stylesheet.get());
+		UseFixedFont(styles);
+		OpenKeys(xml, width);
+	}
+
+	// The document under the stylesheet chosen, in a key director.
+	void OpenKeys(const std::string& xml, int width)
+	{
+		keys.reset();
+		source = std::make_unique<MemorySource>(xml, documentTitle);
+		keys = std::make_unique<KeyDirector>(source.get(), ImageWidth(width), stylesheet.get());
 	}
 
 	DocumentDisplayNode* Tree() { return keys->GetDocDisplayNode(); }
@@ -135,15 +136,6 @@ protected:
 
 	void Undo() { keys->Undo(); }
 	void Redo() { keys->Redo(); }
-
-	std::string Xml()
-	{
-		XMLStringWriter writer(Doc()->DocumentElement());
-		writer.Write();
-		String text = writer.GetString();
-		string_slice bytes = text;
-		return std::string(bytes.begin(), bytes.end());
-	}
 
 	std::string Caret() { return CaretText(keys->GetSelection()); }
 	PointSelection* CurrentCaret() { return dynamic_cast<PointSelection*>(keys->GetSelection()); }

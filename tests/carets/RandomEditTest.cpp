@@ -2,6 +2,7 @@
 #include "TreeChecks.h"
 #include "app/Keys.h"
 #include "dom/Text.h"
+#include "tests/support/RandomEdits.h"
 
 #include <random>
 #include <string>
@@ -19,66 +20,60 @@ TEST_F(CaretTest, RandomEditsKeepTheTreeAndUndoEverything)
 	const char* keysToPress[] = {"a", "Z", " ", "'", "\"", "-", "\xC3\xA9", "\b", "\b", "\x7f", "\n"};
 	std::mt19937 random(20261222);
 	const int width = 120;
-	for (int run = 0; run < 4; run++) {
-		SCOPED_TRACE("run " + std::to_string(run));
-		Open(original, width);
-		const std::string before = Xml();
-		CaretAt(0, 0);
-		for (int step = 0; step < 150; step++) {
-			int choice = (int) (random() % 20);
-			std::string what;
-			if (choice < 11) {
-				std::string key = keysToPress[choice];
-				what = key == "\b" ? "backspace" : key == "\x7f" ? "delete" : key == "\n" ? "return" : key;
-				Key(string_slice(key.data(), (unsigned int) key.size()));
-			}
-			else if (choice < 15) {
-				bool option = choice >= 13;
-				what = std::string(choice % 2 ? "right" : "left") + (option ? " word" : "");
-				Key(choice % 2 ? Keys::RightArrowKey : Keys::LeftArrowKey, option ? Keys::optionModifier : 0);
-			}
-			else if (choice == 15) {
-				what = "paste";
-				if (keys->GetSelection() && keys->GetSelection()->CanPaste())
-					Paste("x y\n\tz");
-			}
-			else if (choice < 17) {
-				int x = (int) (random() % (unsigned) (width + 20));
-				int y = (int) (random() % (unsigned) (Tree()->Height() + 20));
-				what = "click " + std::to_string(x) + "," + std::to_string(y);
-				FindSelectionContext context(x, y);
-				if (Selection* found = Tree()->BlockFindSelection(&context)) {
-					keys->SetSelection(found);
-					keys->ClearDeletedSelections();
-				}
-			}
-			else if (choice < 19) {
-				what = "undo";
-				Undo();
-			}
-			else {
-				what = "redo";
-				Redo();
-			}
-			SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
-			std::string xml = Xml();
-			ASSERT_EQ(UnshownTexts(Doc(), keys.get()), "") << xml;
-			if (!ShowsBlankLooseText(Tree())) {
-				ASSERT_EQ(Dump(), FreshDump(Doc(), stylesheet.get(), width)) << xml;
-			}
-			if (!keys->GetSelection())
-				CaretAt(0, 0);
+	RandomEdits edits;
+	edits.xml = [&] { return Xml(); };
+	edits.UndoWith([&] { return keys.get(); });
+	edits.step = [&](std::mt19937&, std::string& what) {
+		int choice = (int) (random() % 20);
+		if (choice < 11) {
+			std::string key = keysToPress[choice];
+			what = key == "\b" ? "backspace" : key == "\x7f" ? "delete" : key == "\n" ? "return" : key;
+			Key(string_slice(key.data(), (unsigned int) key.size()));
 		}
-		std::string final = Xml();
-		int undone = 0;
-		while (keys->CanUndo()) {
+		else if (choice < 15) {
+			bool option = choice >= 13;
+			what = std::string(choice % 2 ? "right" : "left") + (option ? " word" : "");
+			Key(choice % 2 ? Keys::RightArrowKey : Keys::LeftArrowKey, option ? Keys::optionModifier : 0);
+		}
+		else if (choice == 15) {
+			what = "paste";
+			if (keys->GetSelection() && keys->GetSelection()->CanPaste())
+				Paste("x y\n\tz");
+		}
+		else if (choice < 17) {
+			int x = (int) (random() % (unsigned) (width + 20));
+			int y = (int) (random() % (unsigned) (Tree()->Height() + 20));
+			what = "click " + std::to_string(x) + "," + std::to_string(y);
+			FindSelectionContext context(x, y);
+			if (Selection* found = Tree()->BlockFindSelection(&context)) {
+				keys->SetSelection(found);
+				keys->ClearDeletedSelections();
+			}
+		}
+		else if (choice < 19) {
+			what = "undo";
 			Undo();
-			undone++;
 		}
-		EXPECT_EQ(Xml(), before);
-		for (int i = 0; i < undone; i++)
+		else {
+			what = "redo";
 			Redo();
-		EXPECT_EQ(Xml(), final);
+		}
+	};
+	edits.check = [&] {
+		std::string xml = Xml();
+		ASSERT_EQ(UnshownTexts(Doc(), keys.get()), "") << xml;
+		if (!ShowsBlankLooseText(Tree())) {
+			ASSERT_EQ(Dump(), FreshDump(Doc(), stylesheet.get(), width)) << xml;
+		}
+		if (!keys->GetSelection())
+			CaretAt(0, 0);
+	};
+	for (int run = 0; run < 4; run++) {
+		Open(original, width);
+		CaretAt(0, 0);
+		edits.Run("run " + std::to_string(run), random, 150);
+		if (HasFatalFailure())
+			return;
 		EXPECT_EQ(UnshownTexts(Doc(), keys.get()), "");
 	}
 }

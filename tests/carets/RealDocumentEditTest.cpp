@@ -9,7 +9,7 @@
 #include "selection/GlyphsSelection.h"
 #include "selection/InlineElementSelection.h"
 #include "style/CompositeStylesheet.h"
-#include "tests/support/UserFolders.h"
+#include "tests/support/RandomEdits.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -104,24 +104,10 @@ std::string KeyName(const std::string& key)
 // Documents shown with the shipped stylesheets and the installed fonts.
 class RealDocumentEditTest : public CaretTest {
 protected:
-	RealDocumentEditTest()
-	{
-		if (const char* top = getenv("TARNWICK_SOURCE_DIR"))
-			folders.Set("TARNWICK_APP_DIRECTORY", top);
-		CompositeStylesheet::ForgetStatics();
-	}
-	~RealDocumentEditTest() override
-	{
-		keys.reset();
-		CompositeStylesheet::ForgetStatics();
-	}
+	RealDocumentEditTest() { UseShippedStylesheets(); }
+	~RealDocumentEditTest() override { keys.reset(); }
 
-	void OpenShipped(const std::string& xml, int width)
-	{
-		keys.reset();
-		source = std::make_unique<StringSource>(xml);
-		keys = std::make_unique<KeyDirector>(source.get(), width + 2 * RenderDirector::pageHMargin, nullptr);
-	}
+	void OpenShipped(const std::string& xml, int width) { OpenKeys(xml, width); }
 
 	// A caret at a random offset of a random text, when the document shows
 	// any text.
@@ -275,7 +261,6 @@ protected:
 		return "redo";
 	}
 
-	UserFolders folders;
 	// The kind of selection whose elements the last copy took (none when
 	// it took text only), and the kinds whose elements a paste put back.
 	std::string copiedKind;
@@ -306,56 +291,40 @@ TEST_F(RealDocumentEditTest, RandomEditsOnRealDocumentsKeepTheTreeAndUndoEveryth
 	// Every kind of selection beyond the caret is edited in some run.
 	const int steps = 160;
 	const int width = 360;
+	RandomEdits edits;
+	edits.xml = [&] { return Xml(); };
+	edits.UndoWith([&] { return keys.get(); });
+	edits.step = [&](std::mt19937& random, std::string& what) { what = RandomStep(random, width); };
+	edits.check = [&] {
+		std::string xml = Xml();
+		ASSERT_EQ(BrokenLinks(Doc()), "") << xml;
+		ASSERT_EQ(UnshownTexts(Doc(), keys.get()), "") << xml;
+		if (!ShowsBlankLooseText(Tree())) {
+			ASSERT_EQ(FirstDifference(Dump(), FreshDump(Doc(), nullptr, width)), "") << xml;
+		}
+		if (const char* kind = KindOf(keys->GetSelection()))
+			kindsSeen.insert(kind);
+		if (!keys->GetSelection())
+			RandomCaret(edits.Random());
+	};
+	edits.checkUndone = [&] { ASSERT_EQ(BrokenLinks(Doc()), ""); };
+	edits.checkEnd = [&] {
+		EXPECT_EQ(BrokenLinks(Doc()), "");
+		EXPECT_EQ(UnshownTexts(Doc(), keys.get()), "");
+	};
 	for (const Case& document : documents) {
 		ASSERT_FALSE(document.xml.empty()) << document.name;
 		for (unsigned seed : seeds) {
-			std::string run = std::string(document.name) + ", seed " + std::to_string(seed);
-			SCOPED_TRACE(run);
 			std::mt19937 random(seed);
 			OpenShipped(document.xml, width);
 			// Until a copy, what another program put there.
 			platform.SetClipboardText("pasted \"line\"\nand\tthe next");
 			copiedKind.clear();
-			const std::string original = Xml();
 			ASSERT_EQ(BrokenLinks(Doc()), "");
 			RandomCaret(random);
-			std::vector<std::string> done;
-			auto history = [&] {
-				std::string text = run + ":";
-				for (size_t i = 0; i < done.size(); ++i)
-					text += "\n  step " + std::to_string(i) + ": " + done[i];
-				return text;
-			};
-			for (int step = 0; step < steps; step++) {
-				done.push_back(RandomStep(random, width));
-				std::string xml = Xml();
-				ASSERT_EQ(BrokenLinks(Doc()), "") << history() << "\n" << xml;
-				ASSERT_EQ(UnshownTexts(Doc(), keys.get()), "") << history() << "\n" << xml;
-				if (!ShowsBlankLooseText(Tree())) {
-					ASSERT_EQ(FirstDifference(Dump(), FreshDump(Doc(), nullptr, width)), "") << history() << "\n" << xml;
-				}
-				if (const char* kind = KindOf(keys->GetSelection()))
-					kindsSeen.insert(kind);
-				if (!keys->GetSelection())
-					RandomCaret(random);
-			}
-			const std::string edited = Xml();
-			// The run may end with steps undone; those stay to redo.
-			const bool couldRedo = keys->CanRedo();
-			int undone = 0;
-			while (keys->CanUndo()) {
-				Undo();
-				undone++;
-				ASSERT_EQ(BrokenLinks(Doc()), "") << history() << "\nafter " << undone << " undos";
-			}
-			ASSERT_EQ(Xml(), original) << history();
-			EXPECT_EQ(UnshownTexts(Doc(), keys.get()), "") << history();
-			for (int i = 0; i < undone; i++)
-				Redo();
-			ASSERT_EQ(Xml(), edited) << history();
-			EXPECT_EQ(keys->CanRedo(), couldRedo) << history();
-			EXPECT_EQ(BrokenLinks(Doc()), "") << history();
-			EXPECT_EQ(UnshownTexts(Doc(), keys.get()), "") << history();
+			edits.Run(std::string(document.name) + ", seed " + std::to_string(seed), random, steps);
+			if (HasFatalFailure())
+				return;
 		}
 	}
 	EXPECT_EQ(kindsSeen, (std::set<std::string>{"range", "inline element", "block element", "run of blocks",

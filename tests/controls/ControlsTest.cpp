@@ -11,14 +11,10 @@
 #include "app/View.h"
 #include "app/Window.h"
 #include "app/WindowDirector.h"
-#include "dom/Document.h"
-#include "dom/XMLParser.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/HeadlessWindowPeer.h"
-#include "sources/DocumentSource.h"
-#include "system/Preferences.h"
 #include "tests/actions/FakeActions.h"
-#include "tests/support/UserFolders.h"
+#include "tests/support/DocumentFixture.h"
 
 #include <atomic>
 #include <chrono>
@@ -34,15 +30,10 @@
 
 namespace {
 
-class MemorySource : public DocumentSource {
+// A document whose kind the status label shows.
+class MarkedSource : public MemorySource {
 public:
-	explicit MemorySource(const std::string& xml)
-		: text(xml), document(XMLParser(string_slice(text.data(), (unsigned int) text.size())).Parse())
-	{
-	}
-	Document* GetDocument() override { return document.get(); }
-	string_slice GetWindowTitle() override { return "memory"; }
-	bool Save() override { return true; }
+	using MemorySource::MemorySource;
 	bool IsNewMessage() override { return newMessage; }
 	bool IsSent() override { return sent; }
 	bool IsReadOnly() override { return readOnly; }
@@ -50,15 +41,6 @@ public:
 	bool newMessage = false;
 	bool sent = false;
 	bool readOnly = false;
-
-private:
-	std::string text;
-	std::unique_ptr<Document> document;
-};
-
-class DocumentView final : public View {
-public:
-	using View::View;
 };
 
 // Scrolls straight to each target the scroller asks for, and lets another
@@ -129,39 +111,11 @@ bool IsInk(rgb_color pixel)
 }
 
 // A window that is never shown: the test's thread plays the window's.
-class ControlsTest : public testing::Test {
+class ControlsTest : public WindowFixture<TrackedDirector> {
 protected:
-	ControlsTest() : previous(Platform::Install(&platform))
-	{
-		if (const char* sourceDir = getenv("TARNWICK_SOURCE_DIR"))
-			folders.Set("TARNWICK_APP_DIRECTORY", sourceDir);
-	}
-	~ControlsTest() override
-	{
-		director.reset();
-		delete view;
-		delete window;
-		Preferences::DeletePreferences();
-		Platform::Install(previous);
-	}
+	~ControlsTest() override { CloseWindow(); }
 
-	void Open(const std::string& xml)
-	{
-		window = new Window(Rectangle(100, 50, 499, 349), "test");
-		auto* native = new NativeView(window->Bounds(), "TarnwickView", NativeView::followAllSides,
-		                              NativeView::willDraw | NativeView::frameEvents);
-		window->AddChild(native);
-		view = new DocumentView(native);
-		source = new MemorySource(xml);
-		director = std::make_unique<TrackedDirector>(source, view, window);
-	}
-	static std::string Paragraphs(int count)
-	{
-		std::string body;
-		for (int i = 0; i < count; i++)
-			body += "<p>A paragraph long enough to fill a line or two of the window.</p>";
-		return "<html><body>" + body + "</body></html>";
-	}
+	void Open(const std::string& xml) { source = OpenWindow(new MarkedSource(xml)); }
 	HeadlessWindowPeer& Peer() { return HeadlessPlatform::PeerOf(window); }
 	// Puts the pointer somewhere and draws the frame it sees.
 	void PointAt(float x, float y)
@@ -251,13 +205,7 @@ protected:
 		return {first, last};
 	}
 
-	HeadlessPlatform platform;
-	Platform* previous;
-	UserFolders folders;
-	Window* window = nullptr;
-	DocumentView* view = nullptr;
-	MemorySource* source = nullptr;
-	std::unique_ptr<TrackedDirector> director;
+	MarkedSource* source = nullptr;
 	Log log;
 };
 
@@ -424,9 +372,7 @@ TEST_F(ControlsTest, MarginHandlesFollowThePointerAndStopAtOne)
 		     Case{"v past the window's edge", false, BPoint(0, 500), 1},
 		     Case{"v past the window's middle", false, BPoint(0, -2000), -2},
 	     }) {
-		director.reset();
-		delete view;
-		delete window;
+		CloseWindow();
 		Open(Paragraphs(10));
 		Rectangle handle = c.horizontal ? RectOf<HMarginControl>() : RectOf<VMarginControl>();
 		BPoint press(handle.left + 3, handle.top + 3);

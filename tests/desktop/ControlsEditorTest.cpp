@@ -1,3 +1,4 @@
+#include "ProgramEnvironment.h"
 #include "Xvfb.h"
 #include "tests/support/UserFolders.h"
 
@@ -30,19 +31,6 @@ std::string ReadFile(const std::string& path)
 	return text.str();
 }
 
-// The process's exit status; -1 when it is still running after the limit.
-int ExitStatus(pid_t pid, std::chrono::milliseconds limit)
-{
-	auto end = std::chrono::steady_clock::now() + limit;
-	while (std::chrono::steady_clock::now() < end) {
-		int status = 0;
-		if (waitpid(pid, &status, WNOHANG) == pid)
-			return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-		std::this_thread::sleep_for(50ms);
-	}
-	return -1;
-}
-
 }  // namespace
 
 TEST(EditorControls, DraggingTheMarginHandleMovesTheMarginKeptInTheDocument)
@@ -50,17 +38,8 @@ TEST(EditorControls, DraggingTheMarginHandleMovesTheMarginKeptInTheDocument)
 	Xvfb xvfb;
 	if (!xvfb.Running())
 		GTEST_SKIP() << "Xvfb could not be started";
-	UserFolders folders;
-	if (const char* sourceDir = getenv("TARNWICK_SOURCE_DIR"))
-		folders.Set("TARNWICK_APP_DIRECTORY", sourceDir);
-	folders.Set("DBUS_SESSION_BUS_ADDRESS", "");
-	TempFolder files;
-	// What the desktop libraries keep until exit is not ours.
-	files.Write("lsan.supp", "leak:libfontconfig.so\nleak:libpango\nleak:libcairo.so\nleak:libglib-2.0.so\n"
-	                         "leak:libgobject-2.0.so\nleak:libgio-2.0.so\nleak:libgtk-3.so\nleak:libgdk-3.so\n"
-	                         "leak:libharfbuzz.so\nleak:libfreetype.so\nleak:libdbus-1.so\nleak:libatk\n"
-	                         "leak:libatspi.so\nleak:libX11.so\n");
-	folders.Set("LSAN_OPTIONS", "suppressions=" + files.File("lsan.supp") + ":print_suppressions=0");
+	ProgramEnvironment program;
+	TempFolder& files = program.files;
 	// A known frame and margins, so that the handle's place is known.
 	files.Write("page.xhtml", "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:twk=\"urn:x-tarnwick:window\" "
 	                          "twk:wind-left=\"40\" twk:wind-top=\"40\" twk:wind-width=\"400\" "
@@ -68,13 +47,12 @@ TEST(EditorControls, DraggingTheMarginHandleMovesTheMarginKeptInTheDocument)
 	                          "</title></head><body><p>A short page.</p></body></html>\n");
 	std::string path = files.File("page.xhtml");
 
-	const char* argv[] = {TARNWICK_PROGRAM, path.c_str(), nullptr};
-	pid_t pid = -1;
-	ASSERT_EQ(posix_spawn(&pid, TARNWICK_PROGRAM, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+	pid_t pid = StartProgram({path});
+	ASSERT_GT(pid, 0);
 	std::string id = RunCommand("timeout 10 xdotool search --sync --onlyvisible --name '^page.xhtml – Tarnwick$' | head -n 1");
 	if (id.empty()) {
 		kill(pid, SIGTERM);
-		ExitStatus(pid, 5s);
+		WaitForExit(pid, 5s);
 		FAIL() << "the document's window did not appear";
 	}
 	id.pop_back();
@@ -83,9 +61,9 @@ TEST(EditorControls, DraggingTheMarginHandleMovesTheMarginKeptInTheDocument)
 	RunCommand("xdotool mousemove --window " + id + " 55 220 sleep 0.3 mousedown 1 sleep 0.3 mousemove --window " +
 	           id + " 75 220 sleep 0.3 mousemove --window " + id + " 95 220 sleep 0.3 mouseup 1 sleep 0.3");
 	RunCommand("xdotool windowfocus --sync " + id + " key --delay 60 ctrl+s ctrl+w");
-	int status = ExitStatus(pid, 10s);
+	int status = WaitForExit(pid, 10s);
 	if (status < 0)
-		kill(pid, SIGKILL), ExitStatus(pid, 5s);
+		kill(pid, SIGKILL), WaitForExit(pid, 5s);
 	EXPECT_EQ(status, 0) << "the program ends with its last window";
 
 	std::string saved = ReadFile(path);

@@ -1,3 +1,4 @@
+#include "ProgramEnvironment.h"
 #include "Xvfb.h"
 #include "tests/support/UserFolders.h"
 
@@ -33,20 +34,6 @@ std::string ReadWhole(const std::string& path)
 	return text.str();
 }
 
-// Waits for the process to end; -1 when it is still running after the limit.
-int WaitForExit(pid_t pid, std::chrono::milliseconds limit)
-{
-	auto end = std::chrono::steady_clock::now() + limit;
-	for (;;) {
-		int status = 0;
-		if (waitpid(pid, &status, WNOHANG) == pid)
-			return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-		if (std::chrono::steady_clock::now() >= end)
-			return -1;
-		std::this_thread::sleep_for(50ms);
-	}
-}
-
 // Looks for a shown window by its whole title; empty when none shows up
 // within the limit.
 std::string WindowId(const std::string& title, int seconds = 20)
@@ -58,71 +45,20 @@ std::string WindowId(const std::string& title, int seconds = 20)
 	return id;
 }
 
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
-{
-	auto end = std::chrono::steady_clock::now() + limit;
-	while (!condition()) {
-		if (std::chrono::steady_clock::now() > end)
-			return false;
-		std::this_thread::sleep_for(50ms);
-	}
-	return true;
-}
-
 // The program on one document of its own, with the user's folders pointed
 // at temporary ones.
-class Editor : public ::testing::Test {
+class Editor : public ProgramTest {
 protected:
-	Editor()
-	{
-		if (const char* sourceDir = getenv("TARNWICK_SOURCE_DIR"))
-			folders.Set("TARNWICK_APP_DIRECTORY", sourceDir);
-		// No session bus: the program runs as its own single instance.
-		folders.Set("DBUS_SESSION_BUS_ADDRESS", "");
-		folders.Set("GDK_BACKEND", "x11");
-		folders.Set("NO_AT_BRIDGE", "1");
-		folders.Set("GSETTINGS_BACKEND", "memory");
-		folders.Set("GTK_IM_MODULE", "gtk-im-context-simple");
-		// Built with the sanitizers, the program would report what the desktop
-		// libraries keep until exit; those are not ours.
-		files.Write("lsan.supp", "leak:libfontconfig.so\nleak:libpango\nleak:libcairo.so\nleak:libglib-2.0.so\n"
-		                         "leak:libgobject-2.0.so\nleak:libgio-2.0.so\nleak:libgtk-3.so\nleak:libgdk-3.so\n"
-		                         "leak:libharfbuzz.so\nleak:libfreetype.so\nleak:libdbus-1.so\nleak:libatk\n"
-		                         "leak:libatspi.so\nleak:libX11.so\n");
-		folders.Set("LSAN_OPTIONS", "suppressions=" + files.File("lsan.supp") + ":print_suppressions=0");
-	}
-	~Editor() override
-	{
-		if (pid > 0 && WaitForExit(pid, 0ms) < 0) {
-			kill(pid, SIGKILL);
-			WaitForExit(pid, 5s);
-		}
-	}
+	Editor() { program.UseQuietDesktop(); }
 
 	// Starts the program on the file; answers its window, or empty.
 	std::string Start(const std::string& path, const std::string& title)
 	{
-		const char* argv[] = {TARNWICK_PROGRAM, path.c_str(), nullptr};
-		if (posix_spawn(&pid, TARNWICK_PROGRAM, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-			pid = -1;
+		if (!StartOn({path}))
 			return std::string();
-		}
 		return WindowId(title);
 	}
 
-	// The exit status once the program has ended, -1 while it runs on.
-	int Ended(std::chrono::milliseconds limit)
-	{
-		int status = WaitForExit(pid, limit);
-		if (status >= 0)
-			pid = -1;
-		return status;
-	}
-
-	Xvfb xvfb;
-	UserFolders folders;
-	TempFolder files;
-	pid_t pid = -1;
 };
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "ProgramEnvironment.h"
 #include "WindowPixels.h"
 #include "Xvfb.h"
 #include "tests/support/UserFolders.h"
@@ -57,26 +58,13 @@ int Count(const WindowPixels& pixels, int left, int top, int right, int bottom, 
 	return count;
 }
 
-// Waits for the process to end; -1 when it is still running after the limit.
-int ExitStatusOf(pid_t pid, std::chrono::milliseconds limit)
-{
-	auto end = std::chrono::steady_clock::now() + limit;
-	while (std::chrono::steady_clock::now() < end) {
-		int status = 0;
-		if (waitpid(pid, &status, WNOHANG) == pid)
-			return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-		std::this_thread::sleep_for(50ms);
-	}
-	return -1;
-}
-
 int GeometryField(const std::string& shell, const std::string& name)
 {
 	size_t at = shell.find(name + "=");
 	return at == std::string::npos ? -1 : std::atoi(shell.c_str() + at + name.size() + 1);
 }
 
-class MenuOnTheDesktop : public testing::Test {
+class MenuOnTheDesktop : public ProgramTest {
 protected:
 	void SetUp() override
 	{
@@ -84,32 +72,13 @@ protected:
 			GTEST_SKIP() << "Xvfb could not be started";
 		if (system("command -v xwd >/dev/null 2>&1") != 0)
 			GTEST_SKIP() << "xwd is not installed";
-		if (const char* sourceDir = getenv("TARNWICK_SOURCE_DIR"))
-			folders.Set("TARNWICK_APP_DIRECTORY", sourceDir);
-		folders.Set("DBUS_SESSION_BUS_ADDRESS", "");
-		// What the desktop libraries keep until exit is not ours.
-		files.Write("lsan.supp", "leak:libfontconfig.so\nleak:libpango\nleak:libcairo.so\nleak:libglib-2.0.so\n"
-		                         "leak:libgobject-2.0.so\nleak:libgio-2.0.so\nleak:libgtk-3.so\nleak:libgdk-3.so\n"
-		                         "leak:libharfbuzz.so\nleak:libfreetype.so\nleak:libdbus-1.so\nleak:libatk\n"
-		                         "leak:libatspi.so\nleak:libX11.so\n");
-		folders.Set("LSAN_OPTIONS", "suppressions=" + files.File("lsan.supp") + ":print_suppressions=0");
-	}
-	void TearDown() override
-	{
-		if (pid > 0) {
-			kill(pid, SIGKILL);
-			ExitStatusOf(pid, 5s);
-		}
 	}
 
 	// Starts the program on one page and answers its window's id, or empty.
 	std::string Start(const std::string& path, const std::string& title)
 	{
-		const char* argv[] = {TARNWICK_PROGRAM, path.c_str(), nullptr};
-		if (posix_spawn(&pid, TARNWICK_PROGRAM, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-			pid = -1;
+		if (!StartOn({path}))
 			return std::string();
-		}
 		return FindWindow(title);
 	}
 	static std::string FindWindow(const std::string& title)
@@ -140,16 +109,9 @@ protected:
 	{
 		for (const std::string& id : ids)
 			RunCommand("xdotool windowfocus --sync " + id + " key --delay 60 ctrl+w");
-		int status = ExitStatusOf(pid, 15s);
-		if (status >= 0)
-			pid = -1;
-		return status;
+		return Ended(15s);
 	}
 
-	Xvfb xvfb;
-	UserFolders folders;
-	TempFolder files;
-	pid_t pid = -1;
 	WindowPixels pixels;
 	std::string problem;
 };

@@ -1,3 +1,4 @@
+#include "ProgramEnvironment.h"
 #include "Xvfb.h"
 #include "system/Preferences.h"
 #include "tests/support/UserFolders.h"
@@ -33,17 +34,6 @@ std::string Trimmed(std::string text)
 	return text;
 }
 
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
-{
-	auto end = std::chrono::steady_clock::now() + limit;
-	while (!condition()) {
-		if (std::chrono::steady_clock::now() > end)
-			return false;
-		std::this_thread::sleep_for(50ms);
-	}
-	return true;
-}
-
 struct Geometry {
 	int x = -1, y = -1, width = -1, height = -1;
 };
@@ -76,31 +66,9 @@ const char* const page = "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><ti
 
 // The program on files of its own, with the user's folders pointed at
 // temporary ones.
-class EditorWindows : public ::testing::Test {
+class EditorWindows : public ProgramTest {
 protected:
-	EditorWindows()
-	{
-		if (const char* sourceDir = getenv("TARNWICK_SOURCE_DIR"))
-			folders.Set("TARNWICK_APP_DIRECTORY", sourceDir);
-		folders.Set("DBUS_SESSION_BUS_ADDRESS", "");
-		folders.Set("GDK_BACKEND", "x11");
-		folders.Set("NO_AT_BRIDGE", "1");
-		folders.Set("GSETTINGS_BACKEND", "memory");
-		folders.Set("GTK_IM_MODULE", "gtk-im-context-simple");
-		// What the desktop libraries keep until exit is not ours.
-		files.Write("lsan.supp", "leak:libfontconfig.so\nleak:libpango\nleak:libcairo.so\nleak:libglib-2.0.so\n"
-		                         "leak:libgobject-2.0.so\nleak:libgio-2.0.so\nleak:libgtk-3.so\nleak:libgdk-3.so\n"
-		                         "leak:libharfbuzz.so\nleak:libfreetype.so\nleak:libdbus-1.so\nleak:libatk\n"
-		                         "leak:libatspi.so\nleak:libX11.so\n");
-		folders.Set("LSAN_OPTIONS", "suppressions=" + files.File("lsan.supp") + ":print_suppressions=0");
-	}
-	~EditorWindows() override
-	{
-		if (pid > 0) {
-			kill(pid, SIGKILL);
-			waitpid(pid, nullptr, 0);
-		}
-	}
+	EditorWindows() { program.UseQuietDesktop(); }
 	void SetUp() override
 	{
 		if (!xvfb.Running())
@@ -111,15 +79,7 @@ protected:
 
 	bool Start(const std::vector<std::string>& paths)
 	{
-		std::vector<const char*> argv{TARNWICK_PROGRAM};
-		for (const std::string& path : paths)
-			argv.push_back(path.c_str());
-		argv.push_back(nullptr);
-		if (posix_spawn(&pid, TARNWICK_PROGRAM, nullptr, nullptr, const_cast<char**>(argv.data()), environ) != 0) {
-			pid = -1;
-			return false;
-		}
-		return true;
+		return StartOn(paths);
 	}
 
 	// A shown window by its whole title (a regular expression); empty
@@ -135,21 +95,6 @@ protected:
 		return WaitFor([&] { return TitleOf(id) == title; }, 10s);
 	}
 
-	// The process's exit status once it has ended, -1 while it runs on.
-	int Ended(std::chrono::milliseconds limit)
-	{
-		int status = -1;
-		bool ended = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, limit);
-		if (!ended)
-			return -1;
-		pid = -1;
-		return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-	}
-
-	Xvfb xvfb;
-	UserFolders folders;
-	TempFolder files;
-	pid_t pid = -1;
 };
 
 }  // namespace

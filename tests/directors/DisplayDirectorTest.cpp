@@ -6,14 +6,13 @@
 #include "dom/Document.h"
 #include "dom/Element.h"
 #include "dom/Text.h"
-#include "dom/XMLParser.h"
 #include "foundation/InternalException.h"
 #include "platform/HeadlessPlatform.h"
-#include "sources/DocumentSource.h"
 #include "sources/XMLFileSource.h"
 #include "style/DOMEditStylesheet.h"
 #include "system/System.h"
 #include "tests/actions/FakeActions.h"
+#include "tests/support/DocumentFixture.h"
 #include "tests/support/RecordingAlerts.h"
 #include "tests/support/UserFolders.h"
 
@@ -33,19 +32,9 @@ std::string Str(const String& text)
 
 // A document held in memory that counts its saves and answers the actions
 // it allows itself.
-class MemorySource : public DocumentSource {
+class AskingSource : public MemorySource {
 public:
-	explicit MemorySource(const std::string& xml)
-		: text(xml), document(XMLParser(string_slice(text.data(), (unsigned int) text.size())).Parse())
-	{
-	}
-	Document* GetDocument() override { return document.get(); }
-	string_slice GetWindowTitle() override { return "memory"; }
-	bool Save() override
-	{
-		saves++;
-		return true;
-	}
+	using MemorySource::MemorySource;
 	String FunctionCall(String function, String args, StyleScriptable* context) override
 	{
 		if (function != "actionAllowed")
@@ -55,13 +44,8 @@ public:
 		return args == "Send()" ? String("true") : String();
 	}
 
-	int saves = 0;
 	std::string askedWith;
 	StyleScriptable* askedBy = nullptr;
-
-private:
-	std::string text;
-	std::unique_ptr<Document> document;
 };
 
 // A director without a window: it records what it is asked to draw.
@@ -128,17 +112,16 @@ const char* styles = "<stylesheet>"
                      "<element name='em' display='inline'/>"
                      "</stylesheet>";
 
-class DisplayDirectorTest : public testing::Test {
+class DisplayDirectorTest : public PlatformFixture<> {
 protected:
-	DisplayDirectorTest() : previous(Platform::Install(&platform)), styleSource(styles), stylesheet(styleSource.GetDocument())
+	DisplayDirectorTest() : styleSource(styles), stylesheet(styleSource.GetDocument())
 	{
-		Open(std::make_unique<MemorySource>("<doc><p>Some <em>text</em></p></doc>"));
+		Open(std::make_unique<AskingSource>("<doc><p>Some <em>text</em></p></doc>"));
 	}
 	~DisplayDirectorTest() override
 	{
 		director.reset();
 		source.reset();
-		Platform::Install(previous);
 	}
 
 	void Open(std::unique_ptr<DocumentSource> newSource)
@@ -147,7 +130,7 @@ protected:
 		source = std::move(newSource);
 		director = std::make_unique<HeadlessDirector>(source.get(), &stylesheet);
 	}
-	MemorySource* Memory() { return static_cast<MemorySource*>(source.get()); }
+	AskingSource* Memory() { return static_cast<AskingSource*>(source.get()); }
 	void Type(const char* letters) { director->DoAction(new TypingAction(typed, letters)); }
 	void Backspace() { director->DoAction(new TypingAction(typed, "")); }
 	std::string Allowed(const char* action)
@@ -155,8 +138,6 @@ protected:
 		return Str(director->FunctionCall("actionAllowed", action, &caller));
 	}
 
-	HeadlessPlatform platform;
-	Platform* previous;
 	MemorySource styleSource;
 	DOMEditStylesheet stylesheet;
 	StyleScriptable caller;

@@ -11,11 +11,8 @@
 #include "dom/DOMUtils.h"
 #include "dom/Document.h"
 #include "dom/Element.h"
-#include "dom/XMLParser.h"
 #include "selection/Selection.h"
-#include "sources/DocumentSource.h"
-#include "system/Preferences.h"
-#include "tests/support/UserFolders.h"
+#include "tests/support/DocumentFixture.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -24,50 +21,15 @@
 
 namespace {
 
-class MemorySource : public DocumentSource {
-public:
-	explicit MemorySource(const std::string& xml)
-		: text(xml), document(XMLParser(string_slice(text.data(), (unsigned int) text.size())).Parse())
-	{
-	}
-	Document* GetDocument() override { return document.get(); }
-	string_slice GetWindowTitle() override { return "memory"; }
-	bool Save() override { return true; }
-
-private:
-	std::string text;
-	std::unique_ptr<Document> document;
-};
-
-class DocumentView final : public View {
-public:
-	using View::View;
-};
-
 // A real document in a window that is never shown: clicks and keys take
 // the road a user's would, through the display tree's own searches.
-class EditingRoadTest : public testing::Test {
+class EditingRoadTest : public WindowFixture<WindowDirector, ScriptedPlatform> {
 protected:
-	EditingRoadTest() : previous(Platform::Install(&platform))
+	EditingRoadTest()
 	{
-		if (const char* sourceDir = getenv("TARNWICK_SOURCE_DIR"))
-			folders.Set("TARNWICK_APP_DIRECTORY", sourceDir);
-		window = new Window(Rectangle(100, 50, 599, 449), "test");
-		auto* native = new NativeView(window->Bounds(), "TarnwickView", NativeView::followAllSides,
-		                              NativeView::willDraw | NativeView::frameEvents);
-		window->AddChild(native);
-		view = new DocumentView(native);
-		source = new MemorySource("<html><body><p>Hello world</p>"
-		                          "<p>Follow <a href='https://example.org/x'>this link</a> now.</p></body></html>");
-		director = std::make_unique<WindowDirector>(source, view, window);
-	}
-	~EditingRoadTest() override
-	{
-		director.reset();
-		delete view;
-		delete window;
-		Preferences::DeletePreferences();
-		Platform::Install(previous);
+		source = OpenWindow(new MemorySource("<html><body><p>Hello world</p>"
+		                                     "<p>Follow <a href='https://example.org/x'>this link</a> now.</p></body></html>"),
+		                    Rectangle(100, 50, 599, 449));
 	}
 
 	Element* Paragraph(int index)
@@ -105,13 +67,7 @@ protected:
 		director->KeyDown(key);
 	}
 
-	ScriptedPlatform platform;
-	Platform* previous;
-	UserFolders folders;
-	Window* window = nullptr;
-	DocumentView* view = nullptr;
 	MemorySource* source = nullptr;
-	std::unique_ptr<WindowDirector> director;
 };
 
 }  // namespace

@@ -9,14 +9,11 @@
 #include "app/WindowDirector.h"
 #include "dom/DOMException.h"
 #include "dom/Document.h"
-#include "dom/XMLParser.h"
 #include "foundation/InternalException.h"
 #include "platform/HeadlessPlatform.h"
-#include "sources/DocumentSource.h"
-#include "system/Preferences.h"
 #include "system/System.h"
+#include "tests/support/DocumentFixture.h"
 #include "tests/support/RecordingAlerts.h"
-#include "tests/support/UserFolders.h"
 
 #include <atomic>
 #include <chrono>
@@ -34,26 +31,6 @@ std::string Str(const String& text)
 {
 	return std::string(text.data(), text.length());
 }
-
-class MemorySource : public DocumentSource {
-public:
-	explicit MemorySource(const std::string& xml)
-		: text(xml), document(XMLParser(string_slice(text.data(), (unsigned int) text.size())).Parse())
-	{
-	}
-	Document* GetDocument() override { return document.get(); }
-	string_slice GetWindowTitle() override { return "memory"; }
-	bool Save() override { return true; }
-
-private:
-	std::string text;
-	std::unique_ptr<Document> document;
-};
-
-class DocumentView final : public View {
-public:
-	using View::View;
-};
 
 // A window director whose tree answers the searches from the test.
 class TrackingDirector : public WindowDirector {
@@ -76,43 +53,19 @@ void RunScroll(WindowDirector* director)
 		director->ScrollMessageReceived();
 }
 
-class SelectionTrackingTest : public testing::Test {
+class SelectionTrackingTest : public WindowFixture<TrackingDirector, ScriptedPlatform> {
 protected:
-	SelectionTrackingTest() : previous(Platform::Install(&platform))
-	{
-		if (const char* sourceDir = getenv("TARNWICK_SOURCE_DIR"))
-			folders.Set("TARNWICK_APP_DIRECTORY", sourceDir);
-		Open(Paragraphs(3));
-	}
+	SelectionTrackingTest() { Open(Paragraphs(3)); }
 	~SelectionTrackingTest() override
 	{
 		director.reset();
 		EXPECT_EQ(log.alive, 0) << "every selection, destination and hotspot goes with its director";
-		delete view;
-		delete window;
-		Preferences::DeletePreferences();
-		Platform::Install(previous);
 	}
 
 	void Open(const std::string& xml)
 	{
-		director.reset();
-		delete view;
-		delete window;
-		window = new Window(Rectangle(100, 50, 499, 349), "test");
-		auto* native = new NativeView(window->Bounds(), "TarnwickView", NativeView::followAllSides,
-		                              NativeView::willDraw | NativeView::frameEvents);
-		window->AddChild(native);
-		view = new DocumentView(native);
-		director = std::make_unique<TrackingDirector>(new MemorySource(xml), view, window);
+		OpenWindow(new MemorySource(xml));
 		root = director->UseScriptedRoot(log);
-	}
-	static std::string Paragraphs(int count)
-	{
-		std::string body;
-		for (int i = 0; i < count; i++)
-			body += "<p>A paragraph long enough to fill a line or two of the window.</p>";
-		return "<html><body>" + body + "</body></html>";
 	}
 
 	// Selects a new fake selection with document bounds.
@@ -140,13 +93,7 @@ protected:
 	// View coordinates of a document point.
 	BPoint View(float x, float y) { return director->DocToView(BPoint(x, y)); }
 
-	ScriptedPlatform platform;
-	Platform* previous;
-	UserFolders folders;
 	FakeLog log;
-	Window* window = nullptr;
-	DocumentView* view = nullptr;
-	std::unique_ptr<TrackingDirector> director;
 	ScriptedRoot* root = nullptr;
 };
 

@@ -12,16 +12,14 @@
 #include "dom/Document.h"
 #include "dom/Element.h"
 #include "dom/Text.h"
-#include "dom/XMLParser.h"
 #include "foundation/Error.h"
 #include "foundation/OSException.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/HeadlessWindowPeer.h"
-#include "sources/DocumentSource.h"
 #include "tests/actions/FakeActions.h"
 #include "system/Preferences.h"
+#include "tests/support/DocumentFixture.h"
 #include "tests/support/RecordingAlerts.h"
-#include "tests/support/UserFolders.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -32,15 +30,10 @@
 
 namespace {
 
-class MemorySource : public DocumentSource {
+// A document whose saves can fail, be refused or name it anew.
+class SavingSource : public MemorySource {
 public:
-	MemorySource(const std::string& xml, bool closesOnSpace)
-		: text(xml), document(XMLParser(string_slice(text.data(), (unsigned int) text.size())).Parse()),
-		  closesOnSpace(closesOnSpace)
-	{
-	}
-	Document* GetDocument() override { return document.get(); }
-	string_slice GetWindowTitle() override { return string_slice(title.c_str()); }
+	SavingSource(const std::string& xml, bool closesOnSpace) : MemorySource(xml), closesOnSpace(closesOnSpace) {}
 	bool Save() override
 	{
 		saves++;
@@ -55,23 +48,14 @@ public:
 	bool CanCloseOnSpacebar() override { return closesOnSpace; }
 	void AttachedToDirector(DisplayDirector*) override { attachments++; }
 
-	int saves = 0;
 	int attachments = 0;
-	std::string title = "memory";
 	// A new document's first save names it after its file.
 	std::string titleAfterSave;
 	bool refuseSaves = false;
 	bool failSaves = false;
 
 private:
-	std::string text;
-	std::unique_ptr<Document> document;
 	bool closesOnSpace;
-};
-
-class DocumentView final : public View {
-public:
-	using View::View;
 };
 
 // Counts whole frames and what asks the window to close.
@@ -90,38 +74,13 @@ public:
 };
 
 // A window that is never shown: the test's thread plays the window's.
-class WindowDirectorTest : public testing::Test {
+class WindowDirectorTest : public WindowFixture<CountingDirector> {
 protected:
-	WindowDirectorTest() : previous(Platform::Install(&platform))
-	{
-		if (const char* sourceDir = getenv("TARNWICK_SOURCE_DIR"))
-			folders.Set("TARNWICK_APP_DIRECTORY", sourceDir);
-	}
-	~WindowDirectorTest() override
-	{
-		director.reset();
-		delete view;
-		delete window;
-		Preferences::DeletePreferences();
-		Platform::Install(previous);
-	}
+	~WindowDirectorTest() override { CloseWindow(); }
 
 	void Open(const std::string& xml, bool closesOnSpace = false)
 	{
-		window = new Window(Rectangle(100, 50, 499, 349), "test");
-		auto* native = new NativeView(window->Bounds(), "TarnwickView", NativeView::followAllSides,
-		                              NativeView::willDraw | NativeView::frameEvents);
-		window->AddChild(native);
-		view = new DocumentView(native);
-		source = new MemorySource(xml, closesOnSpace);
-		director = std::make_unique<CountingDirector>(source, view, window);
-	}
-	static std::string Paragraphs(int count)
-	{
-		std::string body;
-		for (int i = 0; i < count; i++)
-			body += "<p>A paragraph long enough to fill a line or two of the window.</p>";
-		return "<html><body>" + body + "</body></html>";
+		source = OpenWindow(new SavingSource(xml, closesOnSpace));
 	}
 	void Key(string_slice key, int modifiers = 0)
 	{
@@ -145,13 +104,7 @@ protected:
 	}
 	int PageAmount() const { return view->Height() - 2 * director->GetVMargin() - WindowDirector::PageScrollOverlap; }
 
-	HeadlessPlatform platform;
-	Platform* previous;
-	UserFolders folders;
-	Window* window = nullptr;
-	DocumentView* view = nullptr;
-	MemorySource* source = nullptr;
-	std::unique_ptr<CountingDirector> director;
+	SavingSource* source = nullptr;
 	std::string typed;
 };
 
@@ -463,9 +416,7 @@ TEST_F(WindowDirectorTest, ClosingADirtyDocumentAsks)
 	for (const Case& c : {Case{0, false, false, 0}, Case{1, false, true, 0}, Case{2, false, true, 1}, Case{2, true, false, 1}}) {
 		RecordingAlerts alerts;
 		alerts.Answer(c.answer);
-		director.reset();
-		delete view;
-		delete window;
+		CloseWindow();
 		Open(Paragraphs(1));
 		source->refuseSaves = c.refuseSave;
 		director->DoAction(new TypingAction(typed, "a"));

@@ -1,10 +1,6 @@
 #include "DisplayFixture.h"
 #include "display/TextDisplayNode.h"
 #include "dom/Text.h"
-#include "style/CompositeStylesheet.h"
-#include "tests/support/UserFolders.h"
-
-#include <cstdlib>
 
 namespace {
 
@@ -24,25 +20,9 @@ void ShownTexts(DisplayNode* node, std::string& out)
 // The shipped XHTML stylesheet, read from the source tree.
 class HtmlStylesheetTest : public DisplayTest {
 protected:
-	HtmlStylesheetTest()
-	{
-		if (const char* sourceDir = getenv("TARNWICK_SOURCE_DIR"))
-			folders.Set("TARNWICK_APP_DIRECTORY", sourceDir);
-		CompositeStylesheet::ForgetStatics();
-	}
-	~HtmlStylesheetTest() override
-	{
-		director.reset();
-		CompositeStylesheet::ForgetStatics();
-	}
+	HtmlStylesheetTest() { UseShippedStylesheets(); }
 
-	void ShowHtml(const std::string& xml)
-	{
-		source = std::make_unique<StringSource>(xml);
-		director = std::make_unique<RenderDirector>(source.get(), 800);
-	}
-
-	UserFolders folders;
+	void ShowHtml(const std::string& xml) { ShowDocument(xml, 800 - 2 * RenderDirector::pageHMargin); }
 };
 
 TEST_F(HtmlStylesheetTest, ShowsTheTitleAndNothingABrowserHides)

@@ -165,9 +165,8 @@ TEST_F(DisplayTest, FontSizeInEmIsRelativeToTheParentFont)
 
 TEST_F(DisplayTest, MissingFontFamilyIsAnInternalError)
 {
-	styleSource = std::make_unique<StringSource>("<stylesheet><element name='doc' display='block'/></stylesheet>");
-	stylesheet = std::make_unique<DOMEditStylesheet>(styleSource->GetDocument());
-	source = std::make_unique<StringSource>("<doc>x</doc>");
+	UseStylesheet("<stylesheet><element name='doc' display='block'/></stylesheet>");
+	source = std::make_unique<MemorySource>("<doc>x</doc>");
 	try {
 		RenderDirector failing(source.get(), 400, stylesheet.get());
 		FAIL() << "no error";

@@ -3,14 +3,15 @@
 #include "RecordingCanvas.h"
 #include "app/Bitmap.h"
 #include "app/RenderDirector.h"
+#include "display/DisplayTreeDump.h"
 #include "display/DocumentDisplayNode.h"
 #include "display/ElementDisplayNode.h"
 #include "display/TextDisplayNode.h"
 #include "dom/Document.h"
 #include "dom/Element.h"
-#include "style/DOMEditStylesheet.h"
-#include "tests/display/DisplayFixture.h"
+#include "tests/support/DocumentFixture.h"
 #include "tests/support/RecordingAlerts.h"
+#include "tests/support/RectText.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -27,50 +28,25 @@ public:
 	std::vector<std::string> actions;
 };
 
-inline std::string RectText(const Rectangle& r)
-{
-	std::ostringstream out;
-	out << r.left << "," << r.top << "," << r.right << "," << r.bottom;
-	return out.str();
-}
-
 // Documents laid out with the fixed-metric test font (16 px: 8 px per
 // character and space, ascent 11, descent 3, lines 13 apart), drawn into
 // recording canvases.
-class HotspotFixture : public ::testing::Test {
+class HotspotFixture : public DocumentFixture<RecordingPlatform, ActionRecordingDirector> {
 protected:
-	static constexpr const char* baseStyles =
-		"<element name='#default' font-family='Tarnwick Test Fixed' font-size='16px' color='black'/>";
-
-	HotspotFixture() : previous(Platform::Install(&platform)) {}
-	~HotspotFixture() override
-	{
-		director.reset();
-		source.reset();
-		stylesheet.reset();
-		styleSource.reset();
-		Platform::Install(previous);
-	}
-
 	void Show(const std::string& xml, const std::string& styles, int width)
 	{
-		director.reset();
-		styleSource = std::make_unique<StringSource>(std::string("<stylesheet>") + baseStyles + styles + "</stylesheet>");
-		stylesheet = std::make_unique<DOMEditStylesheet>(styleSource->GetDocument());
-		source = std::make_unique<StringSource>(xml);
-		director = std::make_unique<ActionRecordingDirector>(source.get(), width + 2 * RenderDirector::pageHMargin,
-		                                                     stylesheet.get());
+		UseFixedFont(styles);
+		ShowDocument(xml, width);
 	}
 
 	// Under the shipped stylesheet of the root element's name.
 	void ShowShipped(const std::string& xml, int width)
 	{
 		director.reset();
-		source = std::make_unique<StringSource>(xml);
-		director = std::make_unique<ActionRecordingDirector>(source.get(), width + 2 * RenderDirector::pageHMargin);
+		stylesheet.reset();
+		ShowDocument(xml, width);
 	}
 
-	Document* Doc() { return source->GetDocument(); }
 	DocumentDisplayNode* Root() { return director->GetDocDisplayNode(); }
 
 	// The display of the first element of that name.
@@ -104,11 +80,5 @@ protected:
 		return static_cast<RecordingCanvas*>(bitmap.NativeBitmap())->strokes;
 	}
 
-	RecordingPlatform platform;
-	Platform* previous;
 	RecordingAlerts alerts;
-	std::unique_ptr<StringSource> styleSource;
-	std::unique_ptr<DOMEditStylesheet> stylesheet;
-	std::unique_ptr<StringSource> source;
-	std::unique_ptr<ActionRecordingDirector> director;
 };

@@ -13,16 +13,15 @@
 #include "display/TextDisplayNode.h"
 #include "dom/Document.h"
 #include "dom/Element.h"
-#include "dom/XMLParser.h"
 #include "foundation/DisplayableException.h"
 #include "foundation/OSException.h"
 #include "platform/HeadlessPlatform.h"
 #include "selection/Hotspot.h"
-#include "sources/DocumentSource.h"
 #include "style/CompositeStylesheet.h"
 #include "system/Preferences.h"
 #include "system/System.h"
 #include "tests/actions/FakeActions.h"
+#include "tests/support/DocumentFixture.h"
 #include "tests/support/RecordingAlerts.h"
 #include "tests/support/UserFolders.h"
 #include "tests/support/ExpectedFile.h"
@@ -41,38 +40,6 @@ std::string Str(const String& s)
 {
 	return std::string(s.data(), s.length());
 }
-
-std::string SourceDir()
-{
-	const char* dir = getenv("TARNWICK_SOURCE_DIR");
-	return dir ? dir : "";
-}
-
-class MemorySource : public DocumentSource {
-public:
-	explicit MemorySource(const std::string& xml)
-		: text(xml), document(XMLParser(string_slice(text.data(), (unsigned int) text.size())).Parse())
-	{
-	}
-	Document* GetDocument() override { return document.get(); }
-	string_slice GetWindowTitle() override { return "memory"; }
-	bool Save() override
-	{
-		saves++;
-		return true;
-	}
-
-	int saves = 0;
-
-private:
-	std::string text;
-	std::unique_ptr<Document> document;
-};
-
-class DocumentView final : public View {
-public:
-	using View::View;
-};
 
 // Records the commands that reach the window and keeps pastes and closes
 // from needing a selection or a real window.
@@ -112,50 +79,26 @@ public:
 	std::vector<std::string> calls;
 };
 
-class MenuTest : public testing::Test {
+class MenuTest : public WindowFixture<RecordingDirector> {
 protected:
-	MenuTest() : previous(Platform::Install(&platform))
-	{
-		UseAppDirectory(SourceDir());
-		System::SetApplication(&app);
-	}
+	MenuTest() { System::SetApplication(&app); }
 	~MenuTest() override
 	{
-		director.reset();
-		delete view;
-		delete window;
+		CloseWindow();
 		System::SetApplication(nullptr);
-		Preferences::DeletePreferences();
-		CompositeStylesheet::ForgetStatics();
-		Platform::Install(previous);
 	}
 
-	void UseAppDirectory(const std::string& dir)
-	{
-		folders.Set("TARNWICK_APP_DIRECTORY", dir);
-		// The shared default layer comes from the data folder.
-		CompositeStylesheet::ForgetStatics();
-	}
 	// A data folder that has only a default stylesheet, with the test font.
 	static void WriteFixedFontDefaults(const TempFolder& data)
 	{
 		std::filesystem::create_directories(data.File("Stylesheets"));
-		data.Write("Stylesheets/#default", "<stylesheet><element name='#default' font-family='Tarnwick Test Fixed' "
-		                                   "font-size='16px' color='black'/></stylesheet>");
+		data.Write("Stylesheets/#default", std::string("<stylesheet>") + testFontStyle + "</stylesheet>");
 	}
 	void Open(const std::string& xml = "<html><body><p>Some text.</p></body></html>")
 	{
 		OpenOn(source = new MemorySource(xml));
 	}
-	void OpenOn(DocumentSource* documentSource)
-	{
-		window = new Window(Rectangle(100, 50, 599, 449), "test");
-		auto* native = new NativeView(window->Bounds(), "TarnwickView", NativeView::followAllSides,
-		                              NativeView::willDraw | NativeView::frameEvents);
-		window->AddChild(native);
-		view = new DocumentView(native);
-		director = std::make_unique<RecordingDirector>(documentSource, view, window);
-	}
+	void OpenOn(DocumentSource* documentSource) { OpenWindow(documentSource, Rectangle(100, 50, 599, 449)); }
 	void Key(string_slice key, int modifiers)
 	{
 		view->SetCurModifiers(modifiers);
@@ -216,16 +159,10 @@ protected:
 	void Click(BPoint point) { director->MouseDown((int) point.x, (int) point.y); }
 	rgb_color Pixel(int x, int y) { return HeadlessPlatform::PeerOf(window).FrontBuffer().PixelAt(x, y); }
 
-	HeadlessPlatform platform;
-	Platform* previous;
-	UserFolders folders;
 	FakeApp app;
 	// What the actions done in a test write; they outlive the test body.
 	Log log;
-	Window* window = nullptr;
-	DocumentView* view = nullptr;
 	MemorySource* source = nullptr;
-	std::unique_ptr<RecordingDirector> director;
 };
 
 bool IsBorderGreen(rgb_color c)

@@ -26,19 +26,6 @@ class NodeActionTest : public EditTest {
 protected:
 	void SetUp() override { Show("<doc><p>one <em id='e'>two</em> three</p><p>four</p></doc>"); }
 
-	void ExpectDoUndoRedo(Action* action, const std::string& done)
-	{
-		const std::string original = Xml();
-		Perform(action);
-		EXPECT_EQ(Xml(), done);
-		ExpectDisplayFollowsDocument();
-		Undo();
-		EXPECT_EQ(Xml(), original);
-		ExpectDisplayFollowsDocument();
-		Redo();
-		EXPECT_EQ(Xml(), done);
-		ExpectDisplayFollowsDocument();
-	}
 	Element* First() { return ElementAt({0}); }
 	Element* Second() { return ElementAt({1}); }
 	Element* Em() { return ElementAt({0, 1}); }

@@ -15,25 +15,18 @@
 #include "selection/BlockElementSelection.h"
 #include "selection/GlyphsSelection.h"
 #include "selection/InlineElementSelection.h"
-#include "style/DOMEditStylesheet.h"
 #include "tests/directors/ScriptedPointer.h"
-#include "tests/display/DisplayFixture.h"
 #include "tests/hotspots/RecordingCanvas.h"
+#include "tests/support/DocumentFixture.h"
 #include "tests/support/CaretText.h"
 #include "tests/support/RecordingAlerts.h"
+#include "tests/support/RectText.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
-
-inline std::string RectText(const Rectangle& r)
-{
-	std::ostringstream out;
-	out << r.left << "," << r.top << "," << r.right << "," << r.bottom;
-	return out.str();
-}
 
 // A scripted pointer, and canvases that record their strokes as text.
 class RangePlatform : public ScriptedPlatform {
@@ -42,11 +35,6 @@ public:
 	{
 		return std::make_unique<RecordingCanvas>(pixelWidth, pixelHeight);
 	}
-};
-
-class InputView final : public View {
-public:
-	using View::View;
 };
 
 // A director without a window of its own that reads the pointer, the
@@ -67,10 +55,9 @@ private:
 // Documents in the fixed test font (8 px a character and a space, ascent
 // 11, lines 13 apart), 400 px wide, clicked, dragged and typed at as a
 // window does it.
-class RangeTest : public ::testing::Test {
+class RangeTest : public DocumentFixture<RangePlatform, PointerDirector> {
 protected:
 	static constexpr const char* styles =
-		"<element name='#default' font-family='Tarnwick Test Fixed' font-size='16px' color='black'/>"
 		"<element name='doc' display='block'/>"
 		"<element name='p' display='block' margin-bottom='10px'/>"
 		"<element name='em' display='inline'/>"
@@ -78,32 +65,19 @@ protected:
 		"<element name='q' display='inline'><display-contents>\"<all-contents/>\"</display-contents></element>"
 		"<element name='label' display='block'><display-contents>Name: <all-contents/></display-contents></element>";
 
-	RangeTest() : previous(Platform::Install(&platform)) {}
 	~RangeTest() override
 	{
 		director.reset();
-		delete view;
-		delete window;
-		source.reset();
-		stylesheet.reset();
-		styleSource.reset();
-		Platform::Install(previous);
+		input.reset();
 	}
 
 	void Open(const std::string& xml, int width = 400)
 	{
 		director.reset();
-		delete view;
-		delete window;
-		window = new Window(Rectangle(0, 0, 599, 399), "ranges");
-		auto* native = new NativeView(window->Bounds(), "view", NativeView::followAllSides, NativeView::willDraw);
-		window->AddChild(native);
-		view = new InputView(native);
-		styleSource = std::make_unique<StringSource>(std::string("<stylesheet>") + styles + "</stylesheet>");
-		stylesheet = std::make_unique<DOMEditStylesheet>(styleSource->GetDocument());
-		source = std::make_unique<StringSource>(xml);
-		director = std::make_unique<PointerDirector>(source.get(), width + 2 * RenderDirector::pageHMargin,
-		                                             stylesheet.get(), view);
+		input = std::make_unique<HeadlessWindow>(Rectangle(0, 0, 599, 399), "ranges", "view", NativeView::willDraw);
+		view = input->view;
+		UseFixedFont(styles);
+		ShowDocument(xml, width, view);
 	}
 
 	// A press and release at the point, or a press there, a move along the
@@ -153,14 +127,6 @@ protected:
 	void Undo() { director->Undo(); }
 	void Redo() { director->Redo(); }
 
-	Document* Doc() { return source->GetDocument(); }
-	std::string Xml()
-	{
-		XMLStringWriter writer(Doc()->DocumentElement());
-		writer.Write();
-		String text = writer.GetString();
-		return std::string(text.data(), text.length());
-	}
 	Selection* Current() { return director->GetSelection(); }
 	std::string Selected() { return Describe(Current()); }
 
@@ -200,13 +166,8 @@ protected:
 		return static_cast<RecordingCanvas*>(bitmap.NativeBitmap())->strokes;
 	}
 
-	RangePlatform platform;
-	Platform* previous;
 	RecordingAlerts alerts;
-	Window* window = nullptr;
-	InputView* view = nullptr;
-	std::unique_ptr<StringSource> styleSource;
-	std::unique_ptr<DOMEditStylesheet> stylesheet;
-	std::unique_ptr<StringSource> source;
-	std::unique_ptr<PointerDirector> director;
+	// The window the pointer, modifiers and clicks are read from.
+	std::unique_ptr<HeadlessWindow> input;
+	DocumentView* view = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "platform/HeadlessPlatform.h"
 #include "system/System.h"
 #include "foundation/OSException.h"
+#include "tests/support/PlatformFixture.h"
 #include "tests/support/StringPrinting.h"
 #include "tests/support/UserFolders.h"
 
@@ -13,18 +14,8 @@
 
 namespace {
 
-class DesktopServices : public ::testing::Test {
+class DesktopServices : public HeadlessTest {
 protected:
-	DesktopServices()
-		: previous(Platform::Install(&platform)), previousAlerts(AlertHandler::Install(&platform.Alerts()))
-	{
-	}
-	~DesktopServices() override
-	{
-		AlertHandler::Install(previousAlerts);
-		Platform::Install(previous);
-	}
-
 	// Skips the test where the temporary folder keeps no user attributes.
 	bool AttributesWork(const std::string& file)
 	{
@@ -47,9 +38,6 @@ protected:
 	}
 
 	UserFolders folders;
-	HeadlessPlatform platform;
-	Platform* previous;
-	AlertHandler* previousAlerts;
 };
 
 TEST_F(DesktopServices, OnlyWebMailAndNewsLinksAreHandedOn)

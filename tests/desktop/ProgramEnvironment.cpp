@@ -1,0 +1,73 @@
+#include "ProgramEnvironment.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+ProgramEnvironment::ProgramEnvironment()
+{
+	if (const char* sourceDir = getenv("TARNWICK_SOURCE_DIR"))
+		folders.Set("TARNWICK_APP_DIRECTORY", sourceDir);
+	folders.Set("DBUS_SESSION_BUS_ADDRESS", "");
+	files.Write("lsan.supp", "leak:libfontconfig.so\nleak:libpango\nleak:libcairo.so\nleak:libglib-2.0.so\n"
+	                         "leak:libgobject-2.0.so\nleak:libgio-2.0.so\nleak:libgtk-3.so\nleak:libgdk-3.so\n"
+	                         "leak:libharfbuzz.so\nleak:libfreetype.so\nleak:libdbus-1.so\nleak:libatk\n"
+	                         "leak:libatspi.so\nleak:libX11.so\n");
+	folders.Set("LSAN_OPTIONS", "suppressions=" + files.File("lsan.supp") + ":print_suppressions=0");
+}
+
+void ProgramEnvironment::UseQuietDesktop()
+{
+	folders.Set("GDK_BACKEND", "x11");
+	folders.Set("NO_AT_BRIDGE", "1");
+	folders.Set("GSETTINGS_BACKEND", "memory");
+	folders.Set("GTK_IM_MODULE", "gtk-im-context-simple");
+}
+
+int WaitForExit(pid_t pid, std::chrono::milliseconds limit)
+{
+	auto end = std::chrono::steady_clock::now() + limit;
+	for (;;) {
+		int status = 0;
+		if (waitpid(pid, &status, WNOHANG) == pid)
+			return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+		if (std::chrono::steady_clock::now() >= end)
+			return -1;
+		std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	}
+}
+
+pid_t StartProgram(const std::vector<std::string>& paths)
+{
+	std::vector<const char*> argv{TARNWICK_PROGRAM};
+	for (const std::string& path : paths)
+		argv.push_back(path.c_str());
+	argv.push_back(nullptr);
+	pid_t pid = -1;
+	if (posix_spawn(&pid, TARNWICK_PROGRAM, nullptr, nullptr, const_cast<char**>(argv.data()), environ) != 0)
+		return -1;
+	return pid;
+}
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+	auto end = std::chrono::steady_clock::now() + limit;
+	while (!condition()) {
+		if (std::chrono::steady_clock::now() > end)
+			return false;
+		std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	}
+	return true;
+}
+
+ProgramTest::~ProgramTest()
+{
+	if (pid > 0 && WaitForExit(pid, std::chrono::milliseconds(0)) < 0) {
+		kill(pid, SIGKILL);
+		WaitForExit(pid, std::chrono::seconds(5));
+	}
+}
