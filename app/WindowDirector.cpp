@@ -18,6 +18,7 @@
 #include "display/BlockDrawContext.h"
 #include "display/DocumentDisplayNode.h"
 #include "dom/DOMException.h"
+#include "dom/DOMUtils.h"
 #include "dom/Document.h"
 #include "dom/Element.h"
 #include "dom/InvalidXMLException.h"
@@ -604,6 +605,12 @@ void WindowDirector::ScreenChanged()
 void WindowDirector::DocTypeChanged()
 {
 	ClearDisplayNodes();
+	// The children moved under the new root keep the displays they had
+	// under the old one, made for the old stylesheet: the tree is built
+	// afresh, not from them.
+	Document* document = GetDocSource()->GetDocument();
+	for (Node* node = document; node; node = DOMUtils::NextInTree(node, document))
+		delete dynamic_cast<DisplayNode*>(node->GetChangeClient());
 	ChooseStylesheet();
 	// The source was told of this director when the window was made; the
 	// edit that replaced the root is still running.

@@ -5,7 +5,9 @@
 #include "display/DisplayTreeDump.h"
 #include "display/TextDisplayNode.h"
 #include "dom/Document.h"
+#include "dom/Element.h"
 #include "dom/Text.h"
+#include "style/EditStylesheet.h"
 #include "tests/support/MemorySource.h"
 
 #include <memory>
@@ -41,6 +43,15 @@ inline bool ShowsBlankLooseText(DisplayNode* node)
 	return false;
 }
 
+// An element the stylesheet does not show: its texts need no display (a
+// page's head once the root is renamed and another stylesheet applies).
+inline bool IsHiddenElement(Node* node, DisplayDirector* director)
+{
+	auto* element = dynamic_cast<Element*>(node);
+	EditStylesheet* stylesheet = director ? director->GetStylesheet() : nullptr;
+	return element && stylesheet && stylesheet->PropertyForElement("display", element->TagName()) == "none";
+}
+
 // The DOM texts with something to show that have no display in the tree.
 inline std::string UnshownTexts(Node* node, DisplayDirector* director)
 {
@@ -53,7 +64,7 @@ inline std::string UnshownTexts(Node* node, DisplayDirector* director)
 				unshown += "[" + std::string(data.begin(), data.end()) + "]";
 			}
 		}
-		else
+		else if (!IsHiddenElement(child, director))
 			unshown += UnshownTexts(child, director);
 	}
 	return unshown;
