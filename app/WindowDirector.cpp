@@ -641,7 +641,7 @@ float WindowDirector::GetVisibleProportion()
 void WindowDirector::SetScrollTarget(float target)
 {
 	scrollTarget = (int) target;
-	precisePos = (float) scrollPos;
+	precisePos = scrollPos;
 	ContinueScrolling();
 }
 
@@ -693,7 +693,7 @@ bool WindowDirector::DoScrollStep()
 		}
 	}
 	ScrollDocumentTo((int) std::floor(next + 0.5));
-	precisePos = (float) next;
+	precisePos = next;
 	// An end stops the scroll only when the target lies at or past it: a
 	// first half-pixel step away from an end rounds back onto it.
 	if ((scrollPos == 0 && scrollTarget <= 0) || (scrollPos == LastScrollPos() && scrollTarget >= scrollPos))

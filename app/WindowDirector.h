@@ -180,7 +180,9 @@ private:
 
 	int scrollPos = 0;
 	int scrollTarget = 0;
-	float precisePos = 0;
+	// Wider than a float: past 2^23 pixels a float cannot hold the
+	// half-pixel steps that end a scroll.
+	double precisePos = 0;
 	bool stepScheduled = false;
 	bool messagePending = false;
 	// The menu's items show what was allowed before the last change.

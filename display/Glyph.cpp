@@ -16,7 +16,10 @@ bool Glyph::ShouldDraw(GlyphDrawContext* context) const
 
 void Glyph::DrawText(GlyphDrawContext* context, string_slice text) const
 {
-	if (!ShouldDraw(context))
+	// A long line runs far out of the view to the right: its glyphs there
+	// are neither measured nor drawn (a line height's room for a slanted
+	// face leaning back into view).
+	if (!ShouldDraw(context) || context->x + x - context->font->LineHeight() > context->right)
 		return;
 	context->view->MovePenTo(context->x + x, context->y + y + context->font->Ascent());
 	context->view->DrawString(text);

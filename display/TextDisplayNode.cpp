@@ -155,7 +155,8 @@ void TextDisplayNode::InlineDraw(InlineDrawContext* context)
 		throw InternalException("TextDisplayNode::UpdateProperties() not called before draw.");
 	context->view->SetFont(font.get());
 	context->view->SetHighColor(color);
-	GlyphDrawContext glyphContext(context->x, context->y, context->view, font.get(), context->top, context->bottom);
+	GlyphDrawContext glyphContext(context->x, context->y, context->view, font.get(), context->top, context->bottom,
+	                              (int) context->view->Bounds().right);
 	for (Glyph* glyph : glyphs)
 		glyph->Draw(&glyphContext);
 }

@@ -111,34 +111,146 @@ PangoLayout* PangoFace::MakeLayout(string_slice text) const
 
 float PangoFace::Width(string_slice text) const
 {
+	if (text.length() > longText)
+		return (float) Pieces(text).back().second;
+	return ShortWidth(text);
+}
+
+float PangoFace::ShortWidth(string_slice text) const
+{
 	if (text.empty())
 		return 0;
-	ShapedTextCache::Entry& entry = ShapedTextCache::ForThread().Find(serial, text);
+	ShapedTextCache& cache = ShapedTextCache::ForThread();
+	ShapedTextCache::Entry& entry = cache.Find(serial, text);
 	if (!entry.measured) {
 		PangoLayout* layout = MakeLayout(text);
 		PangoRectangle logical;
 		pango_layout_get_extents(layout, nullptr, &logical);
 		g_object_unref(layout);
+		cache.CountShaped(text.length());
 		entry.width = (float) logical.width / PANGO_SCALE;
 		entry.measured = true;
 	}
 	return entry.width;
 }
 
+namespace {
+
+// Whether a piece may start with this character: not a combining mark or a
+// joiner, which belong with the character before them.
+bool MayStartPiece(unsigned char byte)
+{
+	return byte < 0x80 || (byte >= 0xC0 && byte != 0xCC && byte != 0xCD && byte != 0xE2 && byte != 0xEF);
+}
+
+}  // namespace
+
+std::vector<std::size_t> PangoFace::PieceStarts(string_slice text)
+{
+	// Cuts come where a hash of the four bytes before falls on a chosen
+	// value, at least minPiece bytes after the last cut; a run without
+	// one is cut after maxPiece bytes (at any character after twice that).
+	static constexpr std::size_t minPiece = 256;
+	static constexpr std::size_t maxPiece = 1024;
+	const auto* bytes = (const unsigned char*) text.begin();
+	std::size_t length = text.length();
+	std::vector<std::size_t> starts{0};
+	std::size_t start = 0;
+	uint32_t last4 = 0;
+	for (std::size_t i = 1; i < length; ++i) {
+		last4 = (last4 << 8) | bytes[i - 1];
+		std::size_t piece = i - start;
+		if (piece < minPiece || !UTF8Utils::IsFirstByte((char) bytes[i]))
+			continue;
+		bool chosen = ((last4 * 2654435761u) >> 25) == 0;
+		bool may = MayStartPiece(bytes[i]);
+		if ((may && (chosen || piece >= maxPiece)) || piece >= 2 * maxPiece) {
+			starts.push_back(i);
+			start = i;
+		}
+	}
+	return starts;
+}
+
+std::vector<std::pair<std::size_t, double>> PangoFace::Pieces(string_slice text) const
+{
+	ShapedTextCache& cache = ShapedTextCache::ForThread();
+	if (ShapedTextCache::Entry& entry = cache.Find(serial, text); entry.measured)
+		return entry.pieces;
+	// Measuring the pieces may push the text's own entry out: it is
+	// looked up again when they are done.
+	std::vector<std::size_t> starts = PieceStarts(text);
+	std::vector<std::pair<std::size_t, double>> pieces;
+	double x = 0;
+	for (std::size_t i = 0; i < starts.size(); ++i) {
+		std::size_t end = i + 1 < starts.size() ? starts[i + 1] : text.length();
+		pieces.emplace_back(starts[i], x);
+		x += ShortWidth(string_slice(text.begin() + starts[i], text.begin() + end));
+	}
+	pieces.emplace_back(text.length(), x);
+	ShapedTextCache::Entry& entry = cache.Find(serial, text);
+	entry.pieces = pieces;
+	entry.width = (float) x;
+	entry.measured = true;
+	return pieces;
+}
+
 std::vector<float> PangoFace::Escapements(string_slice text) const
 {
-	std::vector<float> escapements;
-	if (text.empty())
+	if (text.length() <= longText) {
+		std::vector<float> escapements;
+		if (text.empty())
+			return escapements;
+		PangoLayout* layout = MakeLayout(text);
+		const char* p = text.begin();
+		while (p < text.end()) {
+			PangoRectangle position;
+			pango_layout_index_to_pos(layout, (int) (p - text.begin()), &position);
+			float width = (float) (position.width < 0 ? -position.width : position.width) / PANGO_SCALE;
+			escapements.push_back(size > 0 ? width / (float) size : 0);
+			p += UTF8Utils::BytesForChar((unsigned char) *p);
+		}
+		g_object_unref(layout);
 		return escapements;
-	PangoLayout* layout = MakeLayout(text);
-	const char* p = text.begin();
-	while (p < text.end()) {
-		PangoRectangle position;
-		pango_layout_index_to_pos(layout, (int) (p - text.begin()), &position);
-		float width = (float) (position.width < 0 ? -position.width : position.width) / PANGO_SCALE;
-		escapements.push_back(size > 0 ? width / (float) size : 0);
-		p += UTF8Utils::BytesForChar((unsigned char) *p);
 	}
+	// Asking a position per character costs a walk over the whole layout
+	// each time: long texts go piece by piece, each walked once.
+	std::vector<float> escapements;
+	std::vector<std::size_t> starts = PieceStarts(text);
+	for (std::size_t i = 0; i < starts.size(); ++i) {
+		std::size_t end = i + 1 < starts.size() ? starts[i + 1] : text.length();
+		std::vector<float> piece = PieceEscapements(string_slice(text.begin() + starts[i], text.begin() + end));
+		escapements.insert(escapements.end(), piece.begin(), piece.end());
+	}
+	return escapements;
+}
+
+std::vector<float> PangoFace::PieceEscapements(string_slice text) const
+{
+	// The character each byte belongs to.
+	std::vector<int> charOfByte(text.length());
+	int chars = 0;
+	for (std::size_t i = 0; i < text.length();) {
+		std::size_t bytes = UTF8Utils::BytesForChar((unsigned char) text.begin()[i]);
+		for (std::size_t b = 0; b < bytes && i + b < text.length(); ++b)
+			charOfByte[i + b] = chars;
+		i += bytes ? bytes : 1;
+		++chars;
+	}
+	std::vector<float> escapements((std::size_t) chars, 0.0f);
+	PangoLayout* layout = MakeLayout(text);
+	ShapedTextCache::ForThread().CountShaped(text.length());
+	PangoLayoutIter* iter = pango_layout_get_iter(layout);
+	do {
+		int index = pango_layout_iter_get_index(iter);
+		if (index < 0 || (std::size_t) index >= text.length())
+			continue;
+		PangoRectangle extents;
+		pango_layout_iter_get_char_extents(iter, &extents);
+		float width = (float) (extents.width < 0 ? -extents.width : extents.width) / PANGO_SCALE;
+		escapements[(std::size_t) charOfByte[(std::size_t) index]] = size > 0 ? width / (float) size : 0;
+	} while (pango_layout_iter_next_char(iter));
+	pango_layout_iter_free(iter);
 	g_object_unref(layout);
 	return escapements;
 }
@@ -184,11 +296,44 @@ void PangoFace::Draw(cairo_t* cr, string_slice text, double x, double y) const
 {
 	if (text.empty())
 		return;
-	ShapedTextCache::Entry& entry = ShapedTextCache::ForThread().Find(serial, text);
+	// Only what reaches into the clip is drawn, so cairo never sees the
+	// far coordinates of a text that stands mostly out of sight.
+	double clipLeft, clipTop, clipRight, clipBottom;
+	cairo_clip_extents(cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
+	// Room for what a glyph draws beyond its advance or its line.
+	double slack = (double) size + 2;
+	if (y + (double) metrics.descent + slack < clipTop || y - (double) metrics.ascent - slack > clipBottom ||
+	    x - slack > clipRight)
+		return;
+	if (text.length() <= longText) {
+		if (x + (double) ShortWidth(text) + slack < clipLeft)
+			return;
+		DrawShort(cr, text, x, y);
+		return;
+	}
+	std::vector<std::pair<std::size_t, double>> pieces = Pieces(text);
+	for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+		double left = x + pieces[i].second;
+		double right = x + pieces[i + 1].second;
+		if (left - slack > clipRight)
+			break;
+		if (right + slack < clipLeft)
+			continue;
+		DrawShort(cr, string_slice(text.begin() + pieces[i].first, text.begin() + pieces[i + 1].first), left, y);
+	}
+}
+
+void PangoFace::DrawShort(cairo_t* cr, string_slice text, double x, double y) const
+{
+	if (text.empty())
+		return;
+	ShapedTextCache& cache = ShapedTextCache::ForThread();
+	ShapedTextCache::Entry& entry = cache.Find(serial, text);
 	if (!entry.shaped) {
 		PangoLayout* layout = pango_layout_new(threadContext.Drawing());
 		pango_layout_set_font_description(layout, description);
 		pango_layout_set_text(layout, text.begin(), (int) text.length());
+		cache.CountShaped(text.length());
 		if (TakeGlyphs(layout, entry))
 			g_object_unref(layout);
 		else {

@@ -2,7 +2,10 @@
 
 #include "CairoFace.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 #include <pango/pango.h>
 
 // A font resolved by Pango and fontconfig; 1 point is 1 pixel. Metrics are
@@ -23,8 +26,23 @@ public:
 	float PointSize() const override { return (float) size; }
 	void Draw(cairo_t* cr, string_slice text, double x, double y) const override;
 
+	// Texts longer than this are shaped in pieces of a few hundred bytes
+	// (Pango's units overflow past about two million pixels, and a piece
+	// out of sight need not be shaped at all).
+	static constexpr std::size_t longText = 2048;
+	// Where the pieces of a long text start, in bytes (the first at 0). A
+	// cut depends only on the bytes just before it, so an edit in a long
+	// word leaves the pieces away from it as they were.
+	static std::vector<std::size_t> PieceStarts(string_slice text);
+
 private:
 	PangoLayout* MakeLayout(string_slice text) const;
+	float ShortWidth(string_slice text) const;
+	void DrawShort(cairo_t* cr, string_slice text, double x, double y) const;
+	std::vector<float> PieceEscapements(string_slice text) const;
+	// Each piece's start and its left end's distance from the text's left
+	// end, with the end of the text and its width last.
+	std::vector<std::pair<std::size_t, double>> Pieces(string_slice text) const;
 
 	PangoFontDescription* description;
 	// Names this face in the per-thread cache of shaped texts; never

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 typedef struct _cairo_scaled_font cairo_scaled_font_t;
@@ -39,6 +40,9 @@ public:
 		std::vector<Glyph> glyphs;
 		PangoLayout* layout = nullptr;
 		int baseline = 0;
+		// A long text is measured and drawn in pieces: where each starts
+		// (bytes) and its left end's distance from the text's (pixels).
+		std::vector<std::pair<std::size_t, double>> pieces;
 	};
 
 	static constexpr std::size_t capacity = 8192;
@@ -55,6 +59,9 @@ public:
 	// stays valid until the next call.
 	Entry& Find(uint64_t face, string_slice text);
 	std::size_t Size() const { return entries.size(); }
+	// Bytes handed to the shaper on this thread so far.
+	std::size_t ShapedBytes() const { return shapedBytes; }
+	void CountShaped(std::size_t bytes) { shapedBytes += bytes; }
 
 private:
 	struct Key {
@@ -73,4 +80,5 @@ private:
 	// Most recently used first.
 	std::list<Entry> entries;
 	std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index;
+	std::size_t shapedBytes = 0;
 };

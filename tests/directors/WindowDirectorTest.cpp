@@ -558,3 +558,21 @@ TEST_F(WindowDirectorTest, FrameTimesAreMeasuredBetweenCompleteFramesWhileScroll
 	EXPECT_GT(director->LastScrollFrameTime(), 0);
 	EXPECT_GE(director->LastBlitTime(), 0);
 }
+
+TEST_F(WindowDirectorTest, ArrowScrollsEndFarDownADocumentTallerThanAFloatCounts)
+{
+	// 700,000 lines of preformatted text: past 2^23 pixels a float steps
+	// by whole pixels and the half-pixel steps of a short scroll were lost.
+	Open("<html><body><pre>" + std::string(700000, '\n') + "</pre></body></html>");
+	int last = director->LastScrollPos();
+	ASSERT_GT(last, (1 << 23) + 1000);
+	director->ScrollDocumentTo(last);
+	director->SetScrollTarget((float) last);
+	RunScroll();
+	Key(Keys::UpArrowKey);
+	RunScroll();
+	EXPECT_EQ(director->GetScrollPos(), last - WindowDirector::ArrowScrollAmount);
+	Key(Keys::DownArrowKey);
+	RunScroll();
+	EXPECT_EQ(director->GetScrollPos(), last);
+}
