@@ -128,6 +128,8 @@ public:
 	// Copies the selection, then deletes it as Backspace would there.
 	void Cut();
 	bool IsDirty() const { return history.IsDirty(); }
+	// Dirty until the next save, whatever is undone.
+	void MarkUnsaved() { history.MarkUnsaved(); }
 	bool CanUndo() const { return history.CanUndo(); }
 	bool CanRedo() const { return history.CanRedo(); }
 

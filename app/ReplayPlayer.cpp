@@ -2,6 +2,8 @@
 
 #include "MenuDirector.h"
 #include "ReplayLocator.h"
+#include "Autosaver.h"
+#include "TarnwickApp.h"
 #include "TarnwickWind.h"
 #include "Window.h"
 #include "WindowDirector.h"
@@ -17,6 +19,7 @@
 #include "sources/ReplacingFile.h"
 
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -24,6 +27,10 @@
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
 namespace {
+
+// What a recovery copy may take beyond the idle interval, even under the
+// sanitizers.
+constexpr std::chrono::seconds autosaveSlack(30);
 
 std::string Escaped(const std::string& text)
 {
@@ -227,6 +234,24 @@ void ReplayPlayer::PlayStep(const ReplayStep& step)
 			break;
 		case ReplayStep::Quit:
 			QuitStep();
+			break;
+		case ReplayStep::WaitAutosave: {
+			Settle();
+			auto* app = dynamic_cast<TarnwickApp*>(Application::Current());
+			Autosaver* autosaver = app ? app->GetAutosaver() : nullptr;
+			if (!autosaver || !autosaver->WaitUntilCurrent(Autosaver::Interval() + autosaveSlack))
+				throw Failure{"the recovery copies weren't written in time"};
+			Settle();
+			break;
+		}
+		case ReplayStep::Crash:
+			// Killed as by a crash or a power cut: nothing is closed,
+			// saved or removed.
+			PrintNewAlerts();
+			PrintNewLinks();
+			fflush(out);
+			fflush(err);
+			raise(SIGKILL);
 			break;
 		case ReplayStep::SetClipboard:
 			if (step.clipboardType == "text/xml")

@@ -33,6 +33,8 @@ struct ReplayStep {
 		SetClipboard,
 		SaveClipboard,
 		CopyFile,  // another program copies a file over another in place
+		WaitAutosave,  // until every recovery copy is current
+		Crash,  // the program is killed with SIGKILL
 	};
 
 	// What a pointer step aims at: a point of the view, a shown text (the

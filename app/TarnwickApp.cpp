@@ -5,9 +5,11 @@
 #include "Window.h"
 #include "dom/InvalidXMLException.h"
 #include "dom/NotXMLException.h"
+#include "foundation/Confirmer.h"
 #include "foundation/Error.h"
 #include "foundation/InternalException.h"
 #include "sources/IntroDocSource.h"
+#include "sources/RecoveryFolder.h"
 #include "sources/XMLFileSource.h"
 #include "system/Preferences.h"
 #include "system/System.h"
@@ -60,7 +62,7 @@ std::string CannotOpen(const std::string& path)
 
 }  // namespace
 
-TarnwickApp::TarnwickApp() : Application(appSignature)
+TarnwickApp::TarnwickApp() : Application(appSignature), autosaver(std::make_unique<Autosaver>())
 {
 	System::SetApplication(this);
 }
@@ -71,6 +73,9 @@ TarnwickApp::~TarnwickApp()
 	Window::WaitForNoWindows(std::chrono::seconds(10));
 	System::SetApplication(nullptr);
 	Preferences::DeletePreferences();
+	// The copies of the windows that went are removed before it ends.
+	autosaver.reset();
+	RecoveryFolder::Release();
 }
 
 void TarnwickApp::RefsReceived(BMessage* message)
@@ -144,8 +149,39 @@ void TarnwickApp::OpenLinkedDocument(const std::string& path, const std::string&
 		Window::PostIfOpen(window, show);
 }
 
+void TarnwickApp::OfferRecoveryCopies()
+{
+	RecoveryFolder::Claim();
+	for (const RecoveryFolder::Copy& copy : RecoveryFolder::Orphaned()) {
+		std::string question = "\u201c" + copy.title +
+		                       "\u201d had unsaved changes when Tarnwick last ended. Recover them?";
+		// The first button is what Escape picks: it keeps the work.
+		if (Confirmer::Confirm(question.c_str(), "Recover", "Discard") == 1) {
+			RecoveryFolder::Remove(copy.stem);
+			continue;
+		}
+		try {
+			std::string stem = RecoveryFolder::TakeOver(copy);
+			auto* source = new XMLFileSource(string_slice(RecoveryFolder::XMLPath(stem).c_str()), true);
+			if (!copy.original.empty())
+				source->AdoptFile(copy.original);
+			new TarnwickWind(source, stem);
+		}
+		catch (const DisplayableException& error) {
+			error.Display();
+		}
+		catch (const InvalidXMLException& error) {
+			Error::ShowError(error.ForFile(string_slice(copy.title.c_str())).c_str());
+		}
+		catch (const NotXMLException& error) {
+			Error::ShowError(error.ForFile(string_slice(copy.title.c_str())).c_str());
+		}
+	}
+}
+
 void TarnwickApp::ReadyToRun()
 {
+	OfferRecoveryCopies();
 	if (HasWindows())
 		return;
 	try {

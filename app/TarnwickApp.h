@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Application.h"
+#include "Autosaver.h"
 #include "WindowCascade.h"
 #include "style/StyleScriptable.h"
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -46,15 +48,20 @@ public:
 	IntroDocWind* GetIntroWindow();
 	// Where document windows without a place of their own open.
 	WindowCascade& Cascade() { return cascade; }
+	Autosaver* GetAutosaver() { return autosaver.get(); }
 
 private:
 	bool HasWindows();
 	// The intro window goes once a new document has its own window.
 	void CloseIntroWindow();
+	// Offers the copies of unsaved documents that a program which ended
+	// without closing them left behind, one alert each.
+	void OfferRecoveryCopies();
 
 	IntroDocWind* introWindow = nullptr;
 	// Windows that close at once all still exist while each reports, so
 	// the application counts its own.
 	std::set<TarnwickWind*> windows;
 	WindowCascade cascade;
+	std::unique_ptr<Autosaver> autosaver;
 };

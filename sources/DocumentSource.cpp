@@ -1,6 +1,12 @@
 #include "DocumentSource.h"
 
 #include "XMLFileSource.h"
+#include "dom/XMLFileWriter.h"
+#include "foundation/OSException.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include "foundation/qstring.h"
 #include "system/System.h"
 
@@ -52,4 +58,31 @@ bool DocumentSource::IsNewMessage()
 bool DocumentSource::IsSent()
 {
 	return false;
+}
+
+std::string DocumentSource::RecoveryXML()
+{
+	return XMLOf(GetDocument(), TextEncoding());
+}
+
+bool DocumentSource::SaveAs(const std::string&)
+{
+	return false;
+}
+
+std::string DocumentSource::XMLOf(Document* document, const TextEncoding& encoding)
+{
+	char* bytes = nullptr;
+	size_t size = 0;
+	FILE* stream = open_memstream(&bytes, &size);
+	if (!stream)
+		throw OSException("Couldn't make a copy of the document.", errno);
+	XMLFileWriter(document, stream, encoding).Write();
+	bool failed = ferror(stream) != 0;
+	fclose(stream);
+	std::string xml = failed ? std::string() : std::string(bytes, size);
+	free(bytes);
+	if (failed)
+		throw OSException("Couldn't make a copy of the document.", ENOMEM);
+	return xml;
 }

@@ -2,7 +2,10 @@
 
 #include "style/StyleScriptable.h"
 
+#include <string>
+
 class DisplayDirector;
+class TextEncoding;
 class Document;
 
 // The owner of one open document: it loads it, keeps the tree and the bytes
@@ -27,6 +30,15 @@ public:
 	// that has none: relative links start from its folder.
 	virtual String DocumentPath();
 	virtual bool CanCloseOnSpacebar();
+	// The document as XML, as a save would write it (in the file's own
+	// encoding where it has one): what a recovery copy holds. On the
+	// window's thread.
+	virtual std::string RecoveryXML();
+	// Writes the document to the file at path, replacing what is there,
+	// and from then on the document is that file's. Raises OSException
+	// when writing fails, leaving the file as it was; false when this
+	// kind of document can't be saved under another name.
+	virtual bool SaveAs(const std::string& path);
 
 	// "actionAllowed" is answered by the sources that have actions of
 	// their own; any other allows none (the plain call text would count as
@@ -37,4 +49,7 @@ public:
 	// answer true.
 	virtual bool IsNewMessage();
 	virtual bool IsSent();
+
+protected:
+	static std::string XMLOf(Document* document, const TextEncoding& encoding);
 };

@@ -222,3 +222,28 @@ void XMLFileSource::Write(ReplacingFile& file)
 {
 	XMLFileWriter(document.get(), file.Stream(), input->Encoding()).Write();
 }
+
+std::string XMLFileSource::RecoveryXML()
+{
+	return XMLOf(document.get(), input->Encoding());
+}
+
+bool XMLFileSource::SaveAs(const std::string& target)
+{
+	ReplacingFile file(target);
+	Write(file);
+	file.Commit();
+	bool xhtml = IsXHTML();
+	path = Owned(string_slice(target.c_str()));
+	stamp = file.Written();
+	readOnly = IsReadOnlyFile(target.c_str());
+	System::SetFileMimeType(path, xhtml ? "text/xhtml" : "text/xml");
+	return true;
+}
+
+void XMLFileSource::AdoptFile(const std::string& original)
+{
+	path = Owned(string_slice(original.c_str()));
+	stamp = FileStamp::Of(path.c_str());
+	readOnly = IsReadOnlyFile(path.c_str());
+}

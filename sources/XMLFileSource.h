@@ -37,6 +37,14 @@ public:
 	bool IsNewDocument() override { return path.empty(); }
 	bool IsReadOnly() override { return readOnly; }
 	String DocumentPath() override { return path; }
+	std::string RecoveryXML() override;
+	// Raises OSException when writing fails; a file that appeared at the
+	// path meanwhile is replaced (the file chooser asked about it).
+	bool SaveAs(const std::string& path) override;
+	// A document recovered from a copy belongs to the file it was a copy
+	// of: its saves go there, without asking about the changes on disk
+	// that the user chose to recover over.
+	void AdoptFile(const std::string& original);
 
 	string_slice Path() const { return path; }
 	// What the lenient parser changed to read a file that is not

@@ -27,6 +27,10 @@ public:
 	// missing. Empty when no home folder is known.
 	static String SettingsDirectory();
 	static String HomeDirectory();
+	// $XDG_STATE_HOME/tarnwick/recovery/ (default ~/.local/state/...), created
+	// when missing and readable by this user alone: the copies of unsaved
+	// documents kept against a crash. Empty when no home folder is known.
+	static String RecoveryDirectory();
 
 	// Records the file's type (a program name, "text/xml") in its
 	// user.mime_type attribute under the Linux name ("application/xml");
