@@ -148,7 +148,10 @@ void TarnwickWind::KeepRecoveryCopy(int64_t generation)
 	DocumentSource* source = director->GetDocSource();
 	std::string xml;
 	try {
-		xml = source->RecoveryXML();
+		// A message that comes meanwhile (a key) goes first: the copy is
+		// made at the next rest.
+		if (!source->RecoveryXML(&xml, [this] { return CountQueued() > 0; }))
+			return;
 	}
 	catch (const DisplayableException&) {
 		autosaver->Settled(this, generation);

@@ -60,9 +60,36 @@ bool DocumentSource::IsSent()
 	return false;
 }
 
-std::string DocumentSource::RecoveryXML()
+namespace {
+
+// Gives up between two pieces once asked to.
+class StoppableWriter : public XMLFileWriter {
+public:
+	struct Stopped {};
+	StoppableWriter(Document* document, FILE* file, const TextEncoding& encoding, const std::function<bool()>& stop)
+		: XMLFileWriter(document, file, encoding), stop(stop)
+	{
+	}
+	void Write() override { XMLFileWriter::Write(); }
+	void Write(string_slice bytes) override
+	{
+		XMLFileWriter::Write(bytes);
+		if (stop && ++pieces % piecesBetweenAsks == 0 && stop())
+			throw Stopped();
+	}
+
+private:
+	// A few microseconds of writing.
+	static constexpr unsigned piecesBetweenAsks = 256;
+	const std::function<bool()>& stop;
+	unsigned pieces = 0;
+};
+
+}  // namespace
+
+bool DocumentSource::RecoveryXML(std::string* xml, const std::function<bool()>& stop)
 {
-	return XMLOf(GetDocument(), TextEncoding());
+	return XMLOf(GetDocument(), TextEncoding(), xml, stop);
 }
 
 bool DocumentSource::SaveAs(const std::string&)
@@ -70,19 +97,32 @@ bool DocumentSource::SaveAs(const std::string&)
 	return false;
 }
 
-std::string DocumentSource::XMLOf(Document* document, const TextEncoding& encoding)
+bool DocumentSource::XMLOf(Document* document, const TextEncoding& encoding, std::string* xml,
+                           const std::function<bool()>& stop)
 {
 	char* bytes = nullptr;
 	size_t size = 0;
 	FILE* stream = open_memstream(&bytes, &size);
 	if (!stream)
 		throw OSException("Couldn't make a copy of the document.", errno);
-	XMLFileWriter(document, stream, encoding).Write();
+	bool stopped = false;
+	try {
+		StoppableWriter(document, stream, encoding, stop).Write();
+	}
+	catch (const StoppableWriter::Stopped&) {
+		stopped = true;
+	}
+	catch (...) {
+		fclose(stream);
+		free(bytes);
+		throw;
+	}
 	bool failed = ferror(stream) != 0;
 	fclose(stream);
-	std::string xml = failed ? std::string() : std::string(bytes, size);
+	if (!stopped && !failed)
+		xml->assign(bytes, size);
 	free(bytes);
 	if (failed)
 		throw OSException("Couldn't make a copy of the document.", ENOMEM);
-	return xml;
+	return !stopped;
 }

@@ -2,6 +2,7 @@
 
 #include "style/StyleScriptable.h"
 
+#include <functional>
 #include <string>
 
 class DisplayDirector;
@@ -32,8 +33,10 @@ public:
 	virtual bool CanCloseOnSpacebar();
 	// The document as XML, as a save would write it (in the file's own
 	// encoding where it has one): what a recovery copy holds. On the
-	// window's thread.
-	virtual std::string RecoveryXML();
+	// window's thread, which a large document would hold up: stop is asked
+	// every few hundred pieces, and true (a key is waiting) gives up at
+	// once, returning false.
+	virtual bool RecoveryXML(std::string* xml, const std::function<bool()>& stop = nullptr);
 	// Writes the document to the file at path, replacing what is there,
 	// and from then on the document is that file's. Raises OSException
 	// when writing fails, leaving the file as it was; false when this
@@ -51,5 +54,6 @@ public:
 	virtual bool IsSent();
 
 protected:
-	static std::string XMLOf(Document* document, const TextEncoding& encoding);
+	static bool XMLOf(Document* document, const TextEncoding& encoding, std::string* xml,
+	                  const std::function<bool()>& stop);
 };

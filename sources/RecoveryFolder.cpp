@@ -31,6 +31,8 @@ std::string LockPath(const std::string& folder, const std::string& pid)
 
 // The lock file is held open for the life of the process.
 int ownLock = -1;
+// A child made by fork holds its parent's descriptor, not a lock of its own.
+pid_t lockedBy = 0;
 std::mutex claimMutex;
 std::atomic<int> stems{0};
 
@@ -60,7 +62,7 @@ void WriteFile(const std::string& path, const std::string& bytes)
 bool RecoveryFolder::Claim()
 {
 	std::lock_guard<std::mutex> guard(claimMutex);
-	if (ownLock >= 0)
+	if (ownLock >= 0 && lockedBy == getpid())
 		return true;
 	std::string folder = Folder();
 	if (folder.empty())
@@ -73,6 +75,7 @@ bool RecoveryFolder::Claim()
 		return false;
 	}
 	ownLock = file;
+	lockedBy = getpid();
 	return true;
 }
 

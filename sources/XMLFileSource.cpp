@@ -223,9 +223,9 @@ void XMLFileSource::Write(ReplacingFile& file)
 	XMLFileWriter(document.get(), file.Stream(), input->Encoding()).Write();
 }
 
-std::string XMLFileSource::RecoveryXML()
+bool XMLFileSource::RecoveryXML(std::string* xml, const std::function<bool()>& stop)
 {
-	return XMLOf(document.get(), input->Encoding());
+	return XMLOf(document.get(), input->Encoding(), xml, stop);
 }
 
 bool XMLFileSource::SaveAs(const std::string& target)

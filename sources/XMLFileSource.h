@@ -37,7 +37,7 @@ public:
 	bool IsNewDocument() override { return path.empty(); }
 	bool IsReadOnly() override { return readOnly; }
 	String DocumentPath() override { return path; }
-	std::string RecoveryXML() override;
+	bool RecoveryXML(std::string* xml, const std::function<bool()>& stop = nullptr) override;
 	// Raises OSException when writing fails; a file that appeared at the
 	// path meanwhile is replaced (the file chooser asked about it).
 	bool SaveAs(const std::string& path) override;
