@@ -54,6 +54,9 @@ public:
 	// Saves through the source; the document counts as saved only when the
 	// source wrote it.
 	virtual void Save();
+	// Writes the document to the file at path through its source, which
+	// follows the new file from then on; raises as Save does.
+	void SaveAs(const std::string& path);
 	// Starts scrolling when the view point lies above or below the document
 	// area; answers whether it does.
 	virtual bool Autoscroll(BPoint point);

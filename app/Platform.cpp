@@ -27,3 +27,8 @@ Platform& Platform::Current()
 		throw InternalException("Platform::Current: No window system was set up.");
 	return *platform;
 }
+
+std::vector<std::string> Platform::ChooseFiles(const FileChoice&)
+{
+	return {};
+}

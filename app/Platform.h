@@ -1,12 +1,14 @@
 #pragma once
 
 #include "Canvas.h"
+#include "FileChoice.h"
 #include "FontFace.h"
 #include "Rectangle.h"
 #include "WindowPeer.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class Application;
 class Window;
@@ -49,4 +51,8 @@ public:
 	// Hands a URI to the desktop's handler for it; false with a reason when
 	// that fails.
 	virtual bool ShowURI(const std::string& uri, std::string* error) = 0;
+	// Runs the file chooser for the calling window (modal to it) and waits:
+	// the absolute paths picked, none when the user cancelled. A platform
+	// without one picks nothing.
+	virtual std::vector<std::string> ChooseFiles(const FileChoice& choice);
 };

@@ -19,6 +19,7 @@
 #include "sources/ReplacingFile.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -100,6 +101,10 @@ int ReplayPlayer::Play(const std::vector<ReplayStep>& steps)
 			line = answerLines.front();
 			throw Failure{"no alert came for this answer"};
 		}
+		if (!chooseLines.empty()) {
+			line = chooseLines.front();
+			throw Failure{"no file chooser came for this choice"};
+		}
 	}
 	catch (const Failure& failure) {
 		fprintf(err, "%s:%d: %s\n", scriptName.c_str(), failure.line ? failure.line : line, failure.reason.c_str());
@@ -150,6 +155,15 @@ void ReplayPlayer::PlayStep(const ReplayStep& step)
 			platform.Alerts().Answer(step.number);
 			answerLines.push_back(step.line);
 			break;
+		case ReplayStep::Choose: {
+			// The desktop's chooser hands over absolute paths.
+			std::vector<std::string> paths;
+			for (const std::string& path : step.paths)
+				paths.push_back(path[0] == '/' ? path : std::filesystem::absolute(path).lexically_normal().string());
+			platform.FileChooser().Answer(paths);
+			chooseLines.push_back(step.line);
+			break;
+		}
 		case ReplayStep::Shot: {
 			bool written = false;
 			WithCurrentWindow([&](HeadlessWindowPeer& peer, TarnwickWind*) {
@@ -439,6 +453,20 @@ void ReplayPlayer::LookAtWindows()
 
 void ReplayPlayer::PrintNewAlerts()
 {
+	std::vector<HeadlessFileChooser::Request> choices = platform.FileChooser().Requests();
+	for (; choicesPrinted < choices.size(); ++choicesPrinted) {
+		const HeadlessFileChooser::Request& request = choices[choicesPrinted];
+		std::string line = "file chooser: ";
+		line += request.choice.kind == FileChoice::Save ? "save as " + Quoted(request.choice.suggestedName) : "open";
+		line += " ->";
+		for (const std::string& path : request.answer)
+			line += " " + Escaped(path);
+		if (request.answer.empty())
+			line += " cancel";
+		fprintf(out, "%s\n", line.c_str());
+		if (!chooseLines.empty())
+			chooseLines.pop_front();
+	}
 	std::vector<AlertRequest> alerts = platform.Alerts().Alerts();
 	std::vector<int> answers = platform.Alerts().Answers();
 	for (; alertsPrinted < alerts.size() && alertsPrinted < answers.size(); ++alertsPrinted) {

@@ -217,6 +217,13 @@ bool ReplayScript::ParseLine(const std::string& line, ReplayStep* step, std::str
 		}
 		return true;
 	}
+	if (verb == "choose" || verb == "choose-cancel") {
+		step->kind = ReplayStep::Choose;
+		if (verb == "choose" ? count < 2 : count != 1)
+			return usage(verb == "choose" ? "choose PATH..." : "choose-cancel");
+		step->paths.assign(words.begin() + 1, words.end());
+		return true;
+	}
 	if (verb == "wait-autosave" || verb == "crash") {
 		step->kind = verb == "crash" ? ReplayStep::Crash : ReplayStep::WaitAutosave;
 		if (count != 1)

@@ -2,6 +2,7 @@
 
 #include "IntroDocWind.h"
 #include "TarnwickWind.h"
+#include "Platform.h"
 #include "Window.h"
 #include "dom/InvalidXMLException.h"
 #include "dom/NotXMLException.h"
@@ -15,6 +16,8 @@
 #include "system/System.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -84,14 +87,25 @@ void TarnwickApp::RefsReceived(BMessage* message)
 	std::string path;
 	for (int i = 0; message->FindString("refs", &path, i); ++i)
 		paths.push_back(path);
+	OpenPaths(paths, false);
+}
+
+bool TarnwickApp::OpenPaths(const std::vector<std::string>& paths, bool bringForwardOpen)
+{
+	bool any = false;
 	for (auto ref = paths.rbegin(); ref != paths.rend(); ++ref) {
 		std::string problem = CannotOpen(*ref);
 		if (!problem.empty()) {
 			Error::ShowError(problem.c_str());
 			continue;
 		}
+		if (bringForwardOpen && BringForward(*ref)) {
+			any = true;
+			continue;
+		}
 		try {
 			OpenFile(*ref);
+			any = true;
 		}
 		catch (const DisplayableException& error) {
 			error.Display();
@@ -103,6 +117,25 @@ void TarnwickApp::RefsReceived(BMessage* message)
 			Error::ShowError(error.ForFile(string_slice(ref->c_str())).c_str());
 		}
 	}
+	return any;
+}
+
+bool TarnwickApp::BringForward(const std::string& path)
+{
+	char resolved[PATH_MAX];
+	if (!realpath(path.c_str(), resolved))
+		return false;
+	Lock();
+	bool shown = false;
+	for (TarnwickWind* window : windows) {
+		if (window->OpenedFile() == resolved) {
+			window->Activate();
+			shown = true;
+			break;
+		}
+	}
+	Unlock();
+	return shown;
 }
 
 TarnwickWind* TarnwickApp::OpenFile(const std::string& path)
@@ -262,12 +295,19 @@ String TarnwickApp::FunctionCall(String function, String args, StyleScriptable* 
 	// Asked by a window's menu, with the command's text as it stands. New
 	// messages cannot be made yet.
 	if (function == "actionAllowed")
-		return args.trim().startsWith("NewDocument(") ? String("true") : String();
+		return args.trim().startsWith("NewDocument(") || args.trim() == "OpenDocuments()" ? String("true") : String();
 	if (function == "NewDocument") {
 		String name = (context ? context->Eval(args) : args).trim();
 		std::string path = PrototypePath(name);
 		new TarnwickWind(new XMLFileSource(string_slice(path.c_str()), true));
 		CloseIntroWindow();
+		return String();
+	}
+	if (function == "OpenDocuments") {
+		FileChoice choice;
+		choice.kind = FileChoice::Open;
+		if (OpenPaths(Platform::Current().ChooseFiles(choice), true))
+			CloseIntroWindow();
 		return String();
 	}
 	if (function == "NewMessage") {

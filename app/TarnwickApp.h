@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 class IntroDocWind;
 class TarnwickWind;
@@ -29,9 +30,14 @@ public:
 	void RefsReceived(BMessage* message) override;
 	void ReadyToRun() override;
 	// "NewDocument(NAME)" opens a new document made from the file NAME of
-	// "Prototype Documents/".
+	// "Prototype Documents/"; "OpenDocuments()" asks for files in the file
+	// chooser and opens them.
 	String FunctionCall(String function, String args, StyleScriptable* context) override;
 
+	// Opens each file, from the last to the first, reporting those that
+	// fail; with bringForwardOpen a file already open brings its window
+	// forward instead. True when any window opened or came forward.
+	bool OpenPaths(const std::vector<std::string>& paths, bool bringForwardOpen);
 	// Opens a window on the file, by its type; raises when it cannot.
 	TarnwickWind* OpenFile(const std::string& path);
 	// A link leads to the XML document at the real path: its window comes
@@ -52,6 +58,8 @@ public:
 
 private:
 	bool HasWindows();
+	// Brings the window open on that file forward; false when there is none.
+	bool BringForward(const std::string& path);
 	// The intro window goes once a new document has its own window.
 	void CloseIntroWindow();
 	// Offers the copies of unsaved documents that a program which ended

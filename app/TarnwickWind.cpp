@@ -81,6 +81,7 @@ TarnwickWind::TarnwickWind(DocumentSource* source, const std::string& recoveredS
 void TarnwickWind::FollowFile()
 {
 	String path = director->GetDocSource()->DocumentPath();
+	followedPath.assign(path.data(), path.length());
 	char resolved[PATH_MAX];
 	std::string real = !path.empty() && realpath(path.c_str(), resolved) ? resolved : "";
 	std::lock_guard<std::mutex> guard(openedFileMutex);
@@ -134,6 +135,10 @@ void TarnwickWind::ShowDocumentState()
 	bool dirty = director->IsDirty();
 	if (dirty != IsEdited())
 		SetEdited(dirty);
+	// Saved under another name: links and the open windows' list follow.
+	String path = director->GetDocSource()->DocumentPath();
+	if (followedPath.compare(0, std::string::npos, path.data(), path.length()) != 0)
+		FollowFile();
 }
 
 void TarnwickWind::KeepRecoveryCopy(int64_t generation)

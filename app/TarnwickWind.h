@@ -65,6 +65,8 @@ private:
 
 	mutable std::mutex openedFileMutex;
 	std::string openedFile;
+	// The source's path as openedFile was last worked out from it.
+	std::string followedPath;
 	// The copy's name in the recovery folder, empty while there is none.
 	std::string recoveryStem;
 

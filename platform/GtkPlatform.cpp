@@ -2,6 +2,7 @@
 
 #include "CairoCanvas.h"
 #include "FontCatalog.h"
+#include "DesktopFileChooser.h"
 #include "GtkWindowPeer.h"
 #include "MainThread.h"
 #include "app/Application.h"
@@ -298,4 +299,9 @@ bool GtkPlatform::ShowURI(const std::string& uri, std::string* error)
 	if (failure)
 		g_error_free(failure);
 	return false;
+}
+
+std::vector<std::string> GtkPlatform::ChooseFiles(const FileChoice& choice)
+{
+	return DesktopFileChooser::Run(choice);
 }

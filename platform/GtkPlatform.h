@@ -24,6 +24,7 @@ public:
 	std::string GetClipboardText() override;
 	std::string GetClipboardXML() override;
 	bool ShowURI(const std::string& uri, std::string* error) override;
+	std::vector<std::string> ChooseFiles(const FileChoice& choice) override;
 
 	AlertHandler& Alerts() { return alerts; }
 	// The application id GTK knows the program by, from its signature.

@@ -126,3 +126,9 @@ bool DocumentSource::XMLOf(Document* document, const TextEncoding& encoding, std
 		throw OSException("Couldn't make a copy of the document.", ENOMEM);
 	return !stopped;
 }
+
+std::string DocumentSource::SuggestedFileName()
+{
+	string_slice title = GetWindowTitle();
+	return std::string(title.begin(), title.length());
+}

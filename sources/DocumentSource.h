@@ -42,6 +42,8 @@ public:
 	// when writing fails, leaving the file as it was; false when this
 	// kind of document can't be saved under another name.
 	virtual bool SaveAs(const std::string& path);
+	// The name a file chooser offers for saving it under another name.
+	virtual std::string SuggestedFileName();
 
 	// "actionAllowed" is answered by the sources that have actions of
 	// their own; any other allows none (the plain call text would count as

@@ -247,3 +247,12 @@ void XMLFileSource::AdoptFile(const std::string& original)
 	stamp = FileStamp::Of(path.c_str());
 	readOnly = IsReadOnlyFile(path.c_str());
 }
+
+std::string XMLFileSource::SuggestedFileName()
+{
+	if (!path.empty())
+		return DocumentSource::SuggestedFileName();
+	const char* extension = IsXHTML() ? ".xhtml" : ".xml";
+	DocumentFileName name(TitleText(), extension);
+	return name.IsUsable() ? name.Choice(1) : std::string("Untitled") + extension;
+}

@@ -45,6 +45,8 @@ public:
 	// of: its saves go there, without asking about the changes on disk
 	// that the user chose to recover over.
 	void AdoptFile(const std::string& original);
+	// A file's own name; a new document's title as a file name.
+	std::string SuggestedFileName() override;
 
 	string_slice Path() const { return path; }
 	// What the lenient parser changed to read a file that is not

@@ -171,6 +171,19 @@ TEST(ReplayScript, CopyFileNamesTheFileAndItsNewContents)
 	}
 }
 
+TEST(ReplayScript, ChooseNamesThePathsTheFileChooserPicks)
+{
+	ReplayScript script;
+	ASSERT_TRUE(script.Parse("choose a.xml sub/b.xml\nchoose-cancel\n")) << testing::PrintToString(script.Errors());
+	ASSERT_EQ(script.Steps().size(), 2u);
+	EXPECT_EQ(script.Steps()[0].kind, ReplayStep::Choose);
+	EXPECT_EQ(script.Steps()[0].paths, (std::vector<std::string>{"a.xml", "sub/b.xml"}));
+	EXPECT_EQ(script.Steps()[1].kind, ReplayStep::Choose);
+	EXPECT_TRUE(script.Steps()[1].paths.empty());
+	EXPECT_FALSE(script.Parse("choose\nchoose-cancel a.xml\n"));
+	EXPECT_EQ(script.Errors(), (std::vector<std::string>{"1: usage: choose PATH...", "2: usage: choose-cancel"}));
+}
+
 TEST(ReplayScript, BadLinesAreAllReportedByNumberAndNothingIsKept)
 {
 	struct BadCase {

@@ -194,11 +194,14 @@ public:
 			opened.push_back(Str(StyleParser::Eval(args, context)));
 		else if (function == "NewMessage")
 			opened.push_back(Str(args));
+		else if (function == "OpenDocuments")
+			choosers++;
 		else
 			return StyleScriptable::FunctionCall(function, args, context);
 		return String();
 	}
 	std::vector<std::string> opened;
+	int choosers = 0;
 };
 
 // The window's director as far as commands reach it: "app" leads to the application.
@@ -238,14 +241,23 @@ TEST_F(ShippedIntroTest, EveryEntryOpensAPrototypeWithATitleToFillIn)
 	AppOwner director(app);
 
 	int entries = 0;
+	int openEntries = 0;
 	for (Element* entry : ChildElements(root)) {
 		// Working out the action when the pointer comes near must start nothing.
 		String action = ScriptedElement(entry).Eval(stylesheet.PropertyForElement("action", entry->TagName()));
 		EXPECT_TRUE(app.opened.empty());
 		if (action.empty())
 			continue;
-		++entries;
 		director.Eval(action);
+		// The entry that asks for files in the chooser has no prototype.
+		if (app.choosers) {
+			EXPECT_EQ(Str(action), "app.OpenDocuments()");
+			EXPECT_TRUE(app.opened.empty());
+			app.choosers = 0;
+			++openEntries;
+			continue;
+		}
+		++entries;
 		ASSERT_EQ(app.opened.size(), 1u) << Str(action);
 		std::string path = std::string(source) + "/Prototype Documents/" + app.opened[0];
 		app.opened.clear();
@@ -261,6 +273,7 @@ TEST_F(ShippedIntroTest, EveryEntryOpensAPrototypeWithATitleToFillIn)
 		EXPECT_TRUE(DOMUtils::NodeContents(title).empty()) << path;
 	}
 	EXPECT_GE(entries, 1);
+	EXPECT_EQ(openEntries, 1);
 }
 
 }  // namespace
