@@ -32,3 +32,12 @@ std::vector<std::string> Platform::ChooseFiles(const FileChoice&)
 {
 	return {};
 }
+
+void Platform::AddRecentFile(const std::string&)
+{
+}
+
+std::vector<std::string> Platform::RecentFiles(size_t)
+{
+	return {};
+}

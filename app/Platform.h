@@ -55,4 +55,9 @@ public:
 	// the absolute paths picked, none when the user cancelled. A platform
 	// without one picks nothing.
 	virtual std::vector<std::string> ChooseFiles(const FileChoice& choice);
+	// The desktop's list of recently used files: this program adds each
+	// file it opens or saves (an absolute path), and reads back the most
+	// recent of its own that still exist, newest first.
+	virtual void AddRecentFile(const std::string& path);
+	virtual std::vector<std::string> RecentFiles(size_t most);
 };

@@ -74,6 +74,10 @@ std::string ReplayPlayer::AlertLine(const std::string& text, const std::vector<s
 void ReplayPlayer::QueueLeadingAnswers(const std::vector<ReplayStep>& steps)
 {
 	for (const ReplayStep& step : steps) {
+		if (step.kind == ReplayStep::Recent) {
+			PlayStep(step);
+			continue;
+		}
 		if (step.kind != ReplayStep::Answer)
 			break;
 		platform.Alerts().Answer(step.number);
@@ -89,7 +93,8 @@ int ReplayPlayer::Play(const std::vector<ReplayStep>& steps)
 	try {
 		Settle();
 		size_t first = 0;
-		while (first < steps.size() && steps[first].kind == ReplayStep::Answer)
+		while (first < steps.size() &&
+		       (steps[first].kind == ReplayStep::Answer || steps[first].kind == ReplayStep::Recent))
 			++first;
 		for (size_t i = first; i < steps.size(); ++i) {
 			line = steps[i].line;
@@ -154,6 +159,9 @@ void ReplayPlayer::PlayStep(const ReplayStep& step)
 		case ReplayStep::Answer:
 			platform.Alerts().Answer(step.number);
 			answerLines.push_back(step.line);
+			break;
+		case ReplayStep::Recent:
+			platform.AddRecentFile(std::filesystem::absolute(step.path).lexically_normal().string());
 			break;
 		case ReplayStep::Choose: {
 			// The desktop's chooser hands over absolute paths.

@@ -217,6 +217,13 @@ bool ReplayScript::ParseLine(const std::string& line, ReplayStep* step, std::str
 		}
 		return true;
 	}
+	if (verb == "recent") {
+		step->kind = ReplayStep::Recent;
+		if (count != 2)
+			return usage("recent FILE");
+		step->path = words[1];
+		return true;
+	}
 	if (verb == "choose" || verb == "choose-cancel") {
 		step->kind = ReplayStep::Choose;
 		if (verb == "choose" ? count < 2 : count != 1)

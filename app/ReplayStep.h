@@ -36,6 +36,7 @@ struct ReplayStep {
 		WaitAutosave,  // until every recovery copy is current
 		Crash,  // the program is killed with SIGKILL
 		Choose,  // answers the next file chooser (no paths: Cancel)
+		Recent,  // another program adds a file to the desktop's recent list
 	};
 
 	// What a pointer step aims at: a point of the view, a shown text (the

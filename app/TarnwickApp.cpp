@@ -243,8 +243,13 @@ void TarnwickApp::NewFile()
 	if (shown)
 		shown->Activate();
 	Unlock();
-	if (!shown)
-		new IntroDocWind(new IntroDocSource());
+	if (shown)
+		return;
+	std::vector<std::string> recent = Platform::Current().RecentFiles(IntroDocSource::mostRecent);
+	Lock();
+	introRecent = recent;
+	Unlock();
+	new IntroDocWind(new IntroDocSource(recent));
 }
 
 IntroDocWind* TarnwickApp::GetIntroWindow()
@@ -295,12 +300,25 @@ String TarnwickApp::FunctionCall(String function, String args, StyleScriptable* 
 	// Asked by a window's menu, with the command's text as it stands. New
 	// messages cannot be made yet.
 	if (function == "actionAllowed")
-		return args.trim().startsWith("NewDocument(") || args.trim() == "OpenDocuments()" ? String("true") : String();
+		return args.trim().startsWith("NewDocument(") || args.trim().startsWith("OpenRecent(") ||
+		               args.trim() == "OpenDocuments()"
+		           ? String("true")
+		           : String();
 	if (function == "NewDocument") {
 		String name = (context ? context->Eval(args) : args).trim();
 		std::string path = PrototypePath(name);
 		new TarnwickWind(new XMLFileSource(string_slice(path.c_str()), true));
 		CloseIntroWindow();
+		return String();
+	}
+	if (function == "OpenRecent") {
+		// Only a path the program listed itself: the number picks it.
+		long number = atol((context ? context->Eval(args) : args).trim().c_str());
+		Lock();
+		std::string path = number >= 1 && (size_t) number <= introRecent.size() ? introRecent[(size_t) number - 1] : "";
+		Unlock();
+		if (!path.empty() && OpenPaths({path}, true))
+			CloseIntroWindow();
 		return String();
 	}
 	if (function == "OpenDocuments") {

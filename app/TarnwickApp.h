@@ -67,6 +67,8 @@ private:
 	void OfferRecoveryCopies();
 
 	IntroDocWind* introWindow = nullptr;
+	// The recent files the intro window was last given, by number from 1.
+	std::vector<std::string> introRecent;
 	// Windows that close at once all still exist while each reports, so
 	// the application counts its own.
 	std::set<TarnwickWind*> windows;

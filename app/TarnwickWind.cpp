@@ -84,6 +84,9 @@ void TarnwickWind::FollowFile()
 	followedPath.assign(path.data(), path.length());
 	char resolved[PATH_MAX];
 	std::string real = !path.empty() && realpath(path.c_str(), resolved) ? resolved : "";
+	// Opened, saved under another name or saved for the first time.
+	if (!real.empty() && !director->GetDocSource()->IsNewDocument())
+		Platform::Current().AddRecentFile(real);
 	std::lock_guard<std::mutex> guard(openedFileMutex);
 	openedFile = real;
 }

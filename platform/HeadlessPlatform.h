@@ -43,6 +43,10 @@ public:
 	std::vector<std::string> OpenedURIs() const;
 	ScriptedAlerts& Alerts() { return alerts; }
 	HeadlessFileChooser& FileChooser() { return chooser; }
+	// The recent list is kept in memory, newest first; files that are gone
+	// are left out when it is read, as the desktop does.
+	void AddRecentFile(const std::string& path) override;
+	std::vector<std::string> RecentFiles(size_t most) override;
 	// Waits until the application has handled its start-up files and
 	// ReadyToRun, or has quit; true when it is running.
 	bool WaitUntilStarted();
@@ -61,4 +65,5 @@ private:
 	std::vector<std::string> openedURIs;
 	ScriptedAlerts alerts;
 	HeadlessFileChooser chooser;
+	std::vector<std::string> recent;
 };

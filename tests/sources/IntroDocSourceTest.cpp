@@ -276,4 +276,37 @@ TEST_F(ShippedIntroTest, EveryEntryOpensAPrototypeWithATitleToFillIn)
 	EXPECT_EQ(openEntries, 1);
 }
 
+// Recent documents are shown by name and folder; each entry's command is
+// the stylesheet's, naming only its number, whatever the path holds.
+TEST_F(ShippedIntroTest, RecentDocumentsAreEntriesThatOpenByNumber)
+{
+	ASSERT_TRUE(source) << "run through ctest";
+	std::vector<std::string> recent;
+	for (int i = 1; i <= 6; ++i)
+		recent.push_back("/home/me/app.NewDocument(x)/file" + std::to_string(i) + ".xml");
+	IntroDocSource intro(recent);
+	Element* root = intro.GetDocument()->DocumentElement();
+	CompositeStylesheet stylesheet(root->TagName());
+	std::vector<std::string> shown, actions;
+	bool afterOpenEntry = false;
+	for (Element* entry : ChildElements(root)) {
+		std::string tag = Str(entry->TagName());
+		if (tag == "open-documents")
+			afterOpenEntry = true;
+		if (tag.rfind("recent-", 0) != 0)
+			continue;
+		EXPECT_TRUE(afterOpenEntry) << "listed after the entry that opens documents";
+		shown.push_back(Str(DOMUtils::NodeContents(entry)));
+		actions.push_back(Str(ScriptedElement(entry).Eval(stylesheet.PropertyForElement("action", entry->TagName()))));
+	}
+	ASSERT_EQ(shown.size(), IntroDocSource::mostRecent);
+	EXPECT_EQ(shown[0], "file1.xml/home/me/app.NewDocument(x)");
+	for (size_t i = 0; i < actions.size(); ++i)
+		EXPECT_EQ(actions[i], "app.OpenRecent(" + std::to_string(i + 1) + ")");
+	// Without recent files there is no heading for them.
+	IntroDocSource none;
+	EXPECT_EQ(Str(DOMUtils::NodeContents(none.GetDocument()->DocumentElement())).find("Recent documents"),
+	          std::string::npos);
+}
+
 }  // namespace
