@@ -100,9 +100,25 @@ bool DocumentSource::SaveAs(const std::string&)
 bool DocumentSource::XMLOf(Document* document, const TextEncoding& encoding, std::string* xml,
                            const std::function<bool()>& stop)
 {
-	char* bytes = nullptr;
-	size_t size = 0;
-	FILE* stream = open_memstream(&bytes, &size);
+	// The bytes go straight into a string with room for the last copy made
+	// on this thread, so neither growing it nor handing it over copies
+	// megabytes while a key may be waiting.
+	thread_local size_t lastSize = 0;
+	std::string bytes;
+	bytes.reserve(lastSize + lastSize / 8 + 4096);
+	cookie_io_functions_t io = {};
+	io.write = [](void* cookie, const char* data, size_t size) -> ssize_t {
+		static_cast<std::string*>(cookie)->append(data, size);
+		return (ssize_t) size;
+	};
+	// Only the writer's rewind to the start, before anything is written.
+	io.seek = [](void* cookie, off64_t* offset, int whence) -> int {
+		if (*offset != 0 || whence != SEEK_SET)
+			return -1;
+		static_cast<std::string*>(cookie)->clear();
+		return 0;
+	};
+	FILE* stream = fopencookie(&bytes, "w", io);
 	if (!stream)
 		throw OSException("Couldn't make a copy of the document.", errno);
 	bool stopped = false;
@@ -114,17 +130,17 @@ bool DocumentSource::XMLOf(Document* document, const TextEncoding& encoding, std
 	}
 	catch (...) {
 		fclose(stream);
-		free(bytes);
 		throw;
 	}
-	bool failed = ferror(stream) != 0;
+	bool failed = fflush(stream) != 0 || ferror(stream) != 0;
 	fclose(stream);
-	if (!stopped && !failed)
-		xml->assign(bytes, size);
-	free(bytes);
 	if (failed)
 		throw OSException("Couldn't make a copy of the document.", ENOMEM);
-	return !stopped;
+	if (stopped)
+		return false;
+	lastSize = bytes.size();
+	*xml = std::move(bytes);
+	return true;
 }
 
 std::string DocumentSource::SuggestedFileName()
