@@ -31,6 +31,9 @@ public:
 	bool IsDirty() const { return current != saved; }
 	// The document was just saved as it stands now.
 	void MarkSaved() { saved = current; }
+	// The document differs from its file however far it is undone (it was
+	// recovered from a copy).
+	void MarkUnsaved() { saved = nullptr; }
 
 	Action* FirstAction() const { return first; }
 	Action* CurrentAction() const { return current; }

@@ -15,6 +15,7 @@
 #include "dom/Element.h"
 #include "dom/EntityReference.h"
 #include "dom/Text.h"
+#include "foundation/Error.h"
 #include "foundation/InternalException.h"
 #include "selection/Destination.h"
 #include "selection/Hotspot.h"
@@ -317,6 +318,15 @@ void DisplayDirector::Save()
 	// until a save writes it.
 	if (source->Save())
 		history.MarkSaved();
+	StateChanged();
+}
+
+void DisplayDirector::SaveAs(const std::string& path)
+{
+	if (source->SaveAs(path))
+		history.MarkSaved();
+	else
+		Error::ShowError("This document can't be saved under another name.");
 	StateChanged();
 }
 

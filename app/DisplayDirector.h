@@ -54,6 +54,9 @@ public:
 	// Saves through the source; the document counts as saved only when the
 	// source wrote it.
 	virtual void Save();
+	// Writes the document to the file at path through its source, which
+	// follows the new file from then on; raises as Save does.
+	void SaveAs(const std::string& path);
 	// Starts scrolling when the view point lies above or below the document
 	// area; answers whether it does.
 	virtual bool Autoscroll(BPoint point);
@@ -134,6 +137,8 @@ public:
 	// Copies the selection, then deletes it as Backspace would there.
 	void Cut();
 	bool IsDirty() const { return history.IsDirty(); }
+	// Dirty until the next save, whatever is undone.
+	void MarkUnsaved() { history.MarkUnsaved(); }
 	bool CanUndo() const { return history.CanUndo(); }
 	bool CanRedo() const { return history.CanRedo(); }
 

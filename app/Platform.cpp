@@ -27,3 +27,17 @@ Platform& Platform::Current()
 		throw InternalException("Platform::Current: No window system was set up.");
 	return *platform;
 }
+
+std::vector<std::string> Platform::ChooseFiles(const FileChoice&)
+{
+	return {};
+}
+
+void Platform::AddRecentFile(const std::string&)
+{
+}
+
+std::vector<std::string> Platform::RecentFiles(size_t)
+{
+	return {};
+}

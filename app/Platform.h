@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Canvas.h"
+#include "FileChoice.h"
 #include "FontFace.h"
 #include "Rectangle.h"
 #include "WindowPeer.h"
@@ -52,4 +53,13 @@ public:
 	// Hands a URI to the desktop's handler for it; false with a reason when
 	// that fails.
 	virtual bool ShowURI(const std::string& uri, std::string* error) = 0;
+	// Runs the file chooser for the calling window (modal to it) and waits:
+	// the absolute paths picked, none when the user cancelled. A platform
+	// without one picks nothing.
+	virtual std::vector<std::string> ChooseFiles(const FileChoice& choice);
+	// The desktop's list of recently used files: this program adds each
+	// file it opens or saves (an absolute path), and reads back the most
+	// recent of its own that still exist, newest first.
+	virtual void AddRecentFile(const std::string& path);
+	virtual std::vector<std::string> RecentFiles(size_t most);
 };

@@ -2,6 +2,8 @@
 
 #include "MenuDirector.h"
 #include "ReplayLocator.h"
+#include "Autosaver.h"
+#include "TarnwickApp.h"
 #include "TarnwickWind.h"
 #include "Window.h"
 #include "WindowDirector.h"
@@ -18,6 +20,8 @@
 #include "sources/ReplacingFile.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -25,6 +29,10 @@
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
 namespace {
+
+// What a recovery copy may take beyond the idle interval, even under the
+// sanitizers.
+constexpr std::chrono::seconds autosaveSlack(30);
 
 std::string Escaped(const std::string& text)
 {
@@ -67,6 +75,10 @@ std::string ReplayPlayer::AlertLine(const std::string& text, const std::vector<s
 void ReplayPlayer::QueueLeadingAnswers(const std::vector<ReplayStep>& steps)
 {
 	for (const ReplayStep& step : steps) {
+		if (step.kind == ReplayStep::Recent) {
+			PlayStep(step);
+			continue;
+		}
 		if (step.kind != ReplayStep::Answer)
 			break;
 		platform.Alerts().Answer(step.number);
@@ -82,7 +94,8 @@ int ReplayPlayer::Play(const std::vector<ReplayStep>& steps)
 	try {
 		Settle();
 		size_t first = 0;
-		while (first < steps.size() && steps[first].kind == ReplayStep::Answer)
+		while (first < steps.size() &&
+		       (steps[first].kind == ReplayStep::Answer || steps[first].kind == ReplayStep::Recent))
 			++first;
 		for (size_t i = first; i < steps.size(); ++i) {
 			line = steps[i].line;
@@ -93,6 +106,10 @@ int ReplayPlayer::Play(const std::vector<ReplayStep>& steps)
 		if (!answerLines.empty()) {
 			line = answerLines.front();
 			throw Failure{"no alert came for this answer"};
+		}
+		if (!chooseLines.empty()) {
+			line = chooseLines.front();
+			throw Failure{"no file chooser came for this choice"};
 		}
 	}
 	catch (const Failure& failure) {
@@ -144,6 +161,18 @@ void ReplayPlayer::PlayStep(const ReplayStep& step)
 			platform.Alerts().Answer(step.number);
 			answerLines.push_back(step.line);
 			break;
+		case ReplayStep::Recent:
+			platform.AddRecentFile(std::filesystem::absolute(step.path).lexically_normal().string());
+			break;
+		case ReplayStep::Choose: {
+			// The desktop's chooser hands over absolute paths.
+			std::vector<std::string> paths;
+			for (const std::string& path : step.paths)
+				paths.push_back(path[0] == '/' ? path : std::filesystem::absolute(path).lexically_normal().string());
+			platform.FileChooser().Answer(paths);
+			chooseLines.push_back(step.line);
+			break;
+		}
 		case ReplayStep::Shot: {
 			bool written = false;
 			WithCurrentWindow([&](HeadlessWindowPeer& peer, TarnwickWind*) {
@@ -229,6 +258,24 @@ void ReplayPlayer::PlayStep(const ReplayStep& step)
 			break;
 		case ReplayStep::Quit:
 			QuitStep();
+			break;
+		case ReplayStep::WaitAutosave: {
+			Settle();
+			auto* app = dynamic_cast<TarnwickApp*>(Application::Current());
+			Autosaver* autosaver = app ? app->GetAutosaver() : nullptr;
+			if (!autosaver || !autosaver->WaitUntilCurrent(Autosaver::Interval() + autosaveSlack))
+				throw Failure{"the recovery copies weren't written in time"};
+			Settle();
+			break;
+		}
+		case ReplayStep::Crash:
+			// Killed as by a crash or a power cut: nothing is closed,
+			// saved or removed.
+			PrintNewAlerts();
+			PrintNewLinks();
+			fflush(out);
+			fflush(err);
+			raise(SIGKILL);
 			break;
 		case ReplayStep::SetClipboard:
 			if (step.clipboardType == "text/xml")
@@ -416,6 +463,20 @@ void ReplayPlayer::LookAtWindows()
 
 void ReplayPlayer::PrintNewAlerts()
 {
+	std::vector<HeadlessFileChooser::Request> choices = platform.FileChooser().Requests();
+	for (; choicesPrinted < choices.size(); ++choicesPrinted) {
+		const HeadlessFileChooser::Request& request = choices[choicesPrinted];
+		std::string line = "file chooser: ";
+		line += request.choice.kind == FileChoice::Save ? "save as " + Quoted(request.choice.suggestedName) : "open";
+		line += " ->";
+		for (const std::string& path : request.answer)
+			line += " " + Escaped(path);
+		if (request.answer.empty())
+			line += " cancel";
+		fprintf(out, "%s\n", line.c_str());
+		if (!chooseLines.empty())
+			chooseLines.pop_front();
+	}
 	std::vector<AlertRequest> alerts = platform.Alerts().Alerts();
 	std::vector<int> answers = platform.Alerts().Answers();
 	for (; alertsPrinted < alerts.size() && alertsPrinted < answers.size(); ++alertsPrinted) {

@@ -103,9 +103,12 @@ private:
 	// The window that took the press of the button held, or 0.
 	int heldSerial = 0;
 	size_t alertsPrinted = 0;
+	size_t choicesPrinted = 0;
 	size_t linksPrinted = 0;
 	// The points of the gesture under way, by the lines of its steps.
 	std::map<int, BPoint> gesturePoints;
 	// The lines of the answers given and not yet used, in order.
 	std::deque<int> answerLines;
+	// The lines of "choose" steps no file chooser has taken yet.
+	std::deque<int> chooseLines;
 };

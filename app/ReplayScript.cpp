@@ -77,6 +77,8 @@ bool NeedsRest(ReplayStep::Kind kind)
 		case ReplayStep::MoveWindow:
 		case ReplayStep::ResizeWindow:
 		case ReplayStep::Quit:
+		case ReplayStep::WaitAutosave:
+		case ReplayStep::Crash:
 		case ReplayStep::Press:
 		case ReplayStep::Click:
 			return true;
@@ -213,6 +215,26 @@ bool ReplayScript::ParseLine(const std::string& line, ReplayStep* step, std::str
 				return false;
 			}
 		}
+		return true;
+	}
+	if (verb == "recent") {
+		step->kind = ReplayStep::Recent;
+		if (count != 2)
+			return usage("recent FILE");
+		step->path = words[1];
+		return true;
+	}
+	if (verb == "choose" || verb == "choose-cancel") {
+		step->kind = ReplayStep::Choose;
+		if (verb == "choose" ? count < 2 : count != 1)
+			return usage(verb == "choose" ? "choose PATH..." : "choose-cancel");
+		step->paths.assign(words.begin() + 1, words.end());
+		return true;
+	}
+	if (verb == "wait-autosave" || verb == "crash") {
+		step->kind = verb == "crash" ? ReplayStep::Crash : ReplayStep::WaitAutosave;
+		if (count != 1)
+			return usage(verb.c_str());
 		return true;
 	}
 	if (verb == "wait" || verb == "show" || verb == "windows" || verb == "quit") {
@@ -448,9 +470,10 @@ void ReplayScript::CheckOrder()
 {
 	int pressedAt = 0;
 	int quitAt = 0;
+	const char* endsAt = "quit";
 	for (const ReplayStep& step : steps) {
 		if (quitAt) {
-			Refuse(step.line, "nothing can follow \"quit\" (line " + std::to_string(quitAt) + ")");
+			Refuse(step.line, "nothing can follow \"" + std::string(endsAt) + "\" (line " + std::to_string(quitAt) + ")");
 			continue;
 		}
 		if (pressedAt && NeedsRest(step.kind))
@@ -461,8 +484,10 @@ void ReplayScript::CheckOrder()
 			pressedAt = step.line;
 		else if (step.kind == ReplayStep::Release)
 			pressedAt = 0;
-		else if (step.kind == ReplayStep::Quit)
+		else if (step.kind == ReplayStep::Quit || step.kind == ReplayStep::Crash) {
 			quitAt = step.line;
+			endsAt = step.kind == ReplayStep::Quit ? "quit" : "crash";
+		}
 	}
 	if (pressedAt)
 		Refuse(pressedAt, "the button pressed here is never released");

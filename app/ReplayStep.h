@@ -33,6 +33,10 @@ struct ReplayStep {
 		SetClipboard,
 		SaveClipboard,
 		CopyFile,  // another program copies a file over another in place
+		WaitAutosave,  // until every recovery copy is current
+		Crash,  // the program is killed with SIGKILL
+		Choose,  // answers the next file chooser (no paths: Cancel)
+		Recent,  // another program adds a file to the desktop's recent list
 	};
 
 	// What a pointer step aims at: a point of the view, a shown text (the
@@ -69,6 +73,8 @@ struct ReplayStep {
 	// The button of "answer", the number of "window".
 	int number = 0;
 	std::vector<ReplayKey> keys;
+	// What "choose" picks.
+	std::vector<std::string> paths;
 	// Where "shot", "dump", "xml", "clipboard-save" and "copy-file" write.
 	std::string path;
 	// What "clipboard" puts on the clipboard; the file "copy-file" copies.

@@ -3,6 +3,7 @@
 #include "IntroDocWind.h"
 #include "MemoryEstimate.h"
 #include "TarnwickWind.h"
+#include "Platform.h"
 #include "Window.h"
 #include "dom/InvalidXMLException.h"
 #include "dom/NotXMLException.h"
@@ -11,12 +12,15 @@
 #include "foundation/InternalException.h"
 #include "sources/IntroDocSource.h"
 #include "sources/MessageFileSource.h"
+#include "sources/RecoveryFolder.h"
 #include "sources/XMLFileSource.h"
 #include "system/AvailableMemory.h"
 #include "system/Preferences.h"
 #include "system/System.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -78,7 +82,7 @@ bool MayOpenForItsSize(const std::string& path)
 
 }  // namespace
 
-TarnwickApp::TarnwickApp() : Application(appSignature)
+TarnwickApp::TarnwickApp() : Application(appSignature), autosaver(std::make_unique<Autosaver>())
 {
 	System::SetApplication(this);
 }
@@ -89,6 +93,9 @@ TarnwickApp::~TarnwickApp()
 	Window::WaitForNoWindows(std::chrono::seconds(10));
 	System::SetApplication(nullptr);
 	Preferences::DeletePreferences();
+	// The copies of the windows that went are removed before it ends.
+	autosaver.reset();
+	RecoveryFolder::Release();
 }
 
 void TarnwickApp::RefsReceived(BMessage* message)
@@ -97,14 +104,26 @@ void TarnwickApp::RefsReceived(BMessage* message)
 	std::string path;
 	for (int i = 0; message->FindString("refs", &path, i); ++i)
 		paths.push_back(path);
+	OpenPaths(paths, false);
+}
+
+bool TarnwickApp::OpenPaths(const std::vector<std::string>& paths, bool bringForwardOpen)
+{
+	bool any = false;
 	for (auto ref = paths.rbegin(); ref != paths.rend(); ++ref) {
 		std::string problem = CannotOpen(*ref);
 		if (!problem.empty()) {
 			Error::ShowError(problem.c_str());
 			continue;
 		}
+		if (bringForwardOpen && BringForward(*ref)) {
+			any = true;
+			continue;
+		}
 		try {
-			if (!OpenFile(*ref))
+			if (OpenFile(*ref))
+				any = true;
+			else
 				declined = true;
 		}
 		catch (const DisplayableException& error) {
@@ -117,6 +136,25 @@ void TarnwickApp::RefsReceived(BMessage* message)
 			Error::ShowError(error.ForFile(string_slice(ref->c_str())).c_str());
 		}
 	}
+	return any;
+}
+
+bool TarnwickApp::BringForward(const std::string& path)
+{
+	char resolved[PATH_MAX];
+	if (!realpath(path.c_str(), resolved))
+		return false;
+	Lock();
+	bool shown = false;
+	for (TarnwickWind* window : windows) {
+		if (window->OpenedFile() == resolved) {
+			window->Activate();
+			shown = true;
+			break;
+		}
+	}
+	Unlock();
+	return shown;
 }
 
 TarnwickWind* TarnwickApp::OpenFile(const std::string& path)
@@ -166,8 +204,39 @@ void TarnwickApp::OpenLinkedDocument(const std::string& path, const std::string&
 		Window::PostIfOpen(window, show);
 }
 
+void TarnwickApp::OfferRecoveryCopies()
+{
+	RecoveryFolder::Claim();
+	for (const RecoveryFolder::Copy& copy : RecoveryFolder::Orphaned()) {
+		std::string question = "\u201c" + copy.title +
+		                       "\u201d had unsaved changes when Tarnwick last ended. Recover them?";
+		// The first button is what Escape picks: it keeps the work.
+		if (Confirmer::Confirm(question.c_str(), "Recover", "Discard") == 1) {
+			RecoveryFolder::Remove(copy.stem);
+			continue;
+		}
+		try {
+			std::string stem = RecoveryFolder::TakeOver(copy);
+			auto* source = new XMLFileSource(string_slice(RecoveryFolder::XMLPath(stem).c_str()), true);
+			if (!copy.original.empty())
+				source->AdoptFile(copy.original);
+			new TarnwickWind(source, stem);
+		}
+		catch (const DisplayableException& error) {
+			error.Display();
+		}
+		catch (const InvalidXMLException& error) {
+			Error::ShowError(error.ForFile(string_slice(copy.title.c_str())).c_str());
+		}
+		catch (const NotXMLException& error) {
+			Error::ShowError(error.ForFile(string_slice(copy.title.c_str())).c_str());
+		}
+	}
+}
+
 void TarnwickApp::ReadyToRun()
 {
+	OfferRecoveryCopies();
 	if (HasWindows())
 		return;
 	// The user chose not to open what was named: nothing else opens instead.
@@ -201,8 +270,13 @@ void TarnwickApp::NewFile()
 	if (shown)
 		shown->Activate();
 	Unlock();
-	if (!shown)
-		new IntroDocWind(new IntroDocSource());
+	if (shown)
+		return;
+	std::vector<std::string> recent = Platform::Current().RecentFiles(IntroDocSource::mostRecent);
+	Lock();
+	introRecent = recent;
+	Unlock();
+	new IntroDocWind(new IntroDocSource(recent));
 }
 
 IntroDocWind* TarnwickApp::GetIntroWindow()
@@ -253,13 +327,33 @@ String TarnwickApp::FunctionCall(String function, String args, StyleScriptable* 
 	// Asked by a window's menu, with the command's text as it stands.
 	if (function == "actionAllowed") {
 		String action = args.trim();
-		return action.startsWith("NewDocument(") || action.startsWith("NewMessage(") ? String("true") : String();
+		return action.startsWith("NewDocument(") || action.startsWith("NewMessage(") ||
+		               action.startsWith("OpenRecent(") || action == "OpenDocuments()"
+		           ? String("true")
+		           : String();
 	}
 	if (function == "NewDocument") {
 		String name = (context ? context->Eval(args) : args).trim();
 		std::string path = PrototypePath(name);
 		new TarnwickWind(new XMLFileSource(string_slice(path.c_str()), true));
 		CloseIntroWindow();
+		return String();
+	}
+	if (function == "OpenRecent") {
+		// Only a path the program listed itself: the number picks it.
+		long number = atol((context ? context->Eval(args) : args).trim().c_str());
+		Lock();
+		std::string path = number >= 1 && (size_t) number <= introRecent.size() ? introRecent[(size_t) number - 1] : "";
+		Unlock();
+		if (!path.empty() && OpenPaths({path}, true))
+			CloseIntroWindow();
+		return String();
+	}
+	if (function == "OpenDocuments") {
+		FileChoice choice;
+		choice.kind = FileChoice::Open;
+		if (OpenPaths(Platform::Current().ChooseFiles(choice), true))
+			CloseIntroWindow();
 		return String();
 	}
 	if (function == "NewMessage") {

@@ -1,5 +1,7 @@
 #include "TarnwickWind.h"
 
+#include "Autosaver.h"
+#include "foundation/DisplayableException.h"
 #include "Keys.h"
 #include "Platform.h"
 #include "ScreenFit.h"
@@ -7,6 +9,7 @@
 #include "TarnwickView.h"
 #include "WindowDirector.h"
 #include "sources/DocumentSource.h"
+#include "sources/RecoveryFolder.h"
 #include "system/Preferences.h"
 
 #include <climits>
@@ -14,6 +17,16 @@
 #include <string>
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
+
+namespace {
+
+Autosaver* TheAutosaver()
+{
+	auto* app = dynamic_cast<TarnwickApp*>(Application::Current());
+	return app ? app->GetAutosaver() : nullptr;
+}
+
+}  // namespace
 
 const Rectangle TarnwickWind::frameRect(40, 60, 620, 660);
 
@@ -27,10 +40,12 @@ void TarnwickWind::ShowBuilt()
 	// not quit the application as it goes.
 	if (auto* app = dynamic_cast<TarnwickApp*>(Application::Current()))
 		app->WindowOpening(this);
+	if (Autosaver* autosaver = TheAutosaver())
+		autosaver->Add(this);
 	Show();
 }
 
-TarnwickWind::TarnwickWind(DocumentSource* source) : TarnwickWind()
+TarnwickWind::TarnwickWind(DocumentSource* source, const std::string& recoveredStem) : TarnwickWind()
 {
 	// Worked out here rather than read back from the window: on the desktop
 	// a size asked for shows in Frame() only once the window system has
@@ -56,15 +71,42 @@ TarnwickWind::TarnwickWind(DocumentSource* source) : TarnwickWind()
 	// The settings keep what they had, and so does the document.
 	if (savedFrameFitted)
 		director->FrameFittedToScreen(frame);
-	String path = source->DocumentPath();
-	char resolved[PATH_MAX];
-	if (!path.empty() && realpath(path.c_str(), resolved))
-		openedFile = resolved;
+	if (!recoveredStem.empty()) {
+		director->MarkUnsaved();
+		recoveryStem = recoveredStem;
+		ShowDocumentState();
+	}
+	FollowFile();
 	ShowBuilt();
+}
+
+void TarnwickWind::FollowFile()
+{
+	String path = director->GetDocSource()->DocumentPath();
+	followedPath.assign(path.data(), path.length());
+	char resolved[PATH_MAX];
+	std::string real = !path.empty() && realpath(path.c_str(), resolved) ? resolved : "";
+	// Opened, saved under another name or saved for the first time.
+	if (!real.empty() && !director->GetDocSource()->IsNewDocument())
+		Platform::Current().AddRecentFile(real);
+	std::lock_guard<std::mutex> guard(openedFileMutex);
+	openedFile = real;
+}
+
+std::string TarnwickWind::OpenedFile() const
+{
+	std::lock_guard<std::mutex> guard(openedFileMutex);
+	return openedFile;
 }
 
 TarnwickWind::~TarnwickWind()
 {
+	// Closed, the document is saved or its changes were given up.
+	if (Autosaver* autosaver = TheAutosaver()) {
+		autosaver->Remove(this);
+		if (!recoveryStem.empty())
+			autosaver->QueueRemove(this, 0, recoveryStem);
+	}
 	director.reset();
 	// Nothing reaches the view once it is gone.
 	if (NativeView* native = FindView("TarnwickView"))
@@ -98,6 +140,52 @@ void TarnwickWind::ShowDocumentState()
 	bool dirty = director->IsDirty();
 	if (dirty != IsEdited())
 		SetEdited(dirty);
+	// Saved under another name: links and the open windows' list follow.
+	String path = director->GetDocSource()->DocumentPath();
+	if (followedPath.compare(0, std::string::npos, path.data(), path.length()) != 0)
+		FollowFile();
+}
+
+void TarnwickWind::KeepRecoveryCopy(int64_t generation)
+{
+	Autosaver* autosaver = TheAutosaver();
+	if (!autosaver)
+		return;
+	if (!director || !director->IsDirty()) {
+		DropRecoveryCopy(generation);
+		return;
+	}
+	DocumentSource* source = director->GetDocSource();
+	std::string xml;
+	try {
+		// A message that comes meanwhile (a key) goes first: the copy is
+		// made at the next rest.
+		if (!source->RecoveryXML(&xml, [this] { return CountQueued() > 0; }))
+			return;
+	}
+	catch (const DisplayableException&) {
+		autosaver->Settled(this, generation);
+		return;
+	}
+	if (recoveryStem.empty())
+		recoveryStem = RecoveryFolder::NewStem();
+	string_slice title = source->GetWindowTitle();
+	String path = source->DocumentPath();
+	autosaver->QueueWrite(this, generation, recoveryStem, std::string(title.begin(), title.length()),
+	                      std::string(path.data(), path.length()), std::move(xml));
+}
+
+void TarnwickWind::DropRecoveryCopy(int64_t generation)
+{
+	Autosaver* autosaver = TheAutosaver();
+	if (!autosaver)
+		return;
+	if (recoveryStem.empty()) {
+		autosaver->Settled(this, generation);
+		return;
+	}
+	autosaver->QueueRemove(this, generation, recoveryStem);
+	recoveryStem.clear();
 }
 
 void TarnwickWind::SetFrame(Rectangle frame)
@@ -108,6 +196,12 @@ void TarnwickWind::SetFrame(Rectangle frame)
 
 void TarnwickWind::DispatchMessage(BMessage* message)
 {
+	if (message->what == Autosaver::writeCopy) {
+		int64_t asked = 0;
+		message->FindInt64("generation", &asked);
+		KeepRecoveryCopy(asked);
+		return;
+	}
 	if (message->what == showLinkTarget) {
 		Activate();
 		std::string fragment;
@@ -131,6 +225,12 @@ void TarnwickWind::DispatchMessage(BMessage* message)
 	Window::DispatchMessage(message);
 	// Every change, undo, redo and save comes through a message.
 	ShowDocumentState();
+	if (Autosaver* autosaver = TheAutosaver()) {
+		autosaver->Touched(this);
+		// Saved, or undone back to what was saved: the copy is not needed.
+		if (!recoveryStem.empty() && director && !director->IsDirty())
+			DropRecoveryCopy(-1);
+	}
 }
 
 bool TarnwickWind::QuitRequested()

@@ -3,6 +3,8 @@
 #include "Window.h"
 
 #include <memory>
+#include <mutex>
+#include <string>
 
 class DocumentSource;
 class TarnwickView;
@@ -22,18 +24,19 @@ public:
 	static constexpr uint32_t showLinkTarget = MessageCode("Lnk>");
 
 	// Takes the source; placed by the settings, fitted to the screen and
-	// shown.
-	explicit TarnwickWind(DocumentSource* source);
+	// shown. A document recovered from the copy recoveredStem names counts
+	// as unsaved from the start and keeps that copy as its own.
+	explicit TarnwickWind(DocumentSource* source, const std::string& recoveredStem = std::string());
 	~TarnwickWind() override;
 
 	// Closes as the user would: a dirty document is asked about first.
 	void RequestClose() { PostQuitRequest(); }
 	void SetFrame(Rectangle frame);
 	WindowDirector* GetDirector() const { return director.get(); }
-	// The real path of the file the window was opened on, empty for a new
-	// document; set before the window is shown and never changed, so any
-	// thread may read it while the window exists.
-	const std::string& OpenedFile() const { return openedFile; }
+	// The real path of the window's file, empty for a new document; it
+	// changes when the document is saved under another name. Any thread
+	// may read it while the window exists.
+	std::string OpenedFile() const;
 	TarnwickView* GetView() const { return view.get(); }
 
 protected:
@@ -54,8 +57,19 @@ protected:
 private:
 	// The title follows the document's name, the mark its unsaved changes.
 	void ShowDocumentState();
+	// Answers Autosaver::writeCopy: a copy of the document while it has
+	// unsaved changes, none once it has not.
+	void KeepRecoveryCopy(int64_t generation);
+	void DropRecoveryCopy(int64_t generation);
+	void FollowFile();
 
+	mutable std::mutex openedFileMutex;
 	std::string openedFile;
+	// The source's path as openedFile was last worked out from it.
+	std::string followedPath;
+	// The copy's name in the recovery folder, empty while there is none.
+	std::string recoveryStem;
+
 	// The view goes after the director that draws on it.
 	std::unique_ptr<TarnwickView> view;
 	std::unique_ptr<WindowDirector> director;

@@ -316,7 +316,7 @@ String WindowDirector::FunctionCall(String function, String args, StyleScriptabl
 {
 	if (function == "actionAllowed") {
 		String action = EvalInCaller(args, context);
-		if (action == "SavePosition()" || action == "Close()")
+		if (action == "SavePosition()" || action == "Close()" || action == "SaveAs()")
 			return "true";
 		static constexpr const char* appPrefix = "app.";
 		if (action.startsWith(appPrefix)) {
@@ -332,6 +332,10 @@ String WindowDirector::FunctionCall(String function, String args, StyleScriptabl
 	}
 	if (function == "Close") {
 		RequestClose();
+		return String();
+	}
+	if (function == "SaveAs") {
+		SaveAsChosen();
 		return String();
 	}
 	if (function == "SavePosition") {
@@ -405,6 +409,40 @@ void WindowDirector::Save()
 		RefreshViewRect(statusControl->GetRect());
 	// A new document's first save names it after its file.
 	string_slice title = GetDocSource()->GetWindowTitle();
+	std::string shown(title.begin(), title.length());
+	if (window && window->Title() != shown)
+		window->SetTitle(shown);
+}
+
+void WindowDirector::SaveAsChosen()
+{
+	DocumentSource* source = GetDocSource();
+	FileChoice choice;
+	choice.kind = FileChoice::Save;
+	choice.suggestedName = source->SuggestedFileName();
+	String path = source->DocumentPath();
+	std::string current(path.data(), path.length());
+	size_t slash = current.rfind('/');
+	if (slash != std::string::npos)
+		choice.folder = current.substr(0, slash + 1);
+	else {
+		String documents = System::DocumentsDirectory();
+		choice.folder.assign(documents.data(), documents.length());
+	}
+	std::vector<std::string> chosen = Platform::Current().ChooseFiles(choice);
+	if (chosen.empty())
+		return;
+	RefreshCycle cycle(this);
+	try {
+		DisplayDirector::SaveAs(chosen.front());
+	}
+	catch (const DisplayableException& error) {
+		// The file chosen is as it was, and the document still unsaved.
+		error.Display();
+	}
+	if (statusControl)
+		RefreshViewRect(statusControl->GetRect());
+	string_slice title = source->GetWindowTitle();
 	std::string shown(title.begin(), title.length());
 	if (window && window->Title() != shown)
 		window->SetTitle(shown);
@@ -884,8 +922,8 @@ void WindowDirector::KeyDown(string_slice key)
 					Undo();
 			}
 			else {
-				// Shift+Ctrl+S among them: it is kept for saving under
-				// another name, which the menu may bind.
+				// Shift+Ctrl+S among them: the menu binds it to saving
+				// under another name.
 				DoMenuKey(key, modifiers);
 			}
 		}

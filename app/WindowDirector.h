@@ -49,6 +49,9 @@ public:
 	void MouseMoved() override;
 	void DoDocAction(String action) override;
 	void Save() override;
+	// Asks for a new name in the file chooser and saves the document
+	// there; the window follows the new file. Cancelled, nothing changes.
+	void SaveAsChosen();
 	void ScreenChanged() override;
 	void DocTypeChanged() override;
 	void RequestClose() override;

@@ -22,6 +22,7 @@
 #include "style/CompositeStylesheet.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
@@ -197,6 +199,45 @@ int main(int argc, char** argv)
 	}
 	printf("  draw one window (%dx%d)    %10.1f ms\n", width, windowHeight, Median(draw));
 	fflush(stdout);
+
+	// A recovery copy: the window's thread serialises the document into
+	// memory (the write to disk is the autosaver's). A key that arrives
+	// meanwhile stops it: the wait that key sees is the time from its
+	// arrival until the serialising gives up.
+	{
+		BytesSource source(bytes);
+		std::vector<double> copy;
+		size_t copied = 0;
+		for (int run = 0; run < runs; ++run) {
+			std::string xml;
+			Clock::time_point start = Clock::now();
+			source.RecoveryXML(&xml);
+			copy.push_back(MillisecondsSince(start));
+			copied = xml.size();
+		}
+		const int keys = 100;
+		std::vector<double> waits;
+		for (int key = 0; key < keys; ++key) {
+			std::atomic<bool> arrived{false};
+			Clock::time_point arrival;
+			std::thread serialising([&] {
+				std::string xml;
+				source.RecoveryXML(&xml, [&] { return arrived.load(); });
+			});
+			// Spread over the whole serialising time.
+			std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(Median(copy) * key / keys));
+			arrival = Clock::now();
+			arrived = true;
+			serialising.join();
+			waits.push_back(MillisecondsSince(arrival));
+		}
+		std::sort(waits.begin(), waits.end());
+		printf("\nRecovery copy (%.1f MB of XML, serialised on the window's thread)\n", (double) copied / 1e6);
+		printf("  document to bytes            %10.1f ms  (median of %d runs)\n", Median(copy), runs);
+		printf("  a key's wait while it runs   %10.3f ms p50 %8.3f ms p99  (%d keys; target: p99 under 2 ms)\n",
+		       waits[waits.size() / 2], waits[waits.size() * 99 / 100], keys);
+		fflush(stdout);
+	}
 
 	const int keys = 300;
 	try {

@@ -2,6 +2,8 @@
 
 #include "CairoCanvas.h"
 #include "FontCatalog.h"
+#include "DesktopFileChooser.h"
+#include "DesktopRecentFiles.h"
 #include "GtkWindowPeer.h"
 #include "MainThread.h"
 #include "app/Application.h"
@@ -319,4 +321,19 @@ bool GtkPlatform::ShowURI(const std::string& uri, std::string* error)
 	if (failure)
 		g_error_free(failure);
 	return false;
+}
+
+std::vector<std::string> GtkPlatform::ChooseFiles(const FileChoice& choice)
+{
+	return DesktopFileChooser::Run(choice);
+}
+
+void GtkPlatform::AddRecentFile(const std::string& path)
+{
+	DesktopRecentFiles::Add(path);
+}
+
+std::vector<std::string> GtkPlatform::RecentFiles(size_t most)
+{
+	return DesktopRecentFiles::Read(most);
 }

@@ -25,6 +25,9 @@ public:
 	std::string GetClipboardText() override;
 	std::string GetClipboardXML() override;
 	bool ShowURI(const std::string& uri, std::string* error) override;
+	std::vector<std::string> ChooseFiles(const FileChoice& choice) override;
+	void AddRecentFile(const std::string& path) override;
+	std::vector<std::string> RecentFiles(size_t most) override;
 
 	AlertHandler& Alerts() { return alerts; }
 	// The application id GTK knows the program by, from its signature.

@@ -7,7 +7,9 @@
 #include "app/Window.h"
 #include "foundation/InternalException.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <unistd.h>
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
@@ -160,4 +162,22 @@ HeadlessWindowPeer& HeadlessPlatform::PeerOf(Window* window)
 	if (!peer)
 		throw InternalException("HeadlessPlatform::PeerOf: Not a headless window.");
 	return *peer;
+}
+
+void HeadlessPlatform::AddRecentFile(const std::string& path)
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	recent.erase(std::remove(recent.begin(), recent.end(), path), recent.end());
+	recent.insert(recent.begin(), path);
+}
+
+std::vector<std::string> HeadlessPlatform::RecentFiles(size_t most)
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	std::vector<std::string> files;
+	for (const std::string& path : recent) {
+		if (files.size() < most && access(path.c_str(), F_OK) == 0)
+			files.push_back(path);
+	}
+	return files;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HeadlessFileChooser.h"
 #include "HeadlessWindowPeer.h"
 #include "ScriptedAlerts.h"
 #include "app/Platform.h"
@@ -28,6 +29,7 @@ public:
 	std::string GetClipboardText() override;
 	std::string GetClipboardXML() override;
 	bool ShowURI(const std::string& uri, std::string* error) override;
+	std::vector<std::string> ChooseFiles(const FileChoice& choice) override { return chooser.Run(choice); }
 
 	// The caller's side.
 	static HeadlessWindowPeer& PeerOf(Window* window);
@@ -40,6 +42,11 @@ public:
 	void SetClipboardXML(const std::string& xml);
 	std::vector<std::string> OpenedURIs() const;
 	ScriptedAlerts& Alerts() { return alerts; }
+	HeadlessFileChooser& FileChooser() { return chooser; }
+	// The recent list is kept in memory, newest first; files that are gone
+	// are left out when it is read, as the desktop does.
+	void AddRecentFile(const std::string& path) override;
+	std::vector<std::string> RecentFiles(size_t most) override;
 	// Waits until the application has handled its start-up files and
 	// ReadyToRun, or has quit; true when it is running.
 	bool WaitUntilStarted();
@@ -57,4 +64,6 @@ private:
 	std::map<std::string, std::string> clipboard;
 	std::vector<std::string> openedURIs;
 	ScriptedAlerts alerts;
+	HeadlessFileChooser chooser;
+	std::vector<std::string> recent;
 };

@@ -1,6 +1,12 @@
 #include "DocumentSource.h"
 
 #include "XMLFileSource.h"
+#include "dom/XMLFileWriter.h"
+#include "foundation/OSException.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include "foundation/qstring.h"
 #include "system/System.h"
 
@@ -52,4 +58,93 @@ bool DocumentSource::IsNewMessage()
 bool DocumentSource::IsSent()
 {
 	return false;
+}
+
+namespace {
+
+// Gives up between two pieces once asked to.
+class StoppableWriter : public XMLFileWriter {
+public:
+	struct Stopped {};
+	StoppableWriter(Document* document, FILE* file, const TextEncoding& encoding, const std::function<bool()>& stop)
+		: XMLFileWriter(document, file, encoding), stop(stop)
+	{
+	}
+	void Write() override { XMLFileWriter::Write(); }
+	void Write(string_slice bytes) override
+	{
+		XMLFileWriter::Write(bytes);
+		if (stop && ++pieces % piecesBetweenAsks == 0 && stop())
+			throw Stopped();
+	}
+
+private:
+	// A few microseconds of writing.
+	static constexpr unsigned piecesBetweenAsks = 256;
+	const std::function<bool()>& stop;
+	unsigned pieces = 0;
+};
+
+}  // namespace
+
+bool DocumentSource::RecoveryXML(std::string* xml, const std::function<bool()>& stop)
+{
+	return XMLOf(GetDocument(), TextEncoding(), xml, stop);
+}
+
+bool DocumentSource::SaveAs(const std::string&)
+{
+	return false;
+}
+
+bool DocumentSource::XMLOf(Document* document, const TextEncoding& encoding, std::string* xml,
+                           const std::function<bool()>& stop)
+{
+	// The bytes go straight into a string with room for the last copy made
+	// on this thread, so neither growing it nor handing it over copies
+	// megabytes while a key may be waiting.
+	thread_local size_t lastSize = 0;
+	std::string bytes;
+	bytes.reserve(lastSize + lastSize / 8 + 4096);
+	cookie_io_functions_t io = {};
+	io.write = [](void* cookie, const char* data, size_t size) -> ssize_t {
+		static_cast<std::string*>(cookie)->append(data, size);
+		return (ssize_t) size;
+	};
+	// Only the writer's rewind to the start, before anything is written.
+	io.seek = [](void* cookie, off64_t* offset, int whence) -> int {
+		if (*offset != 0 || whence != SEEK_SET)
+			return -1;
+		static_cast<std::string*>(cookie)->clear();
+		return 0;
+	};
+	FILE* stream = fopencookie(&bytes, "w", io);
+	if (!stream)
+		throw OSException("Couldn't make a copy of the document.", errno);
+	bool stopped = false;
+	try {
+		StoppableWriter(document, stream, encoding, stop).Write();
+	}
+	catch (const StoppableWriter::Stopped&) {
+		stopped = true;
+	}
+	catch (...) {
+		fclose(stream);
+		throw;
+	}
+	bool failed = fflush(stream) != 0 || ferror(stream) != 0;
+	fclose(stream);
+	if (failed)
+		throw OSException("Couldn't make a copy of the document.", ENOMEM);
+	if (stopped)
+		return false;
+	lastSize = bytes.size();
+	*xml = std::move(bytes);
+	return true;
+}
+
+std::string DocumentSource::SuggestedFileName()
+{
+	string_slice title = GetWindowTitle();
+	return std::string(title.begin(), title.length());
 }

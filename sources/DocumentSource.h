@@ -2,7 +2,11 @@
 
 #include "style/StyleScriptable.h"
 
+#include <functional>
+#include <string>
+
 class DisplayDirector;
+class TextEncoding;
 class Document;
 
 // The owner of one open document: it loads it, keeps the tree and the bytes
@@ -27,6 +31,19 @@ public:
 	// that has none: relative links start from its folder.
 	virtual String DocumentPath();
 	virtual bool CanCloseOnSpacebar();
+	// The document as XML, as a save would write it (in the file's own
+	// encoding where it has one): what a recovery copy holds. On the
+	// window's thread, which a large document would hold up: stop is asked
+	// every few hundred pieces, and true (a key is waiting) gives up at
+	// once, returning false.
+	virtual bool RecoveryXML(std::string* xml, const std::function<bool()>& stop = nullptr);
+	// Writes the document to the file at path, replacing what is there,
+	// and from then on the document is that file's. Raises OSException
+	// when writing fails, leaving the file as it was; false when this
+	// kind of document can't be saved under another name.
+	virtual bool SaveAs(const std::string& path);
+	// The name a file chooser offers for saving it under another name.
+	virtual std::string SuggestedFileName();
 
 	// "actionAllowed" is answered by the sources that have actions of
 	// their own; any other allows none (the plain call text would count as
@@ -37,4 +54,8 @@ public:
 	// answer true.
 	virtual bool IsNewMessage();
 	virtual bool IsSent();
+
+protected:
+	static bool XMLOf(Document* document, const TextEncoding& encoding, std::string* xml,
+	                  const std::function<bool()>& stop);
 };

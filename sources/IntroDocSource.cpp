@@ -35,7 +35,7 @@ const AboutLine aboutLines[] = {
 
 }  // namespace
 
-IntroDocSource::IntroDocSource()
+IntroDocSource::IntroDocSource(const std::vector<std::string>& recentFiles)
 {
 	qstring path(System::AppDirectory());
 	path += "Aux-Docs/intro-window";
@@ -53,6 +53,7 @@ IntroDocSource::IntroDocSource()
 		throw;
 	}
 	AddAboutSection();
+	AddRecentFiles(recentFiles);
 }
 
 IntroDocSource::~IntroDocSource()
@@ -71,4 +72,48 @@ void IntroDocSource::AddAboutSection()
 		section->AppendChild(element);
 	}
 	root->InsertBefore(section, root->FirstChild());
+}
+
+namespace {
+
+String Owned(const std::string& text)
+{
+	String owned{string_slice(text.c_str())};
+	owned.detach();
+	return owned;
+}
+
+Text* OwnedText(const std::string& text)
+{
+	return Document::CreateTextNode(Owned(text));
+}
+
+}  // namespace
+
+void IntroDocSource::AddRecentFiles(const std::vector<std::string>& files)
+{
+	if (files.empty())
+		return;
+	Element* root = document->DocumentElement();
+	// After the entry that opens documents, or at the end.
+	Node* before = nullptr;
+	if (Element* open = root->GetElementByTagName("open-documents"))
+		before = open->NextSibling();
+	Element* heading = Document::CreateElement("heading");
+	heading->AppendChild(Document::CreateTextNode("Recent documents"));
+	root->InsertBefore(heading, before);
+	for (size_t i = 0; i < files.size() && i < mostRecent; ++i) {
+		const std::string& path = files[i];
+		size_t slash = path.rfind('/');
+		std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+		std::string folder = slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
+		Element* entry = Document::CreateElement(Owned("recent-" + std::to_string(i + 1)));
+		Element* nameElement = Document::CreateElement("name");
+		nameElement->AppendChild(OwnedText(name));
+		Element* note = Document::CreateElement("note");
+		note->AppendChild(OwnedText(folder));
+		entry->AppendChild(nameElement);
+		entry->AppendChild(note);
+		root->InsertBefore(entry, before);
+	}
 }

@@ -222,3 +222,37 @@ void XMLFileSource::Write(ReplacingFile& file)
 {
 	XMLFileWriter(document.get(), file.Stream(), input->Encoding()).Write();
 }
+
+bool XMLFileSource::RecoveryXML(std::string* xml, const std::function<bool()>& stop)
+{
+	return XMLOf(document.get(), input->Encoding(), xml, stop);
+}
+
+bool XMLFileSource::SaveAs(const std::string& target)
+{
+	ReplacingFile file(target);
+	Write(file);
+	file.Commit();
+	bool xhtml = IsXHTML();
+	path = Owned(string_slice(target.c_str()));
+	stamp = file.Written();
+	readOnly = IsReadOnlyFile(target.c_str());
+	System::SetFileMimeType(path, xhtml ? "text/xhtml" : "text/xml");
+	return true;
+}
+
+void XMLFileSource::AdoptFile(const std::string& original)
+{
+	path = Owned(string_slice(original.c_str()));
+	stamp = FileStamp::Of(path.c_str());
+	readOnly = IsReadOnlyFile(path.c_str());
+}
+
+std::string XMLFileSource::SuggestedFileName()
+{
+	if (!path.empty())
+		return DocumentSource::SuggestedFileName();
+	const char* extension = IsXHTML() ? ".xhtml" : ".xml";
+	DocumentFileName name(TitleText(), extension);
+	return name.IsUsable() ? name.Choice(1) : std::string("Untitled") + extension;
+}

@@ -37,6 +37,16 @@ public:
 	bool IsNewDocument() override { return path.empty(); }
 	bool IsReadOnly() override { return readOnly; }
 	String DocumentPath() override { return path; }
+	bool RecoveryXML(std::string* xml, const std::function<bool()>& stop = nullptr) override;
+	// Raises OSException when writing fails; a file that appeared at the
+	// path meanwhile is replaced (the file chooser asked about it).
+	bool SaveAs(const std::string& path) override;
+	// A document recovered from a copy belongs to the file it was a copy
+	// of: its saves go there, without asking about the changes on disk
+	// that the user chose to recover over.
+	void AdoptFile(const std::string& original);
+	// A file's own name; a new document's title as a file name.
+	std::string SuggestedFileName() override;
 
 	string_slice Path() const { return path; }
 	// What the lenient parser changed to read a file that is not

@@ -157,6 +157,22 @@ String System::AppDirectory()
 #endif
 }
 
+String System::RecoveryDirectory()
+{
+	std::string state = Environment("XDG_STATE_HOME");
+	if (state.empty() || state[0] != '/') {
+		std::string home = Home();
+		if (home.empty())
+			return String();
+		state = home + "/.local/state";
+	}
+	std::string folder = state + "/tarnwick/recovery";
+	MakeFolders(folder);
+	// What the user typed is nobody else's to read.
+	chmod(folder.c_str(), 0700);
+	return Owned(WithSlash(folder));
+}
+
 String System::HomeDirectory()
 {
 	std::string home = Home();

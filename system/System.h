@@ -56,6 +56,10 @@ public:
 	// Hands the saved article to the account's posting command (by default
 	// "inews -h"); raises MailFailure with its words when it fails.
 	static void PostNewsMessage(String path);
+	// $XDG_STATE_HOME/tarnwick/recovery/ (default ~/.local/state/...), created
+	// when missing and readable by this user alone: the copies of unsaved
+	// documents kept against a crash. Empty when no home folder is known.
+	static String RecoveryDirectory();
 
 	// Records the file's type (a program name, "text/xml") in its
 	// user.mime_type attribute under the Linux name ("application/xml");

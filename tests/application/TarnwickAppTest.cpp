@@ -27,6 +27,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
@@ -200,6 +201,20 @@ TEST_F(TarnwickAppTest, FilesThatCannotBeOpenedAreReportedAndTheOthersStillOpen)
 	std::sort(titles.begin(), titles.end());
 	EXPECT_EQ(titles, (std::vector<std::string>{"good.xml", "mail.eml"}));
 	EXPECT_EQ(app->GetIntroWindow(), nullptr) << "a document opened, so no intro window";
+}
+
+// Opened files go into the desktop's recent list, newest first; files that
+// failed to open do not.
+TEST_F(TarnwickAppTest, OpenedFilesAreAddedToTheRecentList)
+{
+	files.Write("a.xml", "<doc><p>a</p></doc>");
+	files.Write("b.xml", "<doc><p>b</p></doc>");
+	files.Write("bad.xml", "<doc><</doc>");
+	Start({files.File("a.xml"), files.File("bad.xml"), files.File("b.xml")});
+	ASSERT_TRUE(Settled(2));
+	std::string folder = std::filesystem::canonical(files.Path()).string();
+	// The last named opens first.
+	EXPECT_EQ(platform.RecentFiles(5), (std::vector<std::string>{folder + "/a.xml", folder + "/b.xml"}));
 }
 
 TEST_F(TarnwickAppTest, NothingOpenedShowsTheIntroWindowCentredWithoutATitleBar)

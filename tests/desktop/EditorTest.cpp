@@ -180,3 +180,29 @@ TEST_F(Editor, TypesSavesAndAsksBeforeClosingWithUnsavedChanges)
 	EXPECT_EQ(Ended(20s), 0) << "Don\u2019t Save closes the last window and the program ends";
 	EXPECT_EQ(ReadWhole(path), expected) << "the file keeps the saved text";
 }
+
+// Shift+Ctrl+S shows the desktop's file chooser in the file's folder; the
+// name typed there gets a copy, and the window follows it.
+TEST_F(Editor, SaveAsWritesACopyNamedInTheFileChooser)
+{
+	if (!xvfb.Running())
+		GTEST_SKIP() << "Xvfb could not be started";
+	files.Write("page.xhtml", "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Page</title></head>"
+	                          "<body><p>Kept in a copy.</p></body></html>\n");
+	std::string id = Start(files.File("page.xhtml"), "page.xhtml – Tarnwick");
+	ASSERT_FALSE(id.empty()) << "the document's window did not appear";
+	RunCommand("xdotool windowfocus --sync " + id + " key --delay 60 ctrl+shift+s");
+	std::string chooser = WindowId("Save As");
+	ASSERT_FALSE(chooser.empty()) << "no file chooser";
+	// The name field has the file's name selected: typing replaces it.
+	RunCommand("xdotool windowfocus --sync " + chooser + " key --delay 60 ctrl+a");
+	RunCommand("xdotool type --delay 40 copy.xhtml");
+	RunCommand("xdotool key --delay 60 Return");
+	EXPECT_TRUE(WaitFor([&] { return ReadWhole(files.File("copy.xhtml")).find("Kept in a copy.") != std::string::npos; },
+	                    20s))
+	    << "no copy written";
+	EXPECT_FALSE(WindowId("copy.xhtml – Tarnwick").empty()) << "the window follows the copy";
+	EXPECT_EQ(ReadWhole(files.File("page.xhtml")).find("twk:"), std::string::npos) << "the first file is untouched";
+	RunCommand("xdotool key --delay 60 ctrl+w");
+	EXPECT_EQ(Ended(20s), 0);
+}

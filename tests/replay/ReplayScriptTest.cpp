@@ -171,6 +171,19 @@ TEST(ReplayScript, CopyFileNamesTheFileAndItsNewContents)
 	}
 }
 
+TEST(ReplayScript, ChooseNamesThePathsTheFileChooserPicks)
+{
+	ReplayScript script;
+	ASSERT_TRUE(script.Parse("choose a.xml sub/b.xml\nchoose-cancel\n")) << testing::PrintToString(script.Errors());
+	ASSERT_EQ(script.Steps().size(), 2u);
+	EXPECT_EQ(script.Steps()[0].kind, ReplayStep::Choose);
+	EXPECT_EQ(script.Steps()[0].paths, (std::vector<std::string>{"a.xml", "sub/b.xml"}));
+	EXPECT_EQ(script.Steps()[1].kind, ReplayStep::Choose);
+	EXPECT_TRUE(script.Steps()[1].paths.empty());
+	EXPECT_FALSE(script.Parse("choose\nchoose-cancel a.xml\n"));
+	EXPECT_EQ(script.Errors(), (std::vector<std::string>{"1: usage: choose PATH...", "2: usage: choose-cancel"}));
+}
+
 TEST(ReplayScript, BadLinesAreAllReportedByNumberAndNothingIsKept)
 {
 	struct BadCase {
@@ -192,6 +205,9 @@ TEST(ReplayScript, BadLinesAreAllReportedByNumberAndNothingIsKept)
 		 {"2: a button is held since line 1: release it first", "3: a button is held since line 1: release it first"}},
 		{"press 1 1\nkey a\n", {"1: the button pressed here is never released"}},
 		{"quit\nwait\n", {"2: nothing can follow \"quit\" (line 1)"}},
+		{"crash\nwait-autosave\n", {"2: nothing can follow \"crash\" (line 1)"}},
+		{"wait-autosave 3\ncrash now\n", {"1: usage: wait-autosave", "2: usage: crash"}},
+		{"press 1 1\nwait-autosave\nrelease\n", {"2: a button is held since line 1: release it first"}},
 		{"text caf\xc3\n", {"1: the line is not UTF-8 text"}},
 		{"resize-window 0 10\n", {"1: usage: resize-window WIDTH HEIGHT"}},
 		{"clipboard a\\qb\n", {"1: a backslash in the clipboard's text starts \\n, \\t or \\\\"}},

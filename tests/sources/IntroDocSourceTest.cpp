@@ -194,11 +194,14 @@ public:
 			opened.push_back(Str(StyleParser::Eval(args, context)));
 		else if (function == "NewMessage")
 			opened.push_back(Str(args));
+		else if (function == "OpenDocuments")
+			choosers++;
 		else
 			return StyleScriptable::FunctionCall(function, args, context);
 		return String();
 	}
 	std::vector<std::string> opened;
+	int choosers = 0;
 };
 
 // The window's director as far as commands reach it: "app" leads to the application.
@@ -238,14 +241,23 @@ TEST_F(ShippedIntroTest, EveryEntryOpensAPrototypeWithATitleToFillIn)
 	AppOwner director(app);
 
 	int entries = 0;
+	int openEntries = 0;
 	for (Element* entry : ChildElements(root)) {
 		// Working out the action when the pointer comes near must start nothing.
 		String action = ScriptedElement(entry).Eval(stylesheet.PropertyForElement("action", entry->TagName()));
 		EXPECT_TRUE(app.opened.empty());
 		if (action.empty())
 			continue;
-		++entries;
 		director.Eval(action);
+		// The entry that asks for files in the chooser has no prototype.
+		if (app.choosers) {
+			EXPECT_EQ(Str(action), "app.OpenDocuments()");
+			EXPECT_TRUE(app.opened.empty());
+			app.choosers = 0;
+			++openEntries;
+			continue;
+		}
+		++entries;
 		ASSERT_EQ(app.opened.size(), 1u) << Str(action);
 		std::string path = std::string(source) + "/Prototype Documents/" + app.opened[0];
 		app.opened.clear();
@@ -261,6 +273,40 @@ TEST_F(ShippedIntroTest, EveryEntryOpensAPrototypeWithATitleToFillIn)
 		EXPECT_TRUE(DOMUtils::NodeContents(title).empty()) << path;
 	}
 	EXPECT_GE(entries, 1);
+	EXPECT_EQ(openEntries, 1);
+}
+
+// Recent documents are shown by name and folder; each entry's command is
+// the stylesheet's, naming only its number, whatever the path holds.
+TEST_F(ShippedIntroTest, RecentDocumentsAreEntriesThatOpenByNumber)
+{
+	ASSERT_TRUE(source) << "run through ctest";
+	std::vector<std::string> recent;
+	for (int i = 1; i <= 6; ++i)
+		recent.push_back("/home/me/app.NewDocument(x)/file" + std::to_string(i) + ".xml");
+	IntroDocSource intro(recent);
+	Element* root = intro.GetDocument()->DocumentElement();
+	CompositeStylesheet stylesheet(root->TagName());
+	std::vector<std::string> shown, actions;
+	bool afterOpenEntry = false;
+	for (Element* entry : ChildElements(root)) {
+		std::string tag = Str(entry->TagName());
+		if (tag == "open-documents")
+			afterOpenEntry = true;
+		if (tag.rfind("recent-", 0) != 0)
+			continue;
+		EXPECT_TRUE(afterOpenEntry) << "listed after the entry that opens documents";
+		shown.push_back(Str(DOMUtils::NodeContents(entry)));
+		actions.push_back(Str(ScriptedElement(entry).Eval(stylesheet.PropertyForElement("action", entry->TagName()))));
+	}
+	ASSERT_EQ(shown.size(), IntroDocSource::mostRecent);
+	EXPECT_EQ(shown[0], "file1.xml/home/me/app.NewDocument(x)");
+	for (size_t i = 0; i < actions.size(); ++i)
+		EXPECT_EQ(actions[i], "app.OpenRecent(" + std::to_string(i + 1) + ")");
+	// Without recent files there is no heading for them.
+	IntroDocSource none;
+	EXPECT_EQ(Str(DOMUtils::NodeContents(none.GetDocument()->DocumentElement())).find("Recent documents"),
+	          std::string::npos);
 }
 
 }  // namespace

@@ -432,3 +432,56 @@ TEST(DocumentSource, AllowsNoActionsOfItsOwn)
 }
 
 }  // namespace
+
+TEST_F(XMLFileSourceTest, ARecoveryCopyIsTheSavedFormAndStopsWhenAsked)
+{
+	const std::string latin1 = "<?xml version='1.0' encoding='ISO-8859-1'?><doc>caf\xE9</doc>";
+	folders.Folder().Write("latin.xml", latin1);
+	XMLFileSource source(folders.Folder().File("latin.xml").c_str(), false);
+	Element* root = source.GetDocument()->DocumentElement();
+	root->AppendChild(new Text(" cr\xC3\xA8me"));
+	std::string xml;
+	ASSERT_TRUE(source.RecoveryXML(&xml));
+	EXPECT_EQ(xml, "<?xml version='1.0' encoding='ISO-8859-1'?><doc>caf\xE9 cr\xE8me</doc>");
+	EXPECT_EQ(folders.Folder().Read("latin.xml"), latin1);
+
+	// A document long enough to be asked along the way gives up at once.
+	for (int i = 0; i < 2000; ++i)
+		root->AppendChild(new Element("p"));
+	int asked = 0;
+	std::string stopped = "untouched";
+	EXPECT_FALSE(source.RecoveryXML(&stopped, [&] { return ++asked > 0; }));
+	EXPECT_EQ(asked, 1);
+	EXPECT_EQ(stopped, "untouched");
+	std::string whole;
+	EXPECT_TRUE(source.RecoveryXML(&whole, [&] { return false; }));
+	EXPECT_NE(whole.find("cr\xE8me<p"), std::string::npos);
+}
+
+TEST_F(XMLFileSourceTest, SaveAsWritesTheNewFileInTheEncodingAndFollowsIt)
+{
+	const std::string latin1 = "<?xml version='1.0' encoding='ISO-8859-1'?><doc>caf\xE9</doc>";
+	folders.Folder().Write("latin.xml", latin1);
+	XMLFileSource source(folders.Folder().File("latin.xml").c_str(), false);
+	source.GetDocument()->DocumentElement()->AppendChild(new Text("!"));
+	std::string copy = folders.Folder().File("copy.xml");
+	ASSERT_TRUE(source.SaveAs(copy));
+	EXPECT_EQ(folders.Folder().Read("copy.xml"), "<?xml version='1.0' encoding='ISO-8859-1'?><doc>caf\xE9!</doc>");
+	EXPECT_EQ(folders.Folder().Read("latin.xml"), latin1);
+	EXPECT_EQ(Str(source.GetWindowTitle()), "copy.xml");
+	EXPECT_EQ(Str(source.DocumentPath()), copy);
+	// The next save goes to the new file, and a change another program
+	// makes to it is noticed.
+	source.GetDocument()->DocumentElement()->AppendChild(new Text("?"));
+	EXPECT_TRUE(source.Save());
+	EXPECT_EQ(folders.Folder().Read("copy.xml"), "<?xml version='1.0' encoding='ISO-8859-1'?><doc>caf\xE9!?</doc>");
+	EXPECT_EQ(folders.Folder().Read("latin.xml"), latin1);
+	folders.Folder().Write("copy.xml", "<doc>theirs, and longer</doc>");
+	alerts.Answer(0);
+	EXPECT_FALSE(source.Save());
+	EXPECT_EQ(folders.Folder().Read("copy.xml"), "<doc>theirs, and longer</doc>");
+
+	// A folder that cannot be written raises and changes nothing.
+	EXPECT_THROW(source.SaveAs(folders.Folder().File("missing/where.xml")), OSException);
+	EXPECT_EQ(Str(source.DocumentPath()), copy);
+}

@@ -16,6 +16,7 @@ public:
 		Set("HOME", folder.Path());
 		Set("XDG_CONFIG_HOME", folder.File(".config"));
 		Set("XDG_DATA_HOME", folder.File(".local/share"));
+		Set("XDG_STATE_HOME", folder.File(".local/state"));
 	}
 	~UserFolders()
 	{
