@@ -20,6 +20,7 @@
 #include "foundation/Error.h"
 #include "foundation/InternalException.h"
 #include "foundation/qstring.h"
+#include "system/ReceivedMessage.h"
 #include "system/System.h"
 #include "system/WireMessage.h"
 
@@ -142,7 +143,10 @@ MessageFileSource::MessageFileSource(string_slice givenPath, bool asNewMessage)
 		return;
 	}
 	document = std::make_unique<Document>();
-	MessageParser(text->Text(), document.get()).Parse();
+	string_slice readable = text->Text();
+	if (ReceivedMessage::Decode(readable, &decoded))
+		readable = string_slice(decoded.data(), (unsigned int) decoded.size());
+	MessageParser(readable, document.get()).Parse();
 	System::MarkMailMessageRead(path);
 }
 

@@ -133,6 +133,24 @@ TEST_F(MessageTest, AReceivedMessageIsParsedAndTitledByItsFileName)
 	EXPECT_TRUE(source->CanCloseOnSpacebar());
 }
 
+TEST_F(MessageTest, AMimeMessageIsReadAsItsWriterWroteIt)
+{
+	auto source = Received("From: =?UTF-8?Q?Ana_L=C3=B3pez?= <ana@example.org>\n"
+	                       "Subject: =?ISO-8859-1?Q?Caf=E9?=\nMIME-Version: 1.0\n"
+	                       "Content-Type: text/plain; charset=ISO-8859-1\n"
+	                       "Content-Transfer-Encoding: quoted-printable\n\nUn caf=E9 cr=E8me.\n");
+	EXPECT_EQ(Contents(Child(source->Head(), "title")), "Caf\u00e9\n");
+	EXPECT_EQ(Contents(Child(source->Head(), "from")), "Ana L\u00f3pez <ana@example.org>\n");
+	Element* body = Child(source->GetDocument()->DocumentElement(), "body");
+	EXPECT_EQ(Contents(Child(body, "p")), "Un caf\u00e9 cr\u00e8me.\n");
+	// The reply quotes what was shown, and outlives the decoded text.
+	std::unique_ptr<Document> reply(source->BuildReply(false));
+	source.reset();
+	Element* quote = Child(Child(reply->DocumentElement(), "body"), "blockquote");
+	EXPECT_EQ(Contents(Child(quote, "p")), "Un caf\u00e9 cr\u00e8me.\n");
+	EXPECT_EQ(Contents(Child(Child(reply->DocumentElement(), "head"), "title")), "Re: Caf\u00e9");
+}
+
 TEST_F(MessageTest, APrototypeIsANewMessageTitledReply)
 {
 	for (const char* name : {"E-mail Message", "News Article"}) {
