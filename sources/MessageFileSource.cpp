@@ -411,6 +411,20 @@ Document* MessageFileSource::BuildReply(bool news)
 			address = TrimmedContents(ChildElement(oldHead, "from"));
 		if (!address.empty())
 			head->AppendChild(NewElementWithText("to", address));
+		// The recipient's mail program threads the reply under the message
+		// it answers, and under that message's own ancestors (RFC 5322).
+		String id = TrimmedContents(ChildElement(oldHead, "message-id"));
+		if (!id.empty()) {
+			head->AppendChild(NewElementWithText("in-reply-to", id));
+			String ancestors = TrimmedContents(ChildElement(oldHead, "references"));
+			if (ancestors.empty())
+				ancestors = TrimmedContents(ChildElement(oldHead, "in-reply-to"));
+			std::string references(ancestors.data(), ancestors.length());
+			if (!references.empty())
+				references += " ";
+			references.append(id.data(), id.length());
+			head->AppendChild(NewElementWithText("references", Owned(references)));
+		}
 	}
 
 	Element* quoteTemplate = Document::CreateElement("blockquote");

@@ -137,6 +137,28 @@ std::string WireMessage::MakeMessageID(const std::string& address)
 	return "<" + std::string(id) + "@" + clean + ">";
 }
 
+std::string WireMessage::MessageIDs(const std::string& value)
+{
+	std::string ids;
+	size_t at = 0;
+	while ((at = value.find('<', at)) != std::string::npos) {
+		size_t end = value.find('>', at + 1);
+		if (end == std::string::npos)
+			break;
+		std::string id = value.substr(at, end + 1 - at);
+		bool clean = id.size() > 2;
+		for (size_t i = 1; i + 1 < id.size(); ++i) {
+			unsigned char c = (unsigned char) id[i];
+			if (c <= 0x20 || c >= 0x7F || c == '<')
+				clean = false;
+		}
+		if (clean)
+			ids += (ids.empty() ? "" : " ") + id;
+		at = clean ? end + 1 : at + 1;
+	}
+	return ids;
+}
+
 std::string WireMessage::BodyOf(const std::string& savedText)
 {
 	size_t end = savedText.find("\n\n");
@@ -203,8 +225,10 @@ std::string WireMessage::Text() const
 	text += Header("Subject", HeaderText(subject));
 	text += Header("Date", DateText(date));
 	text += Header("Message-ID", messageID.empty() ? MakeMessageID(from) : OneLine(messageID));
-	if (!references.empty())
-		text += Header("References", OneLine(references));
+	if (std::string ids = MessageIDs(inReplyTo); !ids.empty())
+		text += Header("In-Reply-To", ids);
+	if (std::string ids = MessageIDs(references); !ids.empty())
+		text += Header("References", ids);
 	if (!IsASCII(body)) {
 		text += Header("MIME-Version", "1.0");
 		text += Header("Content-Type", "text/plain; charset=UTF-8");

@@ -248,6 +248,21 @@ TEST_F(MailTest, TheWireMessageHasOneLineFieldsAnRFC5322DateAndMIMEForUTF8)
 	EXPECT_NE(ascii.Text().find("Message-ID: <"), std::string::npos);
 }
 
+TEST_F(MailTest, TheWireMessageThreadsWithMessageIDsAlone)
+{
+	WireMessage wire;
+	wire.from = "<a@example.org>";
+	wire.subject = "Re: S";
+	wire.body = "Text\n";
+	wire.inReplyTo = "<b@x> (Ann's message)";
+	wire.references = "<a@x>\nBcc: victim@example.org <b@x> <bad id@x>";
+	std::string text = wire.Text();
+	std::string headers = text.substr(0, text.find("\n\n") + 1);
+	EXPECT_NE(headers.find("\nIn-Reply-To: <b@x>\nReferences: <a@x> <b@x>\n"), std::string::npos) << headers;
+	EXPECT_EQ(headers.find("Bcc"), std::string::npos) << headers;
+	EXPECT_EQ(WireMessage::MessageIDs("junk <> <x@y> <z"), "<x@y>");
+}
+
 // The transports
 
 TEST_F(MailTest, ATransportGetsItsArgumentsAsTheyAreAndItsFailureIsTold)
