@@ -99,6 +99,16 @@ bool IsBareText(GMimeObject* object)
 	return *value == 0 || *value == ';';
 }
 
+// Printable ASCII but the colon (RFC 5322); anything else is no header.
+bool IsFieldName(const std::string& name)
+{
+	for (unsigned char c : name) {
+		if (c <= 0x20 || c >= 0x7F || c == ':')
+			return false;
+	}
+	return !name.empty();
+}
+
 std::string PartBytes(GMimePart* part)
 {
 	GMimeDataWrapper* content = g_mime_part_get_content(part);
@@ -264,7 +274,7 @@ bool MimeDecoder::Decode(const std::string& raw, std::string* text)
 		for (int i = 0; i < count; ++i) {
 			GMimeHeader* header = g_mime_header_list_get_header_at(headers, i);
 			std::string name = OneLine(g_mime_header_get_name(header));
-			if (name.empty() || name.find(':') != std::string::npos)
+			if (!IsFieldName(name))
 				continue;
 			char* value = g_mime_utils_header_decode_text(options, g_mime_header_get_raw_value(header));
 			std::string decoded = OneLine(value);

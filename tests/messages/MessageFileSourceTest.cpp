@@ -157,7 +157,7 @@ TEST_F(MessageTest, AMimeMessageIsReadAsItsWriterWroteIt)
 static std::string DecodedByPython(const std::string& path)
 {
 	std::string command = "/usr/bin/python3 '" + std::string(getenv("TARNWICK_SOURCE_DIR") ? getenv("TARNWICK_SOURCE_DIR") : ".") +
-	                      "/tests/messages/decode-received.py' '" + path + "'";
+	                      "/tests/support/decode-message.py' '" + path + "'";
 	std::string output;
 	if (FILE* pipe = popen(command.c_str(), "r")) {
 		char buffer[4096];
