@@ -136,10 +136,57 @@ std::string Describe(GMimeObject* object)
 	return "Attachment: " + name + " (" + typeText + ")";
 }
 
+std::string TextInUTF8(const std::string& bytes, const std::string& givenCharset)
+{
+	std::string charset = Lower(givenCharset.c_str());
+	if (IsASCII(bytes))
+		return bytes;
+	bool validUTF8 = g_utf8_validate(bytes.data(), (gssize) bytes.size(), nullptr);
+	// Text sent as UTF-8 under a single-byte label is common, and reads as
+	// nonsense in that charset; the reverse cannot be valid UTF-8 by chance.
+	if (validUTF8 && (IsSingleByteLabel(charset) || charset == "utf-8" || charset == "utf8"))
+		return bytes;
+	std::string text;
+	// ISO-8859-1 is what windows-1252 extends: what senders mean by it.
+	if (charset == "iso-8859-1" || charset == "latin1" || charset == "us-ascii" || charset.empty())
+		charset = "windows-1252";
+	if (charset != "utf-8" && charset != "utf8" && Convert(bytes, charset.c_str(), &text))
+		return text;
+	if (Convert(bytes, "windows-1252", &text))
+		return text;
+	Convert(bytes, "iso-8859-1", &text);
+	return text;
+}
+
+// GMime's caches (of charset names, of converters) and the converters
+// glibc loads are not safe to share between threads: windows that open
+// messages at the same time take turns. Opening a message is rare enough.
+std::mutex& GMimeLock()
+{
+	static std::mutex lock;
+	return lock;
+}
+
 // What a message reader shows of a body, gathered part by part.
 class BodyText {
 public:
 	void Add(GMimeObject* object)
+	{
+		// GMime itself stops nesting parts some hundreds deep; this only
+		// makes sure that no input can take the stack.
+		if (depth >= mostDepth)
+			return;
+		++depth;
+		AddPart(object);
+		--depth;
+	}
+
+	std::string Text() const { return text; }
+
+private:
+	static constexpr int mostDepth = 2048;
+
+	void AddPart(GMimeObject* object)
 	{
 		if (GMIME_IS_MULTIPART(object)) {
 			GMimeMultipart* multipart = GMIME_MULTIPART(object);
@@ -157,7 +204,7 @@ public:
 			if (count == 0) {
 				const char* prologue = g_mime_multipart_get_prologue(multipart);
 				if (prologue)
-					Paragraph(MimeDecoder::ToUTF8(prologue, ""));
+					Paragraph(TextInUTF8(prologue, ""));
 			}
 			return;
 		}
@@ -172,7 +219,7 @@ public:
 			for (const char* name : {"From", "Subject", "Date"}) {
 				const char* value = g_mime_object_get_header(GMIME_OBJECT(message), name);
 				if (value)
-					headers += std::string("\n") + name + ": " + OneLine(value);
+					headers += std::string("\n") + name + ": " + TextInUTF8(OneLine(value), "");
 			}
 			Paragraph(headers);
 			if (GMimeObject* body = g_mime_message_get_mime_part(message))
@@ -190,13 +237,10 @@ public:
 			return;
 		}
 		std::string charset = Lower(g_mime_object_get_content_type_parameter(object, "charset"));
-		std::string decoded = MimeDecoder::ToUTF8(PartBytes(part), charset);
+		std::string decoded = TextInUTF8(PartBytes(part), charset);
 		Paragraph(html ? HtmlText::Convert(decoded) : decoded);
 	}
 
-	std::string Text() const { return text; }
-
-private:
 	// The plain text, else the HTML, else the last that is anything at all.
 	static GMimeObject* ChosenAlternative(GMimeMultipart* multipart)
 	{
@@ -228,36 +272,23 @@ private:
 	}
 
 	std::string text;
+	int depth = 0;
 };
 
 }  // namespace
 
-std::string MimeDecoder::ToUTF8(const std::string& bytes, const std::string& givenCharset)
+
+std::string MimeDecoder::ToUTF8(const std::string& bytes, const std::string& charset)
 {
 	InitializeOnce();
-	std::string charset = Lower(givenCharset.c_str());
-	if (IsASCII(bytes))
-		return bytes;
-	bool validUTF8 = g_utf8_validate(bytes.data(), (gssize) bytes.size(), nullptr);
-	// Text sent as UTF-8 under a single-byte label is common, and reads as
-	// nonsense in that charset; the reverse cannot be valid UTF-8 by chance.
-	if (validUTF8 && (IsSingleByteLabel(charset) || charset == "utf-8" || charset == "utf8"))
-		return bytes;
-	std::string text;
-	// ISO-8859-1 is what windows-1252 extends: what senders mean by it.
-	if (charset == "iso-8859-1" || charset == "latin1" || charset == "us-ascii" || charset.empty())
-		charset = "windows-1252";
-	if (charset != "utf-8" && charset != "utf8" && Convert(bytes, charset.c_str(), &text))
-		return text;
-	if (Convert(bytes, "windows-1252", &text))
-		return text;
-	Convert(bytes, "iso-8859-1", &text);
-	return text;
+	std::lock_guard<std::mutex> hold(GMimeLock());
+	return TextInUTF8(bytes, charset);
 }
 
 bool MimeDecoder::Decode(const std::string& raw, std::string* text)
 {
 	InitializeOnce();
+	std::lock_guard<std::mutex> hold(GMimeLock());
 	GMimeStream* stream = g_mime_stream_mem_new_with_buffer(raw.data(), raw.size());
 	GMimeParser* parser = g_mime_parser_new_with_stream(stream);
 	GMimeParserOptions* options = g_mime_parser_options_new();
@@ -280,7 +311,7 @@ bool MimeDecoder::Decode(const std::string& raw, std::string* text)
 			std::string decoded = OneLine(value);
 			g_free(value);
 			if (!g_utf8_validate(decoded.data(), (gssize) decoded.size(), nullptr))
-				decoded = ToUTF8(decoded, "windows-1252");
+				decoded = TextInUTF8(decoded, "windows-1252");
 			size_t start = decoded.find_first_not_of(' ');
 			size_t end = decoded.find_last_not_of(' ');
 			out += name + ": " + (start == std::string::npos ? std::string() : decoded.substr(start, end + 1 - start)) +
