@@ -18,6 +18,7 @@
 #include "sources/ReplacingFile.h"
 #include "style/CompositeStylesheet.h"
 #include "style/StyleScriptable.h"
+#include "system/ReceivedMessage.h"
 
 #include <cstring>
 #include <memory>
@@ -211,7 +212,11 @@ int CommandLine::MessageToXML(const char* in)
 	try {
 		FileText file(in);
 		Document document;
-		MessageParser(file.Text(), &document).Parse();
+		string_slice readable = file.Text();
+		std::string decoded;
+		if (ReceivedMessage::Decode(readable, &decoded))
+			readable = string_slice(decoded.data(), (unsigned int) decoded.size());
+		MessageParser(readable, &document).Parse();
 		XMLStringWriter writer(&document);
 		writer.Write();
 		String xml = writer.GetString();

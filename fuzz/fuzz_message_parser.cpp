@@ -1,10 +1,13 @@
-// Any bytes parse into a message tree of the expected shape.
+// Any bytes parse into a message tree of the expected shape; a MIME message
+// decodes into UTF-8 text without NUL bytes first.
 #include "dom/Document.h"
 #include "dom/Element.h"
 #include "dom/NodeType.h"
 #include "sources/MessageParser.h"
+#include "system/ReceivedMessage.h"
 
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -28,11 +31,34 @@ void Check(bool ok)
 		__builtin_trap();
 }
 
+bool ValidUTF8(const std::string& text)
+{
+	for (size_t i = 0; i < text.size();) {
+		unsigned char c = (unsigned char) text[i];
+		size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+		if (length == 0 || i + length > text.size())
+			return false;
+		for (size_t k = 1; k < length; ++k) {
+			if (((unsigned char) text[i + k] & 0xC0) != 0x80)
+				return false;
+		}
+		i += length;
+	}
+	return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	string_slice text(reinterpret_cast<const char*>(data), (unsigned int) size);
+	// A MIME message is read as decoded, as the program reads it; any other
+	// is read as it stands.
+	std::string decoded;
+	if (ReceivedMessage::Decode(text, &decoded)) {
+		Check(decoded.find('\0') == std::string::npos && ValidUTF8(decoded));
+		text = string_slice(decoded.data(), (unsigned int) decoded.size());
+	}
 	Document document;
 	MessageParser(text, &document).Parse();
 

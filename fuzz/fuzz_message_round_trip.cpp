@@ -5,9 +5,11 @@
 #include "dom/Document.h"
 #include "sources/MessageFileWriter.h"
 #include "sources/MessageParser.h"
+#include "system/ReceivedMessage.h"
 #include "sources/TextFileWriter.h"
 
 #include <cstdint>
+#include <string>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +48,11 @@ bool IsSingleWord(std::string_view line)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	string_slice text(reinterpret_cast<const char*>(data), (unsigned int) size);
+	// A MIME message is read as decoded, as the program reads it; any other
+	// is read as it stands.
+	std::string decoded;
+	if (ReceivedMessage::Decode(text, &decoded))
+		text = string_slice(decoded.data(), (unsigned int) decoded.size());
 	Document document;
 	MessageParser(text, &document).Parse();
 

@@ -12,6 +12,9 @@ packages=(
 	xvfb xdotool xclip x11-apps x11-utils attr
 	desktop-file-utils shared-mime-info
 	msmtp python3-aiosmtpd
+	libgmime-3.0-dev
+	# The e-mail test messages of the python standard library (one is this release's).
+	libpython3.11-testsuite libpython3.12-testsuite libpython3.13-testsuite
 )
 
 # Packages this release's archive lacks, remembered so as not to ask again.

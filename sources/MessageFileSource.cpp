@@ -20,6 +20,7 @@
 #include "foundation/Error.h"
 #include "foundation/InternalException.h"
 #include "foundation/qstring.h"
+#include "system/ReceivedMessage.h"
 #include "system/System.h"
 #include "system/WireMessage.h"
 
@@ -142,7 +143,10 @@ MessageFileSource::MessageFileSource(string_slice givenPath, bool asNewMessage)
 		return;
 	}
 	document = std::make_unique<Document>();
-	MessageParser(text->Text(), document.get()).Parse();
+	string_slice readable = text->Text();
+	if (ReceivedMessage::Decode(readable, &decoded))
+		readable = string_slice(decoded.data(), (unsigned int) decoded.size());
+	MessageParser(readable, document.get()).Parse();
 	System::MarkMailMessageRead(path);
 }
 
@@ -407,6 +411,20 @@ Document* MessageFileSource::BuildReply(bool news)
 			address = TrimmedContents(ChildElement(oldHead, "from"));
 		if (!address.empty())
 			head->AppendChild(NewElementWithText("to", address));
+		// The recipient's mail program threads the reply under the message
+		// it answers, and under that message's own ancestors (RFC 5322).
+		String id = TrimmedContents(ChildElement(oldHead, "message-id"));
+		if (!id.empty()) {
+			head->AppendChild(NewElementWithText("in-reply-to", id));
+			String ancestors = TrimmedContents(ChildElement(oldHead, "references"));
+			if (ancestors.empty())
+				ancestors = TrimmedContents(ChildElement(oldHead, "in-reply-to"));
+			std::string references(ancestors.data(), ancestors.length());
+			if (!references.empty())
+				references += " ";
+			references.append(id.data(), id.length());
+			head->AppendChild(NewElementWithText("references", Owned(references)));
+		}
 	}
 
 	Element* quoteTemplate = Document::CreateElement("blockquote");

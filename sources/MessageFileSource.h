@@ -5,6 +5,7 @@
 
 #include <ctime>
 #include <memory>
+#include <string>
 
 class Element;
 class Node;
@@ -73,5 +74,7 @@ private:
 	bool sent = false;
 	// Declared before the document, so the tree dies before the bytes it borrows.
 	std::unique_ptr<FileText> text;
+	// A MIME message's text as a reader sees it, which the tree borrows instead.
+	std::string decoded;
 	std::unique_ptr<Document> document;
 };

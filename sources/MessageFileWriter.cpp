@@ -23,6 +23,7 @@ const char* LabelForHeader(string_slice tag)
 		{"to", "To: "},
 		{"message-id", "Message-ID: "},
 		{"references", "References: "},
+		{"in-reply-to", "In-Reply-To: "},
 	};
 	for (const auto& entry : labels) {
 		if (tag == entry.element)

@@ -46,6 +46,8 @@ const char* ElementForHeader(string_slice name)
 		{"References", "references"},
 		// Where replies go, when the sender names another address.
 		{"Reply-To", "reply-to"},
+		// The message this one answers: what a reply to it threads under.
+		{"In-Reply-To", "in-reply-to"},
 	};
 	for (const auto& entry : kept) {
 		if (name == entry.header)

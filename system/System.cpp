@@ -485,6 +485,8 @@ bool SendQueued(const std::string& path, const MailAccount& account, std::string
 	wire.from = Attribute(file, "MAIL:from");
 	wire.to = Attribute(file, "MAIL:recipients");
 	wire.subject = Attribute(file, "MAIL:subject");
+	wire.inReplyTo = WireMessage::HeaderOf(saved, "In-Reply-To");
+	wire.references = WireMessage::HeaderOf(saved, "References");
 	wire.body = WireMessage::BodyOf(saved);
 	wire.date = time(nullptr);
 	wire.messageID = WireMessage::MakeMessageID(account.address);

@@ -70,22 +70,107 @@ std::string EncodedWords(const std::string& text)
 {
 	std::string out;
 	size_t start = 0;
-	constexpr size_t mostBytes = 45;  // 60 base64 characters
+	// 52 base64 characters: with "=?UTF-8?B?", "?=" and a header's name, a
+	// line stays within 78 bytes.
+	constexpr size_t mostBytes = 39;
 	while (start < text.size()) {
 		size_t end = std::min(text.size(), start + mostBytes);
 		while (end < text.size() && end > start && ((unsigned char) text[end] & 0xC0) == 0x80)
 			--end;
 		if (!out.empty())
-			out += "\n ";
+			out += ' ';
 		out += "=?UTF-8?B?" + Base64(text.substr(start, end - start)) + "?=";
 		start = end;
 	}
 	return out;
 }
 
+// Lines of a header stay within 78 bytes where blanks allow (RFC 5322):
+// each blank where a line would grow longer becomes a line break and a blank.
 std::string Header(const std::string& name, const std::string& value)
 {
-	return name + ": " + value + "\n";
+	constexpr size_t foldAt = 78;
+	std::string text = name + ":";
+	size_t lineStart = 0;
+	bool lineHasWord = false;
+	size_t at = 0;
+	while (at < value.size()) {
+		size_t end = value.find(' ', at);
+		if (end == std::string::npos)
+			end = value.size();
+		std::string word = value.substr(at, end - at);
+		at = end + 1;
+		if (word.empty())
+			continue;
+		if (lineHasWord && text.size() - lineStart + 1 + word.size() > foldAt) {
+			text += "\n";
+			lineStart = text.size();
+		}
+		lineHasWord = true;
+		text += ' ';
+		text += word;
+	}
+	return text + "\n";
+}
+
+// Longer than a line may be (998 bytes without its line break, RFC 5322).
+bool HasLongLine(const std::string& text)
+{
+	size_t start = 0;
+	while (start < text.size()) {
+		size_t end = text.find('\n', start);
+		if (end == std::string::npos)
+			end = text.size();
+		if (end - start > 998)
+			return true;
+		start = end + 1;
+	}
+	return false;
+}
+
+// A word too long for any line of a header, which only encoding can cut.
+bool HasLongWord(const std::string& line)
+{
+	size_t start = 0;
+	while (start < line.size()) {
+		size_t end = line.find(' ', start);
+		if (end == std::string::npos)
+			end = line.size();
+		if (end - start > 900)
+			return true;
+		start = end + 1;
+	}
+	return false;
+}
+
+// Quoted-printable (RFC 2045): lines of at most 76 bytes, soft breaks
+// where a line of the text is longer, blanks at a line's end encoded.
+std::string QuotedPrintable(const std::string& text)
+{
+	static const char hex[] = "0123456789ABCDEF";
+	std::string out;
+	size_t lineLength = 0;
+	for (size_t i = 0; i < text.size(); ++i) {
+		unsigned char c = (unsigned char) text[i];
+		if (c == '\n') {
+			out += '\n';
+			lineLength = 0;
+			continue;
+		}
+		bool atLineEnd = i + 1 == text.size() || text[i + 1] == '\n';
+		std::string piece;
+		if ((c >= 33 && c <= 126 && c != '=') || ((c == ' ' || c == '\t') && !atLineEnd))
+			piece = std::string(1, (char) c);
+		else
+			piece = std::string("=") + hex[c >> 4] + hex[c & 15];
+		if (lineLength + piece.size() > (atLineEnd ? 76 : 75)) {
+			out += "=\n";
+			lineLength = 0;
+		}
+		out += piece;
+		lineLength += piece.size();
+	}
+	return out;
 }
 
 }  // namespace
@@ -93,7 +178,7 @@ std::string Header(const std::string& name, const std::string& value)
 std::string WireMessage::HeaderText(const std::string& value)
 {
 	std::string line = OneLine(value);
-	if (IsASCII(line))
+	if (IsASCII(line) && !HasLongWord(line))
 		return line;
 	return EncodedWords(line);
 }
@@ -135,6 +220,28 @@ std::string WireMessage::MakeMessageID(const std::string& address)
 	char id[96];
 	snprintf(id, sizeof(id), "%llx.%x.%x.tarnwick", micros, (unsigned) getpid(), counter++);
 	return "<" + std::string(id) + "@" + clean + ">";
+}
+
+std::string WireMessage::MessageIDs(const std::string& value)
+{
+	std::string ids;
+	size_t at = 0;
+	while ((at = value.find('<', at)) != std::string::npos) {
+		size_t end = value.find('>', at + 1);
+		if (end == std::string::npos)
+			break;
+		std::string id = value.substr(at, end + 1 - at);
+		bool clean = id.size() > 2;
+		for (size_t i = 1; i + 1 < id.size(); ++i) {
+			unsigned char c = (unsigned char) id[i];
+			if (c <= 0x20 || c >= 0x7F || c == '<')
+				clean = false;
+		}
+		if (clean)
+			ids += (ids.empty() ? "" : " ") + id;
+		at = clean ? end + 1 : at + 1;
+	}
+	return ids;
 }
 
 std::string WireMessage::BodyOf(const std::string& savedText)
@@ -203,16 +310,21 @@ std::string WireMessage::Text() const
 	text += Header("Subject", HeaderText(subject));
 	text += Header("Date", DateText(date));
 	text += Header("Message-ID", messageID.empty() ? MakeMessageID(from) : OneLine(messageID));
-	if (!references.empty())
-		text += Header("References", OneLine(references));
-	if (!IsASCII(body)) {
+	if (std::string ids = MessageIDs(inReplyTo); !ids.empty())
+		text += Header("In-Reply-To", ids);
+	if (std::string ids = MessageIDs(references); !ids.empty())
+		text += Header("References", ids);
+	// 8bit text goes as it is; a line too long for any transport, or a byte
+	// no text holds, only quoted-printable.
+	bool needsQuoting = HasLongLine(body) || body.find('\0') != std::string::npos || body.find('\r') != std::string::npos;
+	if (!IsASCII(body) || needsQuoting) {
 		text += Header("MIME-Version", "1.0");
 		text += Header("Content-Type", "text/plain; charset=UTF-8");
-		text += Header("Content-Transfer-Encoding", "8bit");
+		text += Header("Content-Transfer-Encoding", needsQuoting ? "quoted-printable" : "8bit");
 	}
 	text += "\n";
-	text += body;
-	if (!body.empty() && body.back() != '\n')
+	text += needsQuoting ? QuotedPrintable(body) : body;
+	if (!text.empty() && text.back() != '\n')
 		text += "\n";
 	return text;
 }

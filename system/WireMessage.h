@@ -13,7 +13,8 @@ public:
 	std::string to;  // the addresses, joined by ", "
 	std::string subject;
 	std::string newsgroups;  // news only
-	std::string references;  // news only
+	std::string references;  // the message IDs of the thread, oldest first
+	std::string inReplyTo;  // the message ID of the message answered
 	std::string body;  // lines ending with "\n"
 	time_t date = 0;
 	std::string messageID;  // made from the sender's domain when empty
@@ -27,6 +28,9 @@ public:
 	// The header value on one line, words that are not ASCII encoded as
 	// "=?UTF-8?B?...?=".
 	static std::string HeaderText(const std::string& value);
+	// The message IDs ("<...>") in the text, joined by blanks; anything else
+	// (comments, stray words) is left out.
+	static std::string MessageIDs(const std::string& value);
 	// The saved message's body: what follows its first empty line.
 	static std::string BodyOf(const std::string& savedText);
 	// The value of a header line of the saved message (unfolded), or empty.

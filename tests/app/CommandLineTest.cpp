@@ -299,6 +299,16 @@ TEST(CommandLine, UnknownArgumentsShowUsage)
 	}
 }
 
+TEST(MessageCommands, MessageToXMLDecodesMime)
+{
+	TempFolder folder;
+	folder.Write("in.eml", "Subject: =?UTF-8?B?w5xiZXI=?=\nMIME-Version: 1.0\nContent-Type: text/plain; charset=utf-8\n"
+	                       "Content-Transfer-Encoding: base64\n\nR3LDvMOfZQo=\n");
+	CommandLineRun parsed = RunCommandLine({"--message-to-xml", folder.File("in.eml")});
+	EXPECT_EQ(parsed.status, 0) << parsed.err;
+	EXPECT_EQ(parsed.out, "<message><head><title>\u00dcber\n</title></head><body><p>Gr\u00fc\u00dfe\n</p></body></message>");
+}
+
 TEST(MessageCommands, MessageToXMLAndBack)
 {
 	TempFolder folder;

@@ -8,6 +8,7 @@
 #include "dom/DOMUtils.h"
 #include "dom/Document.h"
 #include "dom/Element.h"
+#include "dom/Text.h"
 #include "dom/XMLStringWriter.h"
 #include "platform/HeadlessPlatform.h"
 #include "selection/Selection.h"
@@ -15,6 +16,7 @@
 #include "foundation/DisplayableException.h"
 #include "tests/support/OtherUser.h"
 #include "tests/support/RecordingAlerts.h"
+#include "tests/support/SmtpServer.h"
 #include "tests/support/StringPrinting.h"
 #include "tests/support/UserFolders.h"
 
@@ -133,6 +135,84 @@ TEST_F(MessageTest, AReceivedMessageIsParsedAndTitledByItsFileName)
 	EXPECT_TRUE(source->CanCloseOnSpacebar());
 }
 
+TEST_F(MessageTest, AMimeMessageIsReadAsItsWriterWroteIt)
+{
+	auto source = Received("From: =?UTF-8?Q?Ana_L=C3=B3pez?= <ana@example.org>\n"
+	                       "Subject: =?ISO-8859-1?Q?Caf=E9?=\nMIME-Version: 1.0\n"
+	                       "Content-Type: text/plain; charset=ISO-8859-1\n"
+	                       "Content-Transfer-Encoding: quoted-printable\n\nUn caf=E9 cr=E8me.\n");
+	EXPECT_EQ(Contents(Child(source->Head(), "title")), "Caf\u00e9\n");
+	EXPECT_EQ(Contents(Child(source->Head(), "from")), "Ana L\u00f3pez <ana@example.org>\n");
+	Element* body = Child(source->GetDocument()->DocumentElement(), "body");
+	EXPECT_EQ(Contents(Child(body, "p")), "Un caf\u00e9 cr\u00e8me.\n");
+	// The reply quotes what was shown, and outlives the decoded text.
+	std::unique_ptr<Document> reply(source->BuildReply(false));
+	source.reset();
+	Element* quote = Child(Child(reply->DocumentElement(), "body"), "blockquote");
+	EXPECT_EQ(Contents(Child(quote, "p")), "Un caf\u00e9 cr\u00e8me.\n");
+	EXPECT_EQ(Contents(Child(Child(reply->DocumentElement(), "head"), "title")), "Re: Caf\u00e9");
+}
+
+// What python's e-mail package reads in a received message.
+static std::string DecodedByPython(const std::string& path)
+{
+	std::string command = "/usr/bin/python3 '" + std::string(getenv("TARNWICK_SOURCE_DIR") ? getenv("TARNWICK_SOURCE_DIR") : ".") +
+	                      "/tests/support/decode-message.py' '" + path + "'";
+	std::string output;
+	if (FILE* pipe = popen(command.c_str(), "r")) {
+		char buffer[4096];
+		size_t got;
+		while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+			output.append(buffer, got);
+		pclose(pipe);
+	}
+	return output;
+}
+
+TEST_F(MessageTest, AReplyToAMimeMessageArrivesThreadedEncodedAndReadable)
+{
+	SmtpServer server;
+	std::string problem;
+	ASSERT_TRUE(server.Running(&problem)) << problem;
+	std::filesystem::create_directories(folders.Folder().File(".config/tarnwick"));
+	std::ofstream(folders.Folder().File(".config/tarnwick/mail.conf"))
+	    << "[Account]\nName=Bob\nAddress=bob@example.com\nSendCommand=" + server.SendCommand() + "\n";
+	auto source = Received("From: =?UTF-8?Q?Ana_L=C3=B3pez?= <ana@example.org>\nTo: bob@example.com\n"
+	                       "Subject: =?ISO-8859-1?Q?Caf=E9?=\nMessage-ID: <m2@example.org>\n"
+	                       "References: <m1@example.org>\nMIME-Version: 1.0\n"
+	                       "Content-Type: text/plain; charset=ISO-8859-1\n"
+	                       "Content-Transfer-Encoding: quoted-printable\n\nUn caf=E9 cr=E8me?\n");
+	auto reply = std::make_unique<MessageFileSource>(source->BuildReply(false), true);
+	Element* body = Child(reply->GetDocument()->DocumentElement(), "body");
+	auto* answer = static_cast<Text*>(body->LastChild()->FirstChild());
+	String typed("Oui, \u00e0 midi.");
+	typed.detach();
+	answer->SetData(typed);
+	reply->Send();
+	ASSERT_FALSE(reply->Path().empty());
+	std::vector<SmtpServer::Received> received = server.WaitForMessages(1);
+	ASSERT_EQ(received.size(), 1u);
+	const std::string& text = received[0].text;
+	EXPECT_NE(text.find("\r\nSubject: =?UTF-8?"), std::string::npos) << text;
+	EXPECT_NE(text.find("charset=UTF-8"), std::string::npos) << text;
+	files.Write("arrived.eml", text);
+	std::string python = DecodedByPython(files.File("arrived.eml"));
+	EXPECT_NE(python.find("Subject: Re: Caf\u00e9\n"), std::string::npos) << python;
+	EXPECT_NE(python.find("In-Reply-To: <m2@example.org>\n"), std::string::npos) << python;
+	EXPECT_NE(python.find("References: <m1@example.org> <m2@example.org>\n"), std::string::npos) << python;
+	EXPECT_NE(python.find("Charset: utf-8\n"), std::string::npos) << python;
+	// The body decodes to the text the window shows: the file written from it.
+	std::ifstream in(Str(reply->Path()), std::ios::binary);
+	std::stringstream saved;
+	saved << in.rdbuf();
+	std::string shown = saved.str().substr(saved.str().find("\n\n") + 2);
+	EXPECT_NE(shown.find("> Un caf\u00e9 cr\u00e8me?\n"), std::string::npos) << shown;
+	EXPECT_NE(shown.find("Oui, \u00e0 midi.\n"), std::string::npos) << shown;
+	size_t at = python.find("Body:\n");
+	ASSERT_NE(at, std::string::npos) << python;
+	EXPECT_EQ(python.substr(at + 6), shown);
+}
+
 TEST_F(MessageTest, APrototypeIsANewMessageTitledReply)
 {
 	for (const char* name : {"E-mail Message", "News Article"}) {
@@ -225,6 +305,41 @@ TEST_F(MessageTest, AMailReplyGoesToTheReplyToAddressElseTheSender)
 		EXPECT_EQ(Child(head, "references"), nullptr) << "a mail reply has no references";
 		EXPECT_EQ(Child(head, "newsgroups"), nullptr);
 	}
+}
+
+TEST_F(MessageTest, AMailReplyThreadsUnderTheMessageItAnswers)
+{
+	const struct {
+		const char* head;
+		const char* inReplyTo;
+		const char* references;
+	} cases[] = {
+		{"<message-id> &lt;b@x&gt; </message-id>", "<b@x>", "<b@x>"},
+		{"<references>&lt;a1@x&gt; &lt;a2@x&gt;</references><message-id>&lt;b@x&gt;</message-id>", "<b@x>",
+		 "<a1@x> <a2@x> <b@x>"},
+		// Without references, the message it answered is its one ancestor.
+		{"<in-reply-to>&lt;a@x&gt;</in-reply-to><message-id>&lt;b@x&gt;</message-id>", "<b@x>", "<a@x> <b@x>"},
+		{"<references>&lt;a@x&gt;</references>", "(none)", "(none)"},
+	};
+	for (const auto& c : cases) {
+		auto source = FromXML(std::string("<message><head><title>T</title><from>a@example.org</from>") + c.head +
+		                      "</head><body/></message>");
+		std::unique_ptr<Document> reply(source->BuildReply(false));
+		Element* head = Child(reply->DocumentElement(), "head");
+		EXPECT_EQ(Contents(Child(head, "in-reply-to")), c.inReplyTo) << c.head;
+		EXPECT_EQ(Contents(Child(head, "references")), c.references) << c.head;
+	}
+}
+
+TEST_F(MessageTest, AReceivedMessagesThreadHeadersReachTheSavedReply)
+{
+	auto source = Received("From: ann@example.org\nSubject: S\nIn-Reply-To: <a@x>\nMessage-ID: <b@x>\n\nText\n");
+	auto reply = std::make_unique<MessageFileSource>(source->BuildReply(false), true);
+	ASSERT_TRUE(reply->Save());
+	std::ifstream in(Str(reply->Path()), std::ios::binary);
+	std::stringstream saved;
+	saved << in.rdbuf();
+	EXPECT_NE(saved.str().find("\nIn-Reply-To: <b@x>\nReferences: <a@x> <b@x>\n"), std::string::npos) << saved.str();
 }
 
 TEST_F(MessageTest, AReceivedReplyToHeaderIsWhereTheReplyGoes)

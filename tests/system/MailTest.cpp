@@ -13,8 +13,11 @@
 #include "tests/support/RecordingAlerts.h"
 #include "tests/support/SmtpServer.h"
 #include "tests/support/StringPrinting.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/UserFolders.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -246,6 +249,101 @@ TEST_F(MailTest, TheWireMessageHasOneLineFieldsAnRFC5322DateAndMIMEForUTF8)
 	ascii.body = "Plain\n";
 	EXPECT_EQ(ascii.Text().find("MIME-Version"), std::string::npos);
 	EXPECT_NE(ascii.Text().find("Message-ID: <"), std::string::npos);
+}
+
+TEST_F(MailTest, TheWireMessageThreadsWithMessageIDsAlone)
+{
+	WireMessage wire;
+	wire.from = "<a@example.org>";
+	wire.subject = "Re: S";
+	wire.body = "Text\n";
+	wire.inReplyTo = "<b@x> (Ann's message)";
+	wire.references = "<a@x>\nBcc: victim@example.org <b@x> <bad id@x>";
+	std::string text = wire.Text();
+	std::string headers = text.substr(0, text.find("\n\n") + 1);
+	EXPECT_NE(headers.find("\nIn-Reply-To: <b@x>\nReferences: <a@x> <b@x>\n"), std::string::npos) << headers;
+	EXPECT_EQ(headers.find("Bcc"), std::string::npos) << headers;
+	EXPECT_EQ(WireMessage::MessageIDs("junk <> <x@y> <z"), "<x@y>");
+}
+
+// What python's e-mail package reads in the message text.
+std::string DecodedByPython(TempFolder& folder, const std::string& text)
+{
+	folder.Write("wire.eml", text);
+	const char* top = getenv("TARNWICK_SOURCE_DIR");
+	std::string command = "/usr/bin/python3 '" + std::string(top ? top : ".") + "/tests/support/decode-message.py' '" +
+	                      folder.File("wire.eml") + "'";
+	std::string output;
+	if (FILE* pipe = popen(command.c_str(), "r")) {
+		char buffer[4096];
+		size_t got;
+		while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+			output.append(buffer, got);
+		pclose(pipe);
+	}
+	return output;
+}
+
+size_t LongestLine(const std::string& text)
+{
+	size_t longest = 0, start = 0;
+	while (start < text.size()) {
+		size_t end = text.find('\n', start);
+		if (end == std::string::npos)
+			end = text.size();
+		longest = std::max(longest, end - start);
+		start = end + 1;
+	}
+	return longest;
+}
+
+TEST_F(MailTest, AnyTextGoesOnTheWireInLinesAStandardReaderDecodes)
+{
+	std::string words;
+	for (int i = 0; i < 40; ++i)
+		words += (i ? " " : "") + std::string("word") + std::to_string(i);
+	const std::string longWord(2000, 'x');
+	const struct {
+		const char* what;
+		std::string subject;
+		std::string body;
+		const char* encoding;  // of the body; empty: no MIME headers
+	} cases[] = {
+		{"a long ASCII subject", words, "Plain\n", ""},
+		{"a long subject in UTF-8", "Gr\u00fc\u00dfe " + words, "Gr\u00fc\u00dfe\n", "8bit"},
+		{"a word longer than a line", "Re: " + longWord, "Link: http://example.org/" + longWord + "\nEnd.\n",
+		 "quoted-printable"},
+		{"UTF-8 in a long line", "S", "\u00e9t\u00e9 " + longWord + " =x \n", "quoted-printable"},
+	};
+	TempFolder folder;
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.what);
+		WireMessage wire;
+		wire.from = "\"Zo\u00eb, \u00dc\" <zoe@example.org>";
+		wire.to = "a@example.org";
+		wire.subject = c.subject;
+		wire.body = c.body;
+		wire.messageID = "<1@example.org>";
+		std::string text = wire.Text();
+		std::string headers = text.substr(0, text.find("\n\n") + 1);
+		EXPECT_LE(LongestLine(headers), 78u) << headers;
+		EXPECT_LE(LongestLine(text), 998u);
+		std::string python = DecodedByPython(folder, text);
+		EXPECT_NE(python.find("Subject: " + c.subject + "\n"), std::string::npos) << python.substr(0, 400);
+		EXPECT_NE(python.find("Transfer-Encoding: " + std::string(*c.encoding ? c.encoding : "None") + "\n"),
+		          std::string::npos)
+		    << python.substr(0, 400);
+		size_t at = python.find("Body:\n");
+		ASSERT_NE(at, std::string::npos) << python;
+		EXPECT_EQ(python.substr(at + 6), c.body);
+	}
+	// The display name is one encoded word: its comma separates nothing.
+	WireMessage named;
+	named.from = "\"Zo\u00eb, \u00dc\" <zoe@example.org>";
+	named.subject = "S";
+	named.body = "B\n";
+	std::string python = DecodedByPython(folder, named.Text());
+	EXPECT_NE(python.find("From: \"Zo\u00eb, \u00dc\" <zoe@example.org>\n"), std::string::npos) << python;
 }
 
 // The transports
