@@ -174,15 +174,21 @@ def answers(port):
 def main():
     # The server's own folder, which the news user can reach when innd
     # runs as that user; removed when the server stops.
-    folder = tempfile.mkdtemp(prefix="tarnwick-news-")
-    os.chmod(folder, 0o755)
-    try:
-        return serve(folder, sys.argv[1:])
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
+    # Another test may take the free port before innd binds it: then it
+    # starts again on another.
+    for attempt in range(3):
+        folder = tempfile.mkdtemp(prefix="tarnwick-news-")
+        os.chmod(folder, 0o755)
+        try:
+            result = serve(folder, sys.argv[1:], attempt == 2)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+        if result is not None:
+            return result
+    return 1
 
 
-def serve(folder, groups):
+def serve(folder, groups, last):
     port = free_port()
     try:
         env = configure(folder, port, groups)
@@ -207,6 +213,8 @@ def serve(folder, groups):
             if server.poll() is None:
                 server.kill()
             log.close()
+            if not last:
+                return None
             said = " | ".join(said_in(folder))
             print("error: innd didn't start: %s" % said, flush=True)
             return 1
