@@ -12,6 +12,7 @@ packages=(
 	xvfb xdotool xclip x11-apps x11-utils attr
 	desktop-file-utils shared-mime-info
 	msmtp python3-aiosmtpd
+	msmtp-mta inn2-inews inn2
 	libgmime-3.0-dev
 	# The e-mail test messages of the python standard library (one is this release's).
 	libpython3.11-testsuite libpython3.12-testsuite libpython3.13-testsuite
@@ -56,4 +57,13 @@ for package in "${missing[@]}"; do
 	fi
 done
 [ ${#available[@]} -eq 0 ] && exit 0
-$sudo apt-get install -y -qq --no-install-recommends "${available[@]}"
+# msmtp-mta is in the list so that INN's need of a mail transport is met by
+# it rather than by a full mail server.
+if ! $sudo apt-get install -y -qq --no-install-recommends "${available[@]}"; then
+	# INN's setup stops when the machine's name has no domain; the tests run
+	# their own news server, so any domain will do for the system's.
+	if [ -f /etc/news/inn.conf ] && ! grep -q '^domain:' /etc/news/inn.conf; then
+		echo "domain: localdomain" | $sudo tee -a /etc/news/inn.conf >/dev/null
+	fi
+	$sudo dpkg --configure -a
+fi

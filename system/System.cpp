@@ -672,6 +672,31 @@ void System::MarkMailMessageRead(String path)
 	WriteStringAttribute(path, "MAIL:status", "Read");
 }
 
+namespace {
+
+// Groups as a news server expects them: separated by commas alone, the
+// blanks a user types after each comma and empty names left out.
+std::string GroupList(const std::string& typed)
+{
+	std::string list;
+	size_t start = 0;
+	while (start <= typed.size()) {
+		size_t comma = typed.find(',', start);
+		if (comma == std::string::npos)
+			comma = typed.size();
+		std::string group = typed.substr(start, comma - start);
+		size_t first = group.find_first_not_of(" \t\r\n");
+		if (first != std::string::npos) {
+			group = group.substr(first, group.find_last_not_of(" \t\r\n") - first + 1);
+			list += (list.empty() ? "" : ",") + group;
+		}
+		start = comma + 1;
+	}
+	return list;
+}
+
+}  // namespace
+
 void System::PostNewsMessage(String path)
 {
 	std::string saved;
@@ -685,7 +710,7 @@ void System::PostNewsMessage(String path)
 	if (!account.address.empty())
 		article.from = (account.fullName.empty() ? std::string() : "\"" + account.fullName + "\" ") + "<" +
 		               account.address + ">";
-	article.newsgroups = WireMessage::HeaderOf(saved, "Newsgroups");
+	article.newsgroups = GroupList(WireMessage::HeaderOf(saved, "Newsgroups"));
 	article.subject = WireMessage::HeaderOf(saved, "Subject");
 	article.references = WireMessage::HeaderOf(saved, "References");
 	article.body = WireMessage::BodyOf(saved);

@@ -8,6 +8,7 @@
 #include "sources/DocumentSource.h"
 #include "sources/MessageFileSource.h"
 #include "system/System.h"
+#include "tests/support/NewsServer.h"
 #include "tests/support/SmtpServer.h"
 #include "tests/support/StringPrinting.h"
 #include "tests/support/UserFolders.h"
@@ -86,6 +87,30 @@ protected:
 		fs::create_directories(folders.Folder().File(".config/tarnwick"));
 		std::ofstream(folders.Folder().File(".config/tarnwick/mail.conf"))
 		    << "[Account]\nName=Dave Brown\nAddress=dave@example.net\nSendCommand=" << command << "\n";
+	}
+	// Posting through inews to the given server.
+	void ConfigureNews(const NewsServer& server)
+	{
+		folders.Set("INNCONF", server.ConfigFile());
+		fs::create_directories(folders.Folder().File(".config/tarnwick"));
+		std::ofstream(folders.Folder().File(".config/tarnwick/mail.conf"))
+		    << "[Account]\nName=Dave Brown\nAddress=dave@example.net\nPostCommand=" << server.PostCommand() << "\n";
+	}
+	std::vector<fs::path> NewsOutbox()
+	{
+		std::vector<fs::path> saved;
+		for (const auto& entry : fs::directory_iterator(Str(System::OutgoingNewsDirectory())))
+			saved.push_back(entry.path());
+		return saved;
+	}
+	// Runs a command of the window's menu, on the window's lock as the
+	// menu does.
+	void Command(TarnwickWind* window, const char* expression)
+	{
+		window->Lock();
+		window->GetDirector()->Eval(string_slice(expression));
+		window->Unlock();
+		WaitFor([] { return Window::AllIdle(); });
 	}
 	void Start(const std::vector<std::string>& files)
 	{
@@ -180,6 +205,20 @@ protected:
 	std::unique_ptr<TarnwickApp> app;
 	std::future<int> running;
 };
+
+// The header of an article as a reader gets it; "(none)" when it has none.
+std::string ArticleHeader(const std::string& article, const std::string& name)
+{
+	std::string headers = article.substr(0, article.find("\n\n") + 1);
+	std::string start = name + ": ";
+	for (size_t at = 0; at < headers.size();) {
+		size_t end = headers.find('\n', at);
+		if (headers.compare(at, start.size(), start) == 0)
+			return headers.substr(at + start.size(), end - at - start.size());
+		at = end + 1;
+	}
+	return "(none)";
+}
 
 const char* const received =
 	"From: Carol Reyes <carol@example.org>\n"
@@ -360,4 +399,115 @@ TEST_F(MessageWindowsTest, AFollowUpToAnArticleIsPostedToItsGroups)
 		saved.push_back(entry.path());
 	ASSERT_EQ(saved.size(), 1u);
 	EXPECT_EQ(followUp->Title(), saved[0].filename().string());
+}
+
+TEST_F(MessageWindowsTest, ANewsArticleFromItsPrototypeIsPostedToARealNewsServer)
+{
+	NewsServer server({"tarnwick.test"});
+	std::string problem;
+	ASSERT_TRUE(server.Running(&problem)) << problem;
+	ConfigureNews(server);
+	files.Write("other.xml", "<doc><p>keeps the program running</p></doc>");
+	Start({files.File("other.xml")});
+	TarnwickWind* other = WindowTitled("other.xml");
+	ASSERT_NE(other, nullptr);
+	Command(other, "app.NewMessage(News Article)");
+	TarnwickWind* composed = WindowTitled("Reply");
+	ASSERT_NE(composed, nullptr);
+	// The caret starts in the subject; the Newsgroups line and the body
+	// are clicked into, 94 and 124 pixels down the view.
+	Type(composed, "Grüße aus Köln");
+	Click(composed, BPoint(110, 94));
+	Type(composed, "tarnwick.test");
+	Click(composed, BPoint(110, 124));
+	Type(composed, "Schöne Grüße — Dave");
+	Key(composed, "\n", Keys::commandModifier);
+	ASSERT_TRUE(WaitFor([&] { return IsSent(composed); })) << testing::PrintToString(AlertTexts());
+
+	std::vector<std::string> articles = server.Articles("tarnwick.test", 1);
+	ASSERT_EQ(articles.size(), 1u);
+	const std::string& article = articles[0];
+	EXPECT_EQ(ArticleHeader(article, "Newsgroups"), "tarnwick.test") << article;
+	EXPECT_EQ(ArticleHeader(article, "Subject"), "=?UTF-8?B?R3LDvMOfZSBhdXMgS8O2bG4=?=") << article;
+	EXPECT_EQ(ArticleHeader(article, "From"), "\"Dave Brown\" <dave@example.net>") << article;
+	EXPECT_EQ(ArticleHeader(article, "References"), "(none)") << article;
+	EXPECT_EQ(article.substr(article.find("\n\n")), "\n\nSchöne Grüße — Dave\n") << article;
+	std::vector<fs::path> saved = NewsOutbox();
+	ASSERT_EQ(saved.size(), 1u);
+	EXPECT_EQ(saved[0].filename().string().find("Grüße aus Köln "), 0u);
+	EXPECT_EQ(composed->Title(), saved[0].filename().string());
+	EXPECT_TRUE(AlertTexts().empty()) << testing::PrintToString(AlertTexts());
+}
+
+TEST_F(MessageWindowsTest, AFollowUpPostedToARealNewsServerCarriesItsReferences)
+{
+	NewsServer server({"tarnwick.test"});
+	std::string problem;
+	ASSERT_TRUE(server.Running(&problem)) << problem;
+	ConfigureNews(server);
+	files.Write("article.txt", "From: Carol Reyes <carol@example.org>\nNewsgroups: tarnwick.test\n"
+	                           "Subject: Flüsse\nMessage-ID: <2@example.org>\nReferences: <1@example.org>\n\n"
+	                           "Welcher Fluss ist der längste?\n");
+	System::SetFileMimeType(string_slice(files.File("article.txt").c_str()), "text/x-news");
+	Start({files.File("article.txt")});
+	TarnwickWind* original = WindowTitled("article.txt");
+	ASSERT_NE(original, nullptr);
+	Key(original, "r", Keys::commandModifier);
+	TarnwickWind* followUp = WindowTitled("Reply");
+	ASSERT_NE(followUp, nullptr);
+	Type(followUp, "Der Nil, knapp vor dem Amazonas.");
+	Key(followUp, "\n", Keys::commandModifier);
+	ASSERT_TRUE(WaitFor([&] { return IsSent(followUp); })) << testing::PrintToString(AlertTexts());
+
+	std::vector<std::string> articles = server.Articles("tarnwick.test", 1);
+	ASSERT_EQ(articles.size(), 1u);
+	const std::string& article = articles[0];
+	EXPECT_EQ(ArticleHeader(article, "Newsgroups"), "tarnwick.test") << article;
+	EXPECT_EQ(ArticleHeader(article, "Subject"), "=?UTF-8?B?UmU6IEZsw7xzc2U=?=") << article;
+	EXPECT_EQ(ArticleHeader(article, "From"), "\"Dave Brown\" <dave@example.net>") << article;
+	EXPECT_EQ(ArticleHeader(article, "References"), "<1@example.org> <2@example.org>") << article;
+	EXPECT_EQ(article.substr(article.find("\n\n")),
+	          "\n\nCarol Reyes <carol@example.org> wrote:\n> Welcher Fluss ist der längste?\n\n"
+	          "Der Nil, knapp vor dem Amazonas.\n")
+	    << article;
+	std::vector<fs::path> saved = NewsOutbox();
+	ASSERT_EQ(saved.size(), 1u);
+	EXPECT_EQ(followUp->Title(), saved[0].filename().string());
+}
+
+TEST_F(MessageWindowsTest, APostTheServerRefusesStaysSavedOpenAndUnsentWithInewsOwnWords)
+{
+	NewsServer server({"tarnwick.test"});
+	std::string problem;
+	ASSERT_TRUE(server.Running(&problem)) << problem;
+	ConfigureNews(server);
+	files.Write("article.txt", "From: Carol Reyes <carol@example.org>\nNewsgroups: no.such.group\n"
+	                           "Subject: Rivers\nMessage-ID: <2@example.org>\n\nWhich river is the longest?\n");
+	System::SetFileMimeType(string_slice(files.File("article.txt").c_str()), "text/x-news");
+	Start({files.File("article.txt")});
+	TarnwickWind* original = WindowTitled("article.txt");
+	ASSERT_NE(original, nullptr);
+	Key(original, "r", Keys::commandModifier);
+	TarnwickWind* followUp = WindowTitled("Reply");
+	ASSERT_NE(followUp, nullptr);
+	Type(followUp, "The Nile.");
+	Key(followUp, "\n", Keys::commandModifier);
+	ASSERT_TRUE(platform.Alerts().WaitForAlerts(1, 15000));
+	std::vector<std::string> texts = AlertTexts();
+	EXPECT_EQ(texts[0].find("Couldn't post the news article.\n\n"), 0u) << texts[0];
+	EXPECT_NE(texts[0].find("inews"), std::string::npos) << texts[0];
+	EXPECT_NE(texts[0].find("no.such.group"), std::string::npos) << "inews's own words: " << texts[0];
+	EXPECT_FALSE(IsSent(followUp));
+	std::vector<fs::path> saved = NewsOutbox();
+	ASSERT_EQ(saved.size(), 1u);
+	EXPECT_EQ(followUp->Title(), saved[0].filename().string()) << "saved, and still open";
+	EXPECT_TRUE(IsOpen(saved[0].filename().string()));
+	std::ifstream in(saved[0]);
+	std::stringstream text;
+	text << in.rdbuf();
+	std::string kept = text.str();
+	EXPECT_NE(kept.find("Newsgroups: no.such.group\n"), std::string::npos) << kept;
+	EXPECT_NE(kept.find("The Nile."), std::string::npos) << kept;
+	EXPECT_TRUE(server.Articles("tarnwick.test", 1, 300).empty());
+	EXPECT_FALSE(fs::exists(folders.Folder().File("dead.article"))) << "refused, not kept aside as sent";
 }

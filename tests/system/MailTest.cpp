@@ -10,6 +10,7 @@
 #include "system/TransportCommand.h"
 #include "system/VCardContacts.h"
 #include "system/WireMessage.h"
+#include "tests/support/NewsServer.h"
 #include "tests/support/RecordingAlerts.h"
 #include "tests/support/SmtpServer.h"
 #include "tests/support/StringPrinting.h"
@@ -387,6 +388,67 @@ TEST_F(MailTest, AnArticleIsHandedToThePostingCommandOnItsInput)
 	std::string failure = Failure([&] { System::PostNewsMessage(string_slice(path.c_str())); });
 	EXPECT_EQ(failure.find("Couldn't post the news article.\n\n"), 0u) << failure;
 	EXPECT_NE(failure.find("No such file"), std::string::npos) << failure;
+}
+
+// The header of an article as a reader gets it: its first line, without
+// folding; "(none)" when it has no such header.
+static std::string ArticleHeader(const std::string& article, const std::string& name)
+{
+	std::string headers = article.substr(0, article.find("\n\n") + 1);
+	std::string start = name + ": ";
+	for (size_t at = 0; at < headers.size();) {
+		size_t end = headers.find('\n', at);
+		if (headers.compare(at, start.size(), start) == 0)
+			return headers.substr(at + start.size(), end - at - start.size());
+		at = end + 1;
+	}
+	return "(none)";
+}
+
+TEST_F(MailTest, AnArticlePostedThroughInewsIsReadBackFromARealNewsServer)
+{
+	NewsServer server({"tarnwick.test", "tarnwick.other"});
+	std::string problem;
+	ASSERT_TRUE(server.Running(&problem)) << problem;
+	folders.Set("INNCONF", server.ConfigFile());
+	Configure("[Account]\nName=Ada Lovelace\nAddress=ada@example.org\nPostCommand=" + server.PostCommand() + "\n");
+	std::string path = folders.Folder().File("article");
+	WriteFile(path, "Subject: Grüße aus Köln\nNewsgroups: tarnwick.test, tarnwick.other\n"
+	                "References: <1@example.org> <2@example.org>\nDate: x\n\n"
+	                "Hällo, Welt.\n\n> Zitat\n.\n.. zwei Punkte\n");
+	System::PostNewsMessage(string_slice(path.c_str()));
+
+	std::vector<std::string> articles = server.Articles("tarnwick.test", 1);
+	ASSERT_EQ(articles.size(), 1u);
+	const std::string& article = articles[0];
+	EXPECT_EQ(ArticleHeader(article, "Newsgroups"), "tarnwick.test,tarnwick.other") << article;
+	EXPECT_EQ(ArticleHeader(article, "Subject"), "=?UTF-8?B?R3LDvMOfZSBhdXMgS8O2bG4=?=") << article;
+	EXPECT_EQ(ArticleHeader(article, "From"), "\"Ada Lovelace\" <ada@example.org>") << article;
+	EXPECT_EQ(ArticleHeader(article, "References"), "<1@example.org> <2@example.org>") << article;
+	EXPECT_EQ(ArticleHeader(article, "Content-Type"), "text/plain; charset=UTF-8") << article;
+	EXPECT_EQ(ArticleHeader(article, "Message-ID").find("@example.org>"), ArticleHeader(article, "Message-ID").size() - 13)
+	    << article;
+	EXPECT_EQ(article.substr(article.find("\n\n")), "\n\nHällo, Welt.\n\n> Zitat\n.\n.. zwei Punkte\n")
+	    << "the body, lines of dots and all";
+	std::vector<std::string> crossposted = server.Articles("tarnwick.other", 1);
+	ASSERT_EQ(crossposted.size(), 1u);
+	EXPECT_EQ(crossposted[0], article);
+}
+
+TEST_F(MailTest, AnArticleTheServerRefusesFailsWithInewsOwnWords)
+{
+	NewsServer server({"tarnwick.test"});
+	std::string problem;
+	ASSERT_TRUE(server.Running(&problem)) << problem;
+	folders.Set("INNCONF", server.ConfigFile());
+	Configure("[Account]\nAddress=ada@example.org\nPostCommand=" + server.PostCommand() + "\n");
+	std::string path = folders.Folder().File("article");
+	WriteFile(path, "Subject: Lost\nNewsgroups: no.such.group\n\nText\n");
+	std::string failure = Failure([&] { System::PostNewsMessage(string_slice(path.c_str())); });
+	EXPECT_EQ(failure.find("Couldn't post the news article.\n\n"), 0u) << failure;
+	EXPECT_NE(failure.find("no.such.group"), std::string::npos) << failure;
+	EXPECT_TRUE(server.Articles("tarnwick.test", 1, 300).empty());
+	EXPECT_FALSE(fs::exists(folders.Folder().File("dead.article"))) << "refused, not kept aside as sent";
 }
 
 TEST_F(MailTest, QueuedMailGoesThroughARealSMTPServer)
