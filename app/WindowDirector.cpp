@@ -27,6 +27,7 @@
 #include "foundation/Error.h"
 #include "foundation/qstring.h"
 #include "selection/Destination.h"
+#include "selection/FindBar.h"
 #include "selection/Hotspot.h"
 #include "selection/LinkFollower.h"
 #include "selection/Selection.h"
@@ -174,6 +175,7 @@ WindowDirector::~WindowDirector()
 {
 	// A menu draws into this window and asks it for its state.
 	menu.reset();
+	findBar.reset();
 	hiddenMenus.clear();
 	// The tree asks for the stylesheet while it goes, and shows the
 	// source's document: both must outlive it. What points into the tree
@@ -315,7 +317,8 @@ String WindowDirector::FunctionCall(String function, String args, StyleScriptabl
 {
 	if (function == "actionAllowed") {
 		String action = EvalInCaller(args, context);
-		if (action == "SavePosition()" || action == "Close()")
+		if (action == "SavePosition()" || action == "Close()" || action == "Find()" || action == "FindNext()" ||
+		    action == "FindPrevious()")
 			return "true";
 		static constexpr const char* appPrefix = "app.";
 		if (action.startsWith(appPrefix)) {
@@ -331,6 +334,15 @@ String WindowDirector::FunctionCall(String function, String args, StyleScriptabl
 	}
 	if (function == "Close") {
 		RequestClose();
+		return String();
+	}
+	if (function == "Find" || function == "FindNext" || function == "FindPrevious") {
+		if (!findBar)
+			findBar = std::make_unique<FindBar>(this);
+		if (function == "Find")
+			findBar->Open();
+		else
+			findBar->FindAgain(function == "FindNext");
 		return String();
 	}
 	if (function == "SavePosition") {
@@ -450,6 +462,8 @@ void WindowDirector::Draw(Rectangle update)
 		DrawDocument(root, drawing, origin, visible);
 	DrawSelectionAndHotspot(drawing, origin, visible);
 	DrawControls();
+	if (findBar)
+		findBar->Draw(drawing);
 	if (menu)
 		menu->Draw(update);
 	drawing->Sync();
@@ -826,6 +840,9 @@ void WindowDirector::MouseMoved()
 void WindowDirector::KeyDown(string_slice key)
 {
 	try {
+		// The open find field takes what it types and its own keys.
+		if (findBar && findBar->KeyDown(key, view->CurModifiers()))
+			return;
 		if (Selection* selection = GetSelection(); selection && selection->HandleSpecialKey(key, this))
 			return;
 		int modifiers = view->CurModifiers();
