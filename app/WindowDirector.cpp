@@ -318,7 +318,7 @@ String WindowDirector::FunctionCall(String function, String args, StyleScriptabl
 	if (function == "actionAllowed") {
 		String action = EvalInCaller(args, context);
 		if (action == "SavePosition()" || action == "Close()" || action == "Find()" || action == "FindNext()" ||
-		    action == "FindPrevious()")
+		    action == "FindPrevious()" || action == "Replace()")
 			return "true";
 		static constexpr const char* appPrefix = "app.";
 		if (action.startsWith(appPrefix)) {
@@ -336,11 +336,13 @@ String WindowDirector::FunctionCall(String function, String args, StyleScriptabl
 		RequestClose();
 		return String();
 	}
-	if (function == "Find" || function == "FindNext" || function == "FindPrevious") {
+	if (function == "Find" || function == "FindNext" || function == "FindPrevious" || function == "Replace") {
 		if (!findBar)
 			findBar = std::make_unique<FindBar>(this);
 		if (function == "Find")
 			findBar->Open();
+		else if (function == "Replace")
+			findBar->OpenReplace();
 		else
 			findBar->FindAgain(function == "FindNext");
 		return String();

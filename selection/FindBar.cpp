@@ -3,15 +3,22 @@
 #include "FindField.h"
 #include "GlyphsSelection.h"
 #include "PointSelection.h"
+#include "actions/GlyphsPlacement.h"
+#include "actions/ReplaceAllAction.h"
 #include "app/DisplayDirector.h"
 #include "app/Keys.h"
 #include "display/DocumentDisplayNode.h"
 #include "display/TextDisplayNode.h"
 
+#include <vector>
+
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
-// The field's place: the left edge of the page's text, near the view's top.
+// The field's place: the left edge of the page's text, near the view's top;
+// the replace field just under it.
 static constexpr float fieldTop = 8;
+static constexpr float fieldGap = 4;
+static constexpr const char* replaceHint = "Return replaces, Ctrl+Return replaces all";
 
 FindBar::FindBar(DisplayDirector* page) : page(page) {}
 
@@ -27,9 +34,33 @@ void FindBar::Open()
 		if (!typed.empty())
 			field->SetTyped(typed);
 	}
-	field->SelectAll();
-	field->ClearDeletedSelections();
-	page->RefreshViewRect(field->DrawnBounds());
+	FocusOn(field.get());
+}
+
+void FindBar::OpenReplace()
+{
+	Open();
+	DisplayDirector::RefreshCycle cycle(page);
+	if (!replaceField) {
+		Rectangle above = field->Bounds();
+		replaceField = std::make_unique<FindField>(page, BPoint(above.left, above.bottom + fieldGap));
+		if (!replacement.empty())
+			replaceField->SetTyped(replacement);
+		replaceField->SetNote(replaceHint, false);
+	}
+	// With something to find, the keys go to what replaces it.
+	FocusOn(field->Typed().empty() ? field.get() : replaceField.get());
+}
+
+void FindBar::FocusOn(FindField* next)
+{
+	DisplayDirector::RefreshCycle cycle(page);
+	if (focus && focus != next)
+		focus->Deselect();
+	focus = next;
+	focus->SelectAll();
+	focus->ClearDeletedSelections();
+	page->RefreshViewRect(focus->DrawnBounds());
 }
 
 void FindBar::Close()
@@ -40,6 +71,12 @@ void FindBar::Close()
 	page->RefreshViewRect(field->DrawnBounds());
 	typed = field->Typed();
 	field.reset();
+	if (replaceField) {
+		page->RefreshViewRect(replaceField->DrawnBounds());
+		replacement = replaceField->Typed();
+		replaceField.reset();
+	}
+	focus = nullptr;
 }
 
 bool FindBar::KeyDown(string_slice key, int modifiers)
@@ -57,6 +94,14 @@ bool FindBar::KeyDown(string_slice key, int modifiers)
 			Open();
 			return true;
 		}
+		if (first == 'h' || first == 'H') {
+			OpenReplace();
+			return true;
+		}
+		if (key == "\n" && focus == replaceField.get()) {
+			ReplaceAll();
+			return true;
+		}
 		return false;
 	}
 	if (key == Keys::EscKey) {
@@ -64,17 +109,23 @@ bool FindBar::KeyDown(string_slice key, int modifiers)
 		return true;
 	}
 	if (key == "\n") {
-		Step(!shift);
+		if (focus == replaceField.get())
+			ReplaceOne();
+		else
+			Step(!shift);
 		return true;
 	}
 	// The page scrolls as ever; a tab has no place in the field.
 	if (key == Keys::UpArrowKey || key == Keys::DownArrowKey || key == Keys::PageUpKey ||
 	    key == Keys::PageDownKey)
 		return false;
-	if (key == "\t")
+	if (key == "\t") {
+		if (replaceField)
+			FocusOn(focus == field.get() ? replaceField.get() : field.get());
 		return true;
+	}
 	std::string before = field->Typed();
-	field->KeyDown(key);
+	focus->KeyDown(key);
 	if (field->Typed() != before)
 		FindAsTyped();
 	return true;
@@ -174,6 +225,7 @@ void FindBar::SelectMatch(const TextSearch& search, size_t at, const std::string
 		DisplayDirector::RefreshCycle cycle(page);
 		madeSelection = new GlyphsSelection(first, last);
 		matchPlace = search.PlaceAt(at);
+		matchEnd = search.PlaceAt(at + needle.size() - 1);
 		page->SetSelection(madeSelection);
 		field->SetNote(note, false);
 	}
@@ -181,10 +233,81 @@ void FindBar::SelectMatch(const TextSearch& search, size_t at, const std::string
 	page->ScrollToSelection();
 }
 
+void FindBar::ReplaceOne()
+{
+	if (!field)
+		return;
+	auto* range = dynamic_cast<GlyphsSelection*>(page->GetSelection());
+	std::string text = replaceField ? replaceField->Typed() : std::string();
+	if (range && range == madeSelection && matchPlace.text && matchEnd.text) {
+		String characters{string_slice(text.data(), text.data() + text.size())};
+		characters.detach();
+		{
+			DisplayDirector::RefreshCycle cycle(page);
+			page->DoAction(range->ReplacingAction(characters, matchPlace.offset, matchEnd.offset + 1, page));
+		}
+		page->ClearDeletedSelections();
+		madeSelection = nullptr;
+	}
+	// The next match, from the caret after what went in.
+	Step(true);
+}
+
+void FindBar::ReplaceAll()
+{
+	if (!field)
+		return;
+	std::string needle = TextSearch::Normalize(field->Typed());
+	if (needle.empty())
+		return;
+	std::string text = replaceField ? replaceField->Typed() : std::string();
+	String characters{string_slice(text.data(), text.data() + text.size())};
+	characters.detach();
+	std::vector<std::pair<TextSearch::Place, TextSearch::Place>> matches;
+	{
+		TextSearch search(page->GetDocDisplayNode());
+		for (size_t at = search.FindForward(needle, 0); at != TextSearch::npos;
+		     at = search.FindForward(needle, at + needle.size()))
+			matches.push_back({search.PlaceAt(at), search.PlaceAt(at + needle.size() - 1)});
+	}
+	if (matches.empty()) {
+		field->SetNote("Not found", true);
+		return;
+	}
+	static constexpr const char* noText = "FindBar::ReplaceAll: a match's text is not shown.";
+	static constexpr const char* noGlyph = "FindBar::ReplaceAll: no glyph at a match.";
+	{
+		DisplayDirector::RefreshCycle cycle(page);
+		auto* all = new ReplaceAllAction();
+		try {
+			// From the last match back, so the places of those before stay
+			// where they were.
+			for (auto each = matches.rbegin(); each != matches.rend(); ++each) {
+				GlyphRef first = GlyphsPlacement::GlyphAt(page, each->first.text, each->first.offset, noText, noGlyph);
+				GlyphRef last = GlyphsPlacement::GlyphAt(page, each->second.text, each->second.offset, noText, noGlyph);
+				auto* range = new GlyphsSelection(first, last);
+				page->SetSelection(range);
+				all->AddDone(range->ReplacingAction(characters, each->first.offset, each->second.offset + 1, page),
+				             page);
+			}
+		}
+		catch (...) {
+			delete all;
+			throw;
+		}
+		page->DoAction(all);
+		madeSelection = nullptr;
+		field->SetNote(std::to_string(matches.size()) + " replaced", false);
+	}
+	page->ClearDeletedSelections();
+}
+
 void FindBar::Draw(View* view)
 {
 	if (field)
 		field->DrawOn(view);
+	if (replaceField)
+		replaceField->DrawOn(view);
 }
 
 std::string FindBar::Describe() const
@@ -196,5 +319,12 @@ std::string FindBar::Describe() const
 		line += " note \"" + field->Note() + "\"";
 	if (field->Missed())
 		line += " missed";
-	return line + "\n";
+	line += "\n";
+	if (replaceField) {
+		line += "replace field \"" + replaceField->Typed() + "\"";
+		if (focus == replaceField.get())
+			line += " editing";
+		line += "\n";
+	}
+	return line;
 }

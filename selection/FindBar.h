@@ -25,12 +25,21 @@ public:
 	// Opens the field (or, open, selects what is typed in it) and looks
 	// from the selection onwards.
 	void Open();
+	// Opens the replace field under the find field as well, to type in.
+	void OpenReplace();
+	// Puts what the replace field holds in place of the selected match,
+	// as typing over it would, and goes on to the next match.
+	void ReplaceOne();
+	// Replaces every match, as one undoable step.
+	void ReplaceAll();
 	// Closes the field; the match stays selected.
 	void Close();
 	bool IsOpen() const { return field != nullptr; }
 	// A key for the open field: true when the bar took it. Return and
 	// Ctrl+G find the next match, Shift+Ctrl+G the one before, Escape
 	// closes; command keys of its own aside, the window's stay the window's.
+	// In the replace field Return replaces and Ctrl+Return replaces all;
+	// Tab goes from one field to the other.
 	bool KeyDown(string_slice key, int modifiers);
 	// The next or the previous match of what was typed last; the field
 	// opens to show it.
@@ -45,6 +54,7 @@ private:
 	void Step(bool forward);
 	// Selects the match at the position of the search's shown text and
 	// notes which of how many it is (and the wrapping, when it wrapped).
+	void FocusOn(FindField* next);
 	void SelectMatch(const TextSearch& search, size_t at, const std::string& needle, const char* wrapped);
 	// Where the search starts: the current match, or the page's selection
 	// when the user has chosen another one since.
@@ -52,10 +62,16 @@ private:
 
 	DisplayDirector* page;
 	std::unique_ptr<FindField> field;
+	std::unique_ptr<FindField> replaceField;
+	// The field that takes the typed keys.
+	FindField* focus = nullptr;
 	// Kept when the field closes, for finding again.
 	std::string typed;
+	std::string replacement;
 	// The selection the bar made, to tell one the user made since; and
 	// where its match starts.
 	Selection* madeSelection = nullptr;
 	TextSearch::Place matchPlace;
+	// Where its last character is.
+	TextSearch::Place matchEnd;
 };

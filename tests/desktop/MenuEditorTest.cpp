@@ -189,7 +189,7 @@ TEST_F(MenuOnTheDesktop, AClickOnTheControlShowsTheMenuAndItsSaveWindowPositionI
 
 	// The items' lines of text, top to bottom: New document, New message,
 	// Save, Undo, Redo, Cut, Copy, Paste, Find, Find next, Find previous,
-	// Save window position, Close.
+	// Replace, Save window position, Close.
 	std::vector<std::pair<int, int>> lines;
 	int textLeft = width - 170, textRight = width - 32;
 	for (int y = 60; y < pixels.height; y++) {
@@ -199,7 +199,7 @@ TEST_F(MenuOnTheDesktop, AClickOnTheControlShowsTheMenuAndItsSaveWindowPositionI
 		else if (text)
 			lines.back().second = y;
 	}
-	ASSERT_EQ(lines.size(), 13u) << "the menu's items";
+	ASSERT_EQ(lines.size(), 14u) << "the menu's items";
 	// On a document just opened Save and Undo are greyed, New document and
 	// Close are not: the darkest pixel of a greyed line is light grey.
 	auto darkest = [&](const std::pair<int, int>& line) {

@@ -72,3 +72,35 @@ TEST_F(TextSearchTest, FindsBackwardCountsAndMapsPlaces)
 	EXPECT_EQ(place.text, text);
 	EXPECT_EQ(place.offset, 10u);
 }
+
+TEST_F(TextSearchTest, ReplacingAMatchInsideWordsKeepsTheRestOfThem)
+{
+	struct Case {
+		const char* xml;
+		const char* typed;
+		const char* result;
+	};
+	const Case cases[] = {
+		{"<doc><p>concatenate cat</p></doc>", "cat", "<doc><p>conXenate cat</p></doc>"},
+		{"<doc><p>big<em>cat</em>s</p></doc>", "gcats", "<doc><p>biX</p></doc>"},
+	};
+	for (const Case& c : cases) {
+		Open(c.xml);
+		TextSearch search(director->GetDocDisplayNode());
+		std::string needle = TextSearch::Normalize(c.typed);
+		size_t at = search.FindForward(needle, 0);
+		ASSERT_NE(at, TextSearch::npos) << c.xml;
+		auto* range = new GlyphsSelection(search.GlyphAt(at), search.GlyphAt(at + needle.size() - 1));
+		{
+			DisplayDirector::RefreshCycle cycle(director.get());
+			director->SetSelection(range);
+			director->DoAction(range->ReplacingAction("X", search.PlaceAt(at).offset,
+			                                          search.PlaceAt(at + needle.size() - 1).offset + 1,
+			                                          director.get()));
+		}
+		director->ClearDeletedSelections();
+		EXPECT_EQ(Xml(), c.result) << c.xml;
+		Undo();
+		EXPECT_EQ(Xml(), c.xml);
+	}
+}
