@@ -131,6 +131,17 @@ bool FindBar::KeyDown(string_slice key, int modifiers)
 	return true;
 }
 
+const TextSearch& FindBar::Search()
+{
+	DisplayNode* root = page->GetDocDisplayNode();
+	if (!cachedSearch || root != searchedRoot || page->EditCount() != searchedEdits) {
+		cachedSearch = std::make_unique<TextSearch>(root);
+		searchedRoot = root;
+		searchedEdits = page->EditCount();
+	}
+	return *cachedSearch;
+}
+
 void FindBar::FindAgain(bool forward)
 {
 	if (!field)
@@ -159,7 +170,7 @@ void FindBar::FindAsTyped()
 		field->SetNote(std::string(), false);
 		return;
 	}
-	TextSearch search(page->GetDocDisplayNode());
+	const TextSearch& search = Search();
 	size_t from = StartPosition(search);
 	size_t at = search.FindForward(needle, from);
 	const char* wrapped = nullptr;
@@ -179,7 +190,7 @@ void FindBar::Step(bool forward)
 	std::string needle = TextSearch::Normalize(field->Typed());
 	if (needle.empty())
 		return;
-	TextSearch search(page->GetDocDisplayNode());
+	const TextSearch& search = Search();
 	size_t from = StartPosition(search);
 	bool onMatch = page->GetSelection() && page->GetSelection() == madeSelection;
 	size_t at;
@@ -265,7 +276,7 @@ void FindBar::ReplaceAll()
 	characters.detach();
 	std::vector<std::pair<TextSearch::Place, TextSearch::Place>> matches;
 	{
-		TextSearch search(page->GetDocDisplayNode());
+		const TextSearch& search = Search();
 		for (size_t at = search.FindForward(needle, 0); at != TextSearch::npos;
 		     at = search.FindForward(needle, at + needle.size()))
 			matches.push_back({search.PlaceAt(at), search.PlaceAt(at + needle.size() - 1)});

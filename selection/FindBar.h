@@ -7,6 +7,7 @@
 #include <string>
 
 class DisplayDirector;
+class DisplayNode;
 class FindField;
 class Selection;
 class View;
@@ -60,7 +61,13 @@ private:
 	// when the user has chosen another one since.
 	size_t StartPosition(const TextSearch& search);
 
+	// The page's text as shown, read again only after an edit.
+	const TextSearch& Search();
+
 	DisplayDirector* page;
+	std::unique_ptr<TextSearch> cachedSearch;
+	DisplayNode* searchedRoot = nullptr;
+	unsigned long searchedEdits = 0;
 	std::unique_ptr<FindField> field;
 	std::unique_ptr<FindField> replaceField;
 	// The field that takes the typed keys.

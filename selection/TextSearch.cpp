@@ -31,16 +31,26 @@ static bool ShowsDocumentText(TextDisplayNode* node)
 TextSearch::TextSearch(DisplayNode* root)
 {
 	if (root)
-		Walk(root);
+		Walk(root, nullptr);
 }
 
-void TextSearch::Walk(DisplayNode* node)
+bool TextSearch::IsSpaceGlyph(Glyph* glyph)
 {
-	if (auto* textNode = dynamic_cast<TextDisplayNode*>(node)) {
+	// Spaces, tabs and line breaks all count as white space.
+	return glyph->IsWhitespace();
+}
+
+void TextSearch::Walk(DisplayNode* node, DisplayNode* block)
+{
+	DisplayNode* firstChild = node->FirstChild();
+	// Passed down rather than looked up from each text: the walk is what
+	// a search costs.
+	if (node->IsLeafBlock())
+		block = node;
+	// Only a node without children can be a text: the cast is costly.
+	if (auto* textNode = firstChild ? nullptr : dynamic_cast<TextDisplayNode*>(node)) {
 		if (!ShowsDocumentText(textNode))
 			return;
-		InlineableDisplayNode* run = textNode;
-		DisplayNode* block = run->EnclosingLeafBlock();
 		if (block != currentBlock) {
 			// A block's end: no match runs on into the next one.
 			if (!shown.empty() && shown.back() == ' ')
@@ -51,30 +61,21 @@ void TextSearch::Walk(DisplayNode* node)
 		}
 		Text* text = textNode->GetText();
 		String data = text->Data();
-		unsigned long offset = 0;
-		for (Glyph* glyph : textNode->Glyphs()) {
-			auto length = (unsigned long) glyph->NumCharsInText();
-			bool space = glyph->IsWhitespace() || glyph->IsLineBreak() || glyph->IsTab();
-			size_t before = shown.size();
-			if (offset + length <= data.length())
-				AddCharacters(std::string_view(data.data() + offset, length), space);
-			if (shown.size() > before)
-				pieces.push_back({before, GlyphRef(textNode, glyph), text, offset, length, shown.size() - before});
-			offset += length;
-		}
+		size_t before = shown.size();
+		// The glyphs split the text into words and runs of white space, so
+		// collapsing the text's own white space gives what they show; the
+		// glyphs are gone over again only for the matches.
+		AddCharacters(std::string_view(data.data(), data.length()));
+		if (shown.size() > before)
+			pieces.push_back({before, textNode, text});
 		return;
 	}
-	for (DisplayNode* child = node->FirstChild(); child; child = child->NextSibling())
-		Walk(child);
+	for (DisplayNode* child = firstChild; child; child = child->NextSibling())
+		Walk(child, block);
 }
 
-void TextSearch::AddCharacters(std::string_view characters, bool space)
+void TextSearch::AddCharacters(std::string_view characters)
 {
-	if (space) {
-		if (!shown.empty() && shown.back() != ' ' && shown.back() != '\n')
-			shown += ' ';
-		return;
-	}
 	for (char c : characters) {
 		if (IsBlank(c)) {
 			if (!shown.empty() && shown.back() != ' ' && shown.back() != '\n')
@@ -83,6 +84,28 @@ void TextSearch::AddCharacters(std::string_view characters, bool space)
 		else
 			shown += c;
 	}
+}
+
+template <typename Stop> TextSearch::Step TextSearch::Replay(const Piece& piece, Stop stop) const
+{
+	Step step;
+	step.position = piece.position;
+	for (Glyph* glyph : piece.node->Glyphs()) {
+		step.glyph = glyph;
+		step.space = IsSpaceGlyph(glyph);
+		auto length = (unsigned long) glyph->NumCharsInText();
+		size_t added = length;
+		if (step.space) {
+			char before = step.position > 0 ? shown[step.position - 1] : '\n';
+			added = (before != ' ' && before != '\n') ? 1 : 0;
+		}
+		if (stop(step, added, length))
+			return step;
+		step.position += added;
+		step.offset += length;
+	}
+	step.glyph = nullptr;
+	return step;
 }
 
 std::string TextSearch::Normalize(std::string_view typed)
@@ -158,7 +181,12 @@ const TextSearch::Piece* TextSearch::PieceAt(size_t position) const
 GlyphRef TextSearch::GlyphAt(size_t position) const
 {
 	const Piece* piece = PieceAt(position);
-	return piece ? piece->glyph : GlyphRef();
+	if (!piece)
+		return GlyphRef();
+	Step step = Replay(*piece, [&](const Step& at, size_t added, unsigned long) {
+		return position < at.position + added;
+	});
+	return step.glyph ? GlyphRef(piece->node, step.glyph) : GlyphRef();
 }
 
 TextSearch::Place TextSearch::PlaceAt(size_t position) const
@@ -166,28 +194,31 @@ TextSearch::Place TextSearch::PlaceAt(size_t position) const
 	const Piece* piece = PieceAt(position);
 	if (!piece || position >= shown.size())
 		return Place();
+	Step step = Replay(*piece, [&](const Step& at, size_t added, unsigned long) {
+		return position < at.position + added;
+	});
+	if (!step.glyph)
+		return Place();
 	// A word's characters are its text's; a run of blanks shows as one.
-	size_t into = std::min(position - piece->position, piece->shownLength - 1);
-	if (piece->shownLength != piece->length)
-		into = 0;
-	return Place{piece->text, piece->offset + (unsigned long) into};
+	unsigned long into = step.space ? 0 : (unsigned long) (position - step.position);
+	return Place{piece->text, step.offset + into};
 }
 
 size_t TextSearch::PositionOf(Text* text, unsigned long offset) const
 {
-	bool seen = false;
-	for (const Piece& piece : pieces) {
-		if (piece.text == text) {
-			seen = true;
-			if (offset < piece.offset + piece.length) {
-				size_t into = offset > piece.offset ? offset - piece.offset : 0;
-				if (piece.shownLength != piece.length)
-					into = 0;
-				return piece.position + std::min(into, piece.shownLength - 1);
-			}
+	for (auto piece = pieces.begin(); piece != pieces.end(); ++piece) {
+		if (piece->text != text)
+			continue;
+		Step step = Replay(*piece, [&](const Step& at, size_t added, unsigned long length) {
+			return added > 0 && offset < at.offset + length;
+		});
+		if (!step.glyph) {
+			// Past the text's last shown character: where the next begins.
+			auto next = std::next(piece);
+			return next == pieces.end() ? shown.size() : next->position;
 		}
-		else if (seen)
-			return piece.position;
+		unsigned long into = offset > step.offset ? offset - step.offset : 0;
+		return step.position + (step.space ? 0 : into);
 	}
 	return shown.size();
 }

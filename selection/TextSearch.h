@@ -8,6 +8,8 @@
 #include <vector>
 
 class DisplayNode;
+class Glyph;
+class TextDisplayNode;
 class Text;
 
 // The text of a document as its page shows it, for finding words in it:
@@ -49,19 +51,28 @@ public:
 	Place PlaceAt(size_t position) const;
 
 private:
+	// The characters one shown text added, from position on.
 	struct Piece {
 		size_t position;
-		GlyphRef glyph;
+		TextDisplayNode* node;
 		Text* text;
-		unsigned long offset;
-		unsigned long length;
-		// The characters the glyph added to the shown text.
-		size_t shownLength;
+	};
+	// The glyph of a piece at or after a position (at or after a byte
+	// offset), found by going over the piece's glyphs again as the walk did.
+	struct Step {
+		Glyph* glyph = nullptr;
+		size_t position = 0;
+		unsigned long offset = 0;
+		bool space = false;
 	};
 	const Piece* PieceAt(size_t position) const;
+	template <typename Stop> Step Replay(const Piece& piece, Stop stop) const;
+	static bool IsSpaceGlyph(Glyph* glyph);
 
-	void Walk(DisplayNode* node);
-	void AddCharacters(std::string_view characters, bool space);
+	// block is the leaf block the node lies in, if any.
+	void Walk(DisplayNode* node, DisplayNode* block);
+	// The characters with each run of white space one blank.
+	void AddCharacters(std::string_view characters);
 	const std::string& Haystack(std::string_view needle) const;
 
 	std::string shown;
