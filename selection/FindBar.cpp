@@ -149,10 +149,19 @@ void FindBar::FindAgain(bool forward)
 	Step(forward);
 }
 
+bool FindBar::OnMatch()
+{
+	// The pointer alone could be a new selection made where the old one was.
+	auto* range = dynamic_cast<GlyphsSelection*>(page->GetSelection());
+	return range && range == madeSelection && matchPlace.text && matchEnd.text &&
+	       range->FirstGlyph().GetTextNode()->GetText() == matchPlace.text &&
+	       range->LastGlyph().GetTextNode()->GetText() == matchEnd.text;
+}
+
 size_t FindBar::StartPosition(const TextSearch& search)
 {
 	Selection* selection = page->GetSelection();
-	if (selection && selection == madeSelection && matchPlace.text)
+	if (OnMatch())
 		return search.PositionOf(matchPlace.text, matchPlace.offset);
 	if (auto* range = dynamic_cast<GlyphsSelection*>(selection)) {
 		GlyphRef first = range->FirstGlyph();
@@ -192,7 +201,7 @@ void FindBar::Step(bool forward)
 		return;
 	const TextSearch& search = Search();
 	size_t from = StartPosition(search);
-	bool onMatch = page->GetSelection() && page->GetSelection() == madeSelection;
+	bool onMatch = OnMatch();
 	size_t at;
 	const char* wrapped = nullptr;
 	if (forward) {
@@ -250,7 +259,7 @@ void FindBar::ReplaceOne()
 		return;
 	auto* range = dynamic_cast<GlyphsSelection*>(page->GetSelection());
 	std::string text = replaceField ? replaceField->Typed() : std::string();
-	if (range && range == madeSelection && matchPlace.text && matchEnd.text) {
+	if (OnMatch()) {
 		String characters{string_slice(text.data(), text.data() + text.size())};
 		characters.detach();
 		{

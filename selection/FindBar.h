@@ -60,6 +60,8 @@ private:
 	// Where the search starts: the current match, or the page's selection
 	// when the user has chosen another one since.
 	size_t StartPosition(const TextSearch& search);
+	// The page's selection is the match the bar selected last.
+	bool OnMatch();
 
 	// The page's text as shown, read again only after an edit.
 	const TextSearch& Search();
