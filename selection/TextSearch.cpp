@@ -76,14 +76,19 @@ void TextSearch::Walk(DisplayNode* node, DisplayNode* block)
 
 void TextSearch::AddCharacters(std::string_view characters)
 {
+	// Written in place: this loop runs over every character of the page.
+	size_t old = shown.size();
+	shown.resize(old + characters.size());
+	char* start = shown.data();
+	char* out = start + old;
+	char last = old > 0 ? shown[old - 1] : '\n';
 	for (char c : characters) {
-		if (IsBlank(c)) {
-			if (!shown.empty() && shown.back() != ' ' && shown.back() != '\n')
-				shown += ' ';
-		}
-		else
-			shown += c;
+		if (!IsBlank(c))
+			*out++ = last = c;
+		else if (last != ' ' && last != '\n')
+			*out++ = last = ' ';
 	}
+	shown.resize((size_t) (out - start));
 }
 
 template <typename Stop> TextSearch::Step TextSearch::Replay(const Piece& piece, Stop stop) const
