@@ -124,6 +124,7 @@ int DisplayDirector::GetDocumentHeight() const
 
 void DisplayDirector::ClearDisplayNodes()
 {
+	edits++;
 	// A rebuild can start inside the selection's own key handling: the
 	// selection is parked, not destroyed.
 	if (selection)
@@ -283,6 +284,7 @@ void DisplayDirector::DoAction(Action* action)
 {
 	// The hotspot points into the tree that the action is about to change.
 	RetireHotspot(true);
+	edits++;
 	history.DoAction(action, this);
 	StateChanged();
 	ScrollToSelection();
@@ -293,6 +295,7 @@ void DisplayDirector::Undo()
 	{
 		RefreshCycle cycle(this);
 		RetireHotspot(true);
+		edits++;
 		history.Undo(this);
 		StateChanged();
 	}
@@ -305,6 +308,7 @@ void DisplayDirector::Redo()
 	{
 		RefreshCycle cycle(this);
 		RetireHotspot(true);
+		edits++;
 		history.Redo(this);
 		StateChanged();
 	}

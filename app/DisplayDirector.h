@@ -141,6 +141,9 @@ public:
 	void MarkUnsaved() { history.MarkUnsaved(); }
 	bool CanUndo() const { return history.CanUndo(); }
 	bool CanRedo() const { return history.CanRedo(); }
+	// Grows with every action, undo and redo and every rebuild of the
+	// tree: what was read from the tree holds while it stays the same.
+	unsigned long EditCount() const { return edits; }
 
 	DocumentSource* GetDocSource() const { return source; }
 	DocumentDisplayNode* GetDocDisplayNode() const { return docDisplayNode.get(); }
@@ -221,6 +224,7 @@ private:
 	// next pointer event.
 	std::vector<std::unique_ptr<Hotspot>> retiredHotspots;
 	int refreshDepth = 0;
+	unsigned long edits = 0;
 	// What a running cycle has collected; null outside a cycle.
 	std::unique_ptr<BRegion> pendingRegion;
 };

@@ -15,6 +15,7 @@
 #include "foundation/OSException.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/HeadlessWindowPeer.h"
+#include "selection/FindBar.h"
 #include "selection/TagLabelDump.h"
 #include "sources/DocumentSource.h"
 #include "sources/ReplacingFile.h"
@@ -188,6 +189,8 @@ void ReplayPlayer::PlayStep(const ReplayStep& step)
 				if (DocumentDisplayNode* root = window->GetDirector()->GetDocDisplayNode())
 					dump = DisplayTreeDump::Dump(root, step.withGlyphs);
 				dump += TagLabelDump::Describe(window->GetDirector()->GetSelection());
+				if (FindBar* find = window->GetDirector()->GetFindBar())
+					dump += find->Describe();
 			});
 			WriteText(step.path, dump);
 			break;

@@ -28,6 +28,7 @@
 #include "foundation/Error.h"
 #include "foundation/qstring.h"
 #include "selection/Destination.h"
+#include "selection/FindBar.h"
 #include "selection/Hotspot.h"
 #include "selection/LinkFollower.h"
 #include "selection/Selection.h"
@@ -175,6 +176,7 @@ WindowDirector::~WindowDirector()
 {
 	// A menu draws into this window and asks it for its state.
 	menu.reset();
+	findBar.reset();
 	hiddenMenus.clear();
 	// The tree asks for the stylesheet while it goes, and shows the
 	// source's document: both must outlive it. What points into the tree
@@ -316,7 +318,8 @@ String WindowDirector::FunctionCall(String function, String args, StyleScriptabl
 {
 	if (function == "actionAllowed") {
 		String action = EvalInCaller(args, context);
-		if (action == "SavePosition()" || action == "Close()" || action == "SaveAs()")
+		if (action == "SavePosition()" || action == "Close()" || action == "SaveAs()" || action == "Find()" ||
+		    action == "FindNext()" || action == "FindPrevious()" || action == "Replace()")
 			return "true";
 		static constexpr const char* appPrefix = "app.";
 		if (action.startsWith(appPrefix)) {
@@ -336,6 +339,17 @@ String WindowDirector::FunctionCall(String function, String args, StyleScriptabl
 	}
 	if (function == "SaveAs") {
 		SaveAsChosen();
+		return String();
+	}
+	if (function == "Find" || function == "FindNext" || function == "FindPrevious" || function == "Replace") {
+		if (!findBar)
+			findBar = std::make_unique<FindBar>(this);
+		if (function == "Find")
+			findBar->Open();
+		else if (function == "Replace")
+			findBar->OpenReplace();
+		else
+			findBar->FindAgain(function == "FindNext");
 		return String();
 	}
 	if (function == "SavePosition") {
@@ -489,6 +503,8 @@ void WindowDirector::Draw(Rectangle update)
 		DrawDocument(root, drawing, origin, visible);
 	DrawSelectionAndHotspot(drawing, origin, visible);
 	DrawControls();
+	if (findBar)
+		findBar->Draw(drawing);
 	if (menu)
 		menu->Draw(update);
 	drawing->Sync();
@@ -871,6 +887,9 @@ void WindowDirector::MouseMoved()
 void WindowDirector::KeyDown(string_slice key)
 {
 	try {
+		// The open find field takes what it types and its own keys.
+		if (findBar && findBar->KeyDown(key, view->CurModifiers()))
+			return;
 		if (Selection* selection = GetSelection(); selection && selection->HandleSpecialKey(key, this))
 			return;
 		int modifiers = view->CurModifiers();

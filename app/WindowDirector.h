@@ -10,6 +10,7 @@
 class Bitmap;
 class CompositeStylesheet;
 class Control;
+class FindBar;
 class FrameRateControl;
 class HMarginControl;
 class MenuControl;
@@ -107,6 +108,8 @@ public:
 	bool MenuIsVisible() const { return menu != nullptr; }
 	// Null while the menu is hidden.
 	MenuDirector* GetMenuDirector() const { return menu.get(); }
+	// Null until the user first looks for something.
+	FindBar* GetFindBar() const { return findBar.get(); }
 
 	int GetHMargin() const { return hMargin; }
 	int GetVMargin() const { return vMargin; }
@@ -163,6 +166,7 @@ private:
 	Window* window;
 	std::unique_ptr<Bitmap> bitmap;
 	std::unique_ptr<MenuDirector> menu;
+	std::unique_ptr<FindBar> findBar;
 	// Hidden menus whose code may still be running (their own click hid
 	// them); destroyed when the event is over.
 	std::vector<std::unique_ptr<MenuDirector>> hiddenMenus;

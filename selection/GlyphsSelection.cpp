@@ -175,6 +175,23 @@ void GlyphsSelection::PasteXML(const PastedXML& xml, DisplayDirector* director)
 
 bool GlyphsSelection::Replace(String text, const PastedXML* xml, DisplayDirector* director)
 {
+	Action* action =
+	    BuildReplace(text, xml, director, (unsigned long) first.StartOffset(), (unsigned long) last.EndOffset());
+	if (!action)
+		return false;
+	director->DoAction(action);
+	return true;
+}
+
+Action* GlyphsSelection::ReplacingAction(String text, unsigned long start, unsigned long end,
+                                         DisplayDirector* director)
+{
+	return BuildReplace(text, nullptr, director, start, end);
+}
+
+Action* GlyphsSelection::BuildReplace(String text, const PastedXML* xml, DisplayDirector* director,
+                                      unsigned long firstStart, unsigned long lastEnd)
+{
 	DisplayNode* ancestor = first.CommonAncestorWith(last);
 	if (!ancestor)
 		throw InternalException("GlyphsSelection::AcceptKey: No common ancestor.");
@@ -185,8 +202,6 @@ bool GlyphsSelection::Replace(String text, const PastedXML* xml, DisplayDirector
 	bool sameText = firstNode == lastNode;
 	bool firstDirect = firstNode->Parent() == ancestor;
 	bool lastDirect = lastNode->Parent() == ancestor;
-	unsigned long firstStart = (unsigned long) first.StartOffset();
-	unsigned long lastEnd = (unsigned long) last.EndOffset();
 	// The typed text may borrow the key's bytes.
 	text.detach();
 
@@ -223,7 +238,7 @@ bool GlyphsSelection::Replace(String text, const PastedXML* xml, DisplayDirector
 		            : lastDirect        ? xml->AddAtOffset(composite.get(), director, lastText, 0)
 		                                : xml->AddInto(composite.get(), director, parent, afterRemoved, false);
 		if (!fits)
-			return false;
+			return nullptr;
 	}
 	else if (text.empty()) {
 		if (sameText || firstDirect)
@@ -243,8 +258,7 @@ bool GlyphsSelection::Replace(String text, const PastedXML* xml, DisplayDirector
 		composite->AddAction(new MoveNodesAction(newText->GetText(), newText->GetText(), parent, afterRemoved));
 		composite->AddAction(new AddCharsAction(text, newText->GetText(), 0));
 	}
-	director->DoAction(composite.release());
-	return true;
+	return composite.release();
 }
 
 // Wrapping in a new element

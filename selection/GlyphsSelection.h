@@ -39,6 +39,11 @@ public:
 	GlyphRef LastGlyph() const { return last; }
 	// Puts the text in place of the run; an empty text deletes it.
 	void ReplaceText(String text, DisplayDirector* director);
+	// A new action that puts the text in place of the characters from
+	// start in the first glyph's text to end in the last one's: typing over
+	// the run, trimmed to byte offsets inside its end glyphs (a match that
+	// begins or ends inside a word).
+	Action* ReplacingAction(String text, unsigned long start, unsigned long end, DisplayDirector* director);
 
 	void Draw(View* view, BPoint origin) override;
 	void AcceptKey(string_slice key, DisplayDirector* director) override;
@@ -71,6 +76,10 @@ private:
 	// ReplaceText, or with xml its nodes; false, with nothing done, when
 	// they do not fit where the run is.
 	bool Replace(String text, const PastedXML* xml, DisplayDirector* director);
+	// What Replace does, from the byte offset start of the first text to
+	// end of the last; null when the xml does not fit there.
+	Action* BuildReplace(String text, const PastedXML* xml, DisplayDirector* director, unsigned long firstStart,
+	                     unsigned long lastEnd);
 
 	GlyphRef first;
 	GlyphRef last;

@@ -122,7 +122,7 @@ TEST_F(MenuOnTheDesktop, AClickOnTheControlShowsTheMenuAndItsSaveWindowPositionI
 {
 	files.Write("page.xhtml", "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:twk=\"urn:x-tarnwick:window\" "
 	                          "twk:wind-left=\"40\" twk:wind-top=\"40\" twk:wind-width=\"480\" "
-	                          "twk:wind-height=\"320\" twk:h-margin=\"40\" twk:v-margin=\"40\"><head><title>Page"
+	                          "twk:wind-height=\"440\" twk:h-margin=\"40\" twk:v-margin=\"40\"><head><title>Page"
 	                          "</title></head><body><p>A short page.</p></body></html>\n");
 	std::string id = Start(files.File("page.xhtml"), "page.xhtml – Tarnwick");
 	ASSERT_FALSE(id.empty()) << "the document's window did not appear";
@@ -150,8 +150,8 @@ TEST_F(MenuOnTheDesktop, AClickOnTheControlShowsTheMenuAndItsSaveWindowPositionI
 	EXPECT_FALSE(ringShown(pixels)) << "the control is hidden while the menu is shown";
 
 	// The items' lines of text, top to bottom: New document, New message,
-	// Open, Save, Save as, Undo, Redo, Cut, Copy, Paste, Save window
-	// position, Close.
+	// Open, Save, Save as, Undo, Redo, Cut, Copy, Paste, Find, Find next,
+	// Find previous, Replace, Save window position, Close.
 	std::vector<std::pair<int, int>> lines;
 	int textLeft = width - 170, textRight = width - 32;
 	for (int y = 60; y < pixels.height; y++) {
@@ -161,7 +161,7 @@ TEST_F(MenuOnTheDesktop, AClickOnTheControlShowsTheMenuAndItsSaveWindowPositionI
 		else if (text)
 			lines.back().second = y;
 	}
-	ASSERT_EQ(lines.size(), 12u) << "the menu's items";
+	ASSERT_EQ(lines.size(), 16u) << "the menu's items";
 	// On a document just opened Save and Undo are greyed, New document and
 	// Close are not: the darkest pixel of a greyed line is light grey.
 	auto darkest = [&](const std::pair<int, int>& line) {
@@ -178,7 +178,7 @@ TEST_F(MenuOnTheDesktop, AClickOnTheControlShowsTheMenuAndItsSaveWindowPositionI
 	EXPECT_GT(darkest(lines[3]), 130) << "Save";
 	EXPECT_LT(darkest(lines[4]), 100) << "Save as";
 	EXPECT_GT(darkest(lines[5]), 130) << "Undo";
-	EXPECT_LT(darkest(lines[11]), 100) << "Close";
+	EXPECT_LT(darkest(lines.back()), 100) << "Close";
 	int itemY = (lines[lines.size() - 2].first + lines[lines.size() - 2].second) / 2;
 	RunCommand("xdotool mousemove --window " + id + " " + std::to_string(width - 100) + " " + std::to_string(itemY) +
 	           " sleep 0.3 click 1");
