@@ -744,6 +744,19 @@ static bool ShowsGeneratedValue(DisplayNode* node)
 	return false;
 }
 
+void CompositeDisplayNode::ShowGeneratedValuesAgain(DisplayDirector* director)
+{
+	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
+		if (child->IsDisposable() || !ShowsGeneratedValue(child))
+			continue;
+		child->Load(director);
+		for (DisplayNode* generated = child->FirstChild(); generated; generated = generated->NextSibling()) {
+			if (generated->IsDisposable())
+				generated->UpdateProperties();
+		}
+	}
+}
+
 void CompositeDisplayNode::ChildInsertedBefore(Node* newChild, Node* refChild)
 {
 	ReloadForChange(newChild, false, "ElementDisplayNode::ChildInsertedBefore: No block.");
@@ -768,7 +781,15 @@ void CompositeDisplayNode::ReloadForChange(Node* changedChild, bool childRemoved
 	}
 	DisplayType typeBefore = GetDisplayType();
 	bool wasLeafBlock = isLeafBlock;
+	// A node whose children changed while it was out of the document (a
+	// list an undone merge puts back, its items moved in first) loads them
+	// with this node, keeping their displays as they were shown elsewhere:
+	// their numbers and bullets were worked out under their old parent.
+	auto* arrived = dynamic_cast<CompositeDisplayNode*>(director->DisplayNodeFor(changedChild, false));
+	bool arrivedChanged = arrived && arrived->NeedsLoad();
 	Load(director);
+	if (arrivedChanged && arrived->Parent())
+		arrived->ShowGeneratedValuesAgain(director);
 	// Gaining or losing a block child can make this node a block or an
 	// inline run: then the parent must group its children again (above a
 	// generated leaf block, which only wraps a run of them).
@@ -793,15 +814,7 @@ void CompositeDisplayNode::ReloadForChange(Node* changedChild, bool childRemoved
 	}
 	// A generated value of a sibling (a list item's number) may count the
 	// siblings, which this change moved: show it again.
-	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
-		if (child->IsDisposable() || !ShowsGeneratedValue(child))
-			continue;
-		child->Load(director);
-		for (DisplayNode* generated = child->FirstChild(); generated; generated = generated->NextSibling()) {
-			if (generated->IsDisposable())
-				generated->UpdateProperties();
-		}
-	}
+	ShowGeneratedValuesAgain(director);
 	CalcVerticalMargins();
 	if (childRemoved)
 		VerticalMarginsChanged();

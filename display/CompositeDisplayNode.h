@@ -111,6 +111,9 @@ protected:
 	// Reloads after a change of the DOM children and lays the enclosing
 	// block out again; the message names the missing block.
 	void ReloadForChange(Node* changedChild, bool childRemoved, const char* noBlockMessage);
+	// Loads again the children that show a generated value (a list item's
+	// number), which may count their siblings or name their parent.
+	void ShowGeneratedValuesAgain(DisplayDirector* director);
 	// The height from the children's heights and the gaps between them.
 	void RecountHeight();
 

@@ -26,6 +26,12 @@ void DisplayElementNode::Load(DisplayDirector* director)
 	DisplayNode::Load(director);
 }
 
+void DisplayElementNode::UpdateProperties()
+{
+	font.reset();
+	CompositeDisplayNode::UpdateProperties();
+}
+
 String DisplayElementNode::GetProperty(string_slice name)
 {
 	return templateElement->GetAttribute(String(name));

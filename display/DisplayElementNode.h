@@ -15,6 +15,9 @@ public:
 	DisplayType DeclaredDisplayType() override;
 	bool IsDisposable() override { return true; }
 	void Load(DisplayDirector* director) override;
+	// The font too is worked out again: a node moved under another parent
+	// (a list item's marker) takes that parent's.
+	void UpdateProperties() override;
 	String GetProperty(string_slice name) override;
 	Font* CurFont() override;
 	const char* ClassName() const override { return "DisplayElementNode"; }

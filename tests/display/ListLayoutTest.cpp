@@ -3,7 +3,10 @@
 #include "app/Canvas.h"
 #include "dom/Element.h"
 #include "dom/Text.h"
+#include "display/TextDisplayNode.h"
+#include "selection/Selection.h"
 #include "tests/support/ExpectedFile.h"
+#include "tests/support/TreeChecks.h"
 
 namespace {
 
@@ -128,4 +131,73 @@ TEST_F(ListLayoutTest, MarkersAreDrawnOnTheFirstLineOfTheBlockTheyHangOn)
 		EXPECT_TRUE(inked(x, 5));
 		EXPECT_FALSE(inked(x, 18));
 	}
+}
+
+// Backspace at the start of the list's first item merges what holds the list
+// into the preformatted block before it; undone, the items go back into
+// the list before the list goes back into the document.
+class ListMergeTest : public ListLayoutTest {
+protected:
+	void ShowAfterPre(const std::string& xml)
+	{
+		// Preformatted text in a larger font: a marker shown there is wider.
+		Show("<doc><pre>x</pre>" + xml + "</doc>",
+		     std::string(listStyles) + "<element name='div' display='block'/>"
+		                               "<element name='pre' display='block' white-space='pre' font-size='32px'/>",
+		     200);
+	}
+	void BackspaceAtTheStartOf(Text* text)
+	{
+		auto* display = dynamic_cast<TextDisplayNode*>(director->DisplayNodeFor(text, false));
+		ASSERT_NE(display, nullptr);
+		director->SetSelection(display->GetSelectionAtOffset(0));
+		{
+			DisplayDirector::RefreshCycle cycle(director.get());
+			director->GetSelection()->AcceptKey("\b", director.get());
+		}
+		director->ClearDeletedSelections();
+	}
+	// Where the shown tree first parts from one built afresh; empty when
+	// they are the same.
+	std::string DifferenceFromFresh()
+	{
+		return TreeChecks::FirstDifference(Dump(), TreeChecks::FreshDump(Doc(), stylesheet.get(), 200));
+	}
+	Text* FirstText(Node* node)
+	{
+		while (node->NodeType() != NodeType::Text)
+			node = node->FirstChild();
+		return static_cast<Text*>(node);
+	}
+};
+
+TEST_F(ListMergeTest, ItemsPutBackInTheirListShowTheirNumbersAgain)
+{
+	ShowAfterPre("<ol><li>One</li><li>Two</li></ol>");
+	BackspaceAtTheStartOf(FirstText(Doc()->DocumentElement()->LastChild()));
+	ASSERT_EQ(Xml(), "<doc><pre>x<li>One</li><li>Two</li></pre></doc>");
+	EXPECT_EQ(DifferenceFromFresh(), "");
+	director->Undo();
+	ASSERT_EQ(Xml(), "<doc><pre>x</pre><ol><li>One</li><li>Two</li></ol></doc>");
+	// Numbers, not the stars they showed in the pre, in the list's font,
+	// with the room of the widest of them.
+	EXPECT_EQ(DifferenceFromFresh(), "");
+	DisplayNode* list = Root()->FirstChild()->LastChild();
+	EXPECT_EQ(list->FirstChild()->AsBlockableDisplayNode()->LeftSpace(), 34);
+	EXPECT_EQ(list->LastChild()->AsBlockableDisplayNode()->LeftSpace(), 34);
+	director->Redo();
+	EXPECT_EQ(DifferenceFromFresh(), "");
+}
+
+TEST_F(ListMergeTest, AListPutBackInItsBlockShowsItsMarkersInTheBlocksFont)
+{
+	// The list itself moves into the pre and back; its items keep their
+	// stars, which must not keep the pre's font.
+	ShowAfterPre("<div><ul><li>One</li><li>Two</li></ul></div>");
+	BackspaceAtTheStartOf(FirstText(Doc()->DocumentElement()->LastChild()));
+	ASSERT_EQ(Xml(), "<doc><pre>x<ul><li>One</li><li>Two</li></ul></pre></doc>");
+	EXPECT_EQ(DifferenceFromFresh(), "");
+	director->Undo();
+	ASSERT_EQ(Xml(), "<doc><pre>x</pre><div><ul><li>One</li><li>Two</li></ul></div></doc>");
+	EXPECT_EQ(DifferenceFromFresh(), "");
 }
