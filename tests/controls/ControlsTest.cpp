@@ -407,9 +407,11 @@ TEST_F(ControlsTest, APressOnAMarginHandleThatDoesNotMoveKeepsTheMargin)
 	for (bool horizontal : {true, false}) {
 		Rectangle handle = horizontal ? RectOf<HMarginControl>() : RectOf<VMarginControl>();
 		BPoint press(handle.left + 3, handle.top + 3);
-		Drag(press, [](HeadlessWindowPeer& peer) {
+		// Released where it was pressed: a release elsewhere moves the
+		// pointer first, which the loop may read as a drag.
+		Drag(press, [press](HeadlessWindowPeer& peer) {
 			std::this_thread::sleep_for(std::chrono::milliseconds(60));
-			peer.InjectMouseUp(BPoint(0, 0));
+			peer.InjectMouseUp(press);
 		});
 	}
 	EXPECT_EQ(director->GetHMargin(), WindowDirector::DefaultHMargin);
