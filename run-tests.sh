@@ -7,7 +7,7 @@ top="$(cd "$(dirname "$0")" && pwd)"
 jobs="$(nproc)"
 fuzz_seconds="${TARNWICK_FUZZ_SECONDS:-20}"
 
-"$top/scripts/install-deps.sh"
+"$top/scripts/install-deps.sh" --tests
 
 echo "== release build"
 "$top/scripts/build.sh" release

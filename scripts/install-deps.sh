@@ -1,22 +1,32 @@
 #!/usr/bin/env bash
-# Installs the Debian/Ubuntu packages that building, running and testing
-# need, when any is missing. Uses apt-get as root, or through sudo.
+# Installs the Debian/Ubuntu packages that building and running need, when
+# any is missing; with --tests also what the tests need (the sanitizer and
+# fuzz compilers, an X server, mail and news servers to talk to). Uses
+# apt-get as root, or through sudo.
 set -euo pipefail
 
 packages=(
 	build-essential cmake ninja-build pkg-config ccache
-	clang libclang-rt-dev
 	libgtest-dev libgmock-dev libbenchmark-dev
 	libxml2-dev libexpat1-dev libpugixml-dev
 	libgtk-3-dev libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-dejavu-core
-	xvfb xdotool xclip x11-apps x11-utils attr
-	desktop-file-utils shared-mime-info
-	msmtp python3-aiosmtpd
-	msmtp-mta inn2-inews inn2
 	libgmime-3.0-dev
-	# The e-mail test messages of the python standard library (one is this release's).
-	libpython3.11-testsuite libpython3.12-testsuite libpython3.13-testsuite
+	desktop-file-utils shared-mime-info
 )
+if [ "${1:-}" = --tests ]; then
+	packages+=(
+		clang libclang-rt-dev
+		xvfb xdotool xclip x11-apps x11-utils attr
+		msmtp python3-aiosmtpd inn2-inews inn2
+		# The e-mail test messages of the python standard library (one is this release's).
+		libpython3.11-testsuite libpython3.12-testsuite libpython3.13-testsuite
+	)
+	# INN needs a mail transport: msmtp's sendmail when the machine has
+	# none, never in place of one it has.
+	if [ ! -e /usr/sbin/sendmail ]; then
+		packages+=(msmtp-mta)
+	fi
+fi
 
 # Packages this release's archive lacks, remembered so as not to ask again.
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -57,8 +67,6 @@ for package in "${missing[@]}"; do
 	fi
 done
 [ ${#available[@]} -eq 0 ] && exit 0
-# msmtp-mta is in the list so that INN's need of a mail transport is met by
-# it rather than by a full mail server.
 if ! $sudo apt-get install -y -qq --no-install-recommends "${available[@]}"; then
 	# INN's setup stops when the machine's name has no domain; the tests run
 	# their own news server, so any domain will do for the system's.

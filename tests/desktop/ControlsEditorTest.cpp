@@ -49,13 +49,12 @@ TEST(EditorControls, DraggingTheMarginHandleMovesTheMarginKeptInTheDocument)
 
 	pid_t pid = StartProgram({path});
 	ASSERT_GT(pid, 0);
-	std::string id = RunCommand("timeout 10 xdotool search --sync --onlyvisible --name '^page.xhtml – Tarnwick$' | head -n 1");
+	std::string id = FindShownWindow("page.xhtml – Tarnwick", std::chrono::seconds(10));
 	if (id.empty()) {
 		kill(pid, SIGTERM);
 		WaitForExit(pid, 5s);
 		FAIL() << "the document's window did not appear";
 	}
-	id.pop_back();
 	// The handle ends level with the document area's bottom (view bottom
 	// 300 less the margin), just left of the area: its shaft is at y 220.
 	RunCommand("xdotool mousemove --window " + id + " 55 220 sleep 0.3 mousedown 1 sleep 0.3 mousemove --window " +

@@ -173,10 +173,7 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
 
 std::string WindowId(const std::string& title)
 {
-	std::string id = RunCommand("timeout 10 xdotool search --sync --onlyvisible --name '^" + title + "$' | head -n 1");
-	while (!id.empty() && id.back() == '\n')
-		id.pop_back();
-	return id;
+	return FindShownWindow(title, std::chrono::seconds(10));
 }
 
 class Desktop : public ::testing::Test {

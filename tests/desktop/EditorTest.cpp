@@ -38,11 +38,7 @@ std::string ReadWhole(const std::string& path)
 // within the limit.
 std::string WindowId(const std::string& title, int seconds = 20)
 {
-	std::string id = RunCommand("timeout " + std::to_string(seconds) + " xdotool search --sync --onlyvisible --name '^" +
-	                            title + "$' | head -n 1");
-	while (!id.empty() && id.back() == '\n')
-		id.pop_back();
-	return id;
+	return FindShownWindow(title, std::chrono::seconds(seconds));
 }
 
 // The program on one document of its own, with the user's folders pointed

@@ -90,11 +90,7 @@ protected:
 			pid = -1;
 			return std::string();
 		}
-		std::string id = RunCommand("timeout 15 xdotool search --sync --onlyvisible --name '^" + title +
-		                            "$' 2>/dev/null | head -n 1");
-		if (!id.empty())
-			id.pop_back();
-		return id;
+		return FindShownWindow(title, std::chrono::seconds(15));
 	}
 	// Reads the window's pixels again until they are what the test waits
 	// for, or the limit has passed.

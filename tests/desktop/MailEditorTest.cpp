@@ -42,11 +42,7 @@ int WaitForExit(pid_t pid, std::chrono::milliseconds limit)
 
 std::string WindowId(const std::string& title, int seconds = 20)
 {
-	std::string id = RunCommand("timeout " + std::to_string(seconds) + " xdotool search --sync --onlyvisible --name '^" +
-	                            title + "$' | head -n 1");
-	while (!id.empty() && id.back() == '\n')
-		id.pop_back();
-	return id;
+	return FindShownWindow(title, std::chrono::seconds(seconds));
 }
 
 class MailEditor : public ::testing::Test {

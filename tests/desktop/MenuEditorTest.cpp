@@ -83,11 +83,7 @@ protected:
 	}
 	static std::string FindWindow(const std::string& title)
 	{
-		std::string id = RunCommand("timeout 15 xdotool search --sync --onlyvisible --name '^" + title +
-		                            "$' 2>/dev/null | head -n 1");
-		if (!id.empty())
-			id.pop_back();
-		return id;
+		return FindShownWindow(title, std::chrono::seconds(15));
 	}
 	// Reads the window's pixels again until the test says they are what it
 	// waits for, or the limit has passed; the last reading stays in pixels.

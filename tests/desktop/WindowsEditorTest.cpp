@@ -86,8 +86,7 @@ protected:
 	// when none shows up within the limit.
 	static std::string WindowId(const std::string& title, int seconds = 20)
 	{
-		return Trimmed(RunCommand("timeout " + std::to_string(seconds) + " xdotool search --sync --onlyvisible --name '^" +
-		                          title + "$' 2>/dev/null | head -n 1"));
+		return FindShownWindow(title, std::chrono::seconds(seconds));
 	}
 	static std::string TitleOf(const std::string& id) { return Trimmed(RunCommand("xdotool getwindowname " + id)); }
 	static bool TitleBecomes(const std::string& id, const std::string& title)

@@ -1,5 +1,6 @@
 #include "Xvfb.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -64,4 +66,19 @@ std::string RunCommand(const std::string& command)
 		output.append(buffer, got);
 	pclose(pipe);
 	return output;
+}
+
+std::string FindShownWindow(const std::string& title, std::chrono::milliseconds limit)
+{
+	// Not xdotool's own --sync: it gives up on the X error it meets when
+	// another window goes away in the middle of its search.
+	auto deadline = std::chrono::steady_clock::now() + limit;
+	for (;;) {
+		std::string id = RunCommand("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null | head -n 1");
+		while (!id.empty() && id.back() == '\n')
+			id.pop_back();
+		if (!id.empty() || std::chrono::steady_clock::now() > deadline)
+			return id;
+		std::this_thread::sleep_for(std::chrono::milliseconds(100));
+	}
 }

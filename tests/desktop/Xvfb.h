@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <sys/types.h>
 
@@ -24,3 +25,7 @@ private:
 // Runs a shell command (test helpers only: xdotool, xclip) and returns what
 // it printed, whole.
 std::string RunCommand(const std::string& command);
+
+// The id of a shown window whose whole title matches (a regular
+// expression), asked again until it shows or the limit passes; empty then.
+std::string FindShownWindow(const std::string& title, std::chrono::milliseconds limit);
