@@ -26,6 +26,7 @@
 #include "foundation/Confirmer.h"
 #include "foundation/DisplayableException.h"
 #include "foundation/Error.h"
+#include "foundation/OSException.h"
 #include "foundation/qstring.h"
 #include "selection/Destination.h"
 #include "selection/FindBar.h"
@@ -418,7 +419,16 @@ void WindowDirector::DoMenuKey(string_slice key, int modifiers)
 void WindowDirector::Save()
 {
 	RefreshCycle cycle(this);
-	DisplayDirector::Save();
+	try {
+		DisplayDirector::Save();
+	}
+	catch (const OSException& failure) {
+		// Said with the document's name, and that nothing of it was lost.
+		string_slice name = GetDocSource()->GetWindowTitle();
+		std::string text = "\u201c" + std::string(name.begin(), name.length()) + "\u201d couldn't be saved: " +
+		                   std::string(failure.Text().c_str()) + "\n\nThe document is still open, unsaved.";
+		Error::ShowError(text.c_str());
+	}
 	if (statusControl)
 		RefreshViewRect(statusControl->GetRect());
 	// A new document's first save names it after its file.

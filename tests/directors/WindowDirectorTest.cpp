@@ -545,6 +545,7 @@ TEST_F(WindowDirectorTest, AFailedSaveFromTheKeyboardIsShownAndTheDocumentStaysD
 	Key("s", Keys::commandModifier);
 	ASSERT_EQ(alerts.alerts.size(), 1u);
 	EXPECT_NE(alerts.alerts[0].text.find("Couldn't save the document."), std::string::npos) << alerts.alerts[0].text;
+	EXPECT_NE(alerts.alerts[0].text.find("still open, unsaved"), std::string::npos) << alerts.alerts[0].text;
 	EXPECT_TRUE(director->IsDirty());
 	EXPECT_FALSE(director->InRefreshCycle());
 }
