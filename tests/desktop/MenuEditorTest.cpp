@@ -1,5 +1,4 @@
-#include "ProgramEnvironment.h"
-#include "WindowPixels.h"
+#include "PixelProgramTest.h"
 #include "Xvfb.h"
 #include "tests/support/UserFolders.h"
 
@@ -64,41 +63,11 @@ int GeometryField(const std::string& shell, const std::string& name)
 	return at == std::string::npos ? -1 : std::atoi(shell.c_str() + at + name.size() + 1);
 }
 
-class MenuOnTheDesktop : public ProgramTest {
+class MenuOnTheDesktop : public PixelProgramTest {
 protected:
-	void SetUp() override
-	{
-		if (!xvfb.Running())
-			GTEST_SKIP() << "Xvfb could not be started";
-		if (system("command -v xwd >/dev/null 2>&1") != 0)
-			GTEST_SKIP() << "xwd is not installed";
-	}
-
-	// Starts the program on one page and answers its window's id, or empty.
-	std::string Start(const std::string& path, const std::string& title)
-	{
-		if (!StartOn({path}))
-			return std::string();
-		return FindWindow(title);
-	}
 	static std::string FindWindow(const std::string& title)
 	{
 		return FindShownWindow(title, std::chrono::seconds(15));
-	}
-	// Reads the window's pixels again until the test says they are what it
-	// waits for, or the limit has passed; the last reading stays in pixels.
-	bool WaitForPixels(const std::string& id, const std::function<bool(const WindowPixels&)>& wanted)
-	{
-		auto end = std::chrono::steady_clock::now() + 15s;
-		std::string image = files.File("window.xwd");
-		do {
-			RunCommand("xwd -silent -id " + id + " -out '" + image + "' 2>/dev/null");
-			problem = pixels.Read(image);
-			if (problem.empty() && wanted(pixels))
-				return true;
-			std::this_thread::sleep_for(200ms);
-		} while (std::chrono::steady_clock::now() < end);
-		return false;
 	}
 	// Ends the program as the user would, with Ctrl+W in each window.
 	int CloseAll(const std::vector<std::string>& ids)
@@ -107,9 +76,6 @@ protected:
 			RunCommand("xdotool windowfocus --sync " + id + " key --delay 60 ctrl+w");
 		return Ended(15s);
 	}
-
-	WindowPixels pixels;
-	std::string problem;
 };
 
 }  // namespace

@@ -77,3 +77,21 @@ inline int Red(uint32_t rgb) { return (int) (rgb >> 16 & 0xff); }
 inline int Green(uint32_t rgb) { return (int) (rgb >> 8 & 0xff); }
 inline int Blue(uint32_t rgb) { return (int) (rgb & 0xff); }
 
+
+// The selection colour, translucent, over the page's white.
+inline bool IsSelectionBlue(uint32_t rgb)
+{
+	return Blue(rgb) >= 220 && Red(rgb) <= 190 && Green(rgb) >= 170 && Green(rgb) <= 240;
+}
+
+// How many pixels of the box (edges included, cut to the image) are
+// selection blue.
+inline int CountBlue(const WindowPixels& pixels, int left, int top, int right, int bottom)
+{
+	int count = 0;
+	for (int y = top < 0 ? 0 : top; y <= bottom && y < pixels.height; y++) {
+		for (int x = left < 0 ? 0 : left; x <= right && x < pixels.width; x++)
+			count += IsSelectionBlue(pixels.At(x, y)) ? 1 : 0;
+	}
+	return count;
+}
