@@ -2,28 +2,15 @@
 
 #include <arpa/inet.h>
 #include <chrono>
-#include <csignal>
-#include <cstdlib>
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <poll.h>
-#include <spawn.h>
 #include <sstream>
 #include <sys/socket.h>
 #include <sys/time.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace {
 
-std::string ScriptPath()
-{
-	const char* source = getenv("TARNWICK_SOURCE_DIR");
-	return std::string(source ? source : ".") + "/tests/support/news-server.py";
-}
 
 // One NNTP conversation with the server, a line at a time.
 class Reader {
@@ -99,82 +86,25 @@ private:
 
 NewsServer::NewsServer(std::vector<std::string> groups)
 {
-	const char* python = "/usr/bin/python3";
-	if (access(python, X_OK) != 0) {
-		problem = "no /usr/bin/python3";
-		return;
-	}
 	if (access("/usr/lib/news/bin/innd", X_OK) != 0 || access("/usr/bin/inews", X_OK) != 0) {
 		problem = "INN is not installed (packages inn2 and inn2-inews)";
 		return;
 	}
-	int toServer[2], fromServer[2];
-	if (pipe2(toServer, O_CLOEXEC) != 0) {
-		problem = "no pipes";
+	server = std::make_unique<ScriptServer>("news-server.py", groups, std::chrono::seconds(40));
+	// innd takes a while to stop.
+	server->stopLimit = std::chrono::seconds(15);
+	problem = server->Problem();
+	if (!problem.empty())
 		return;
-	}
-	if (pipe2(fromServer, O_CLOEXEC) != 0) {
-		close(toServer[0]);
-		close(toServer[1]);
-		problem = "no pipes";
-		return;
-	}
-	posix_spawn_file_actions_t actions;
-	posix_spawn_file_actions_init(&actions);
-	posix_spawn_file_actions_adddup2(&actions, toServer[0], 0);
-	posix_spawn_file_actions_adddup2(&actions, fromServer[1], 1);
-	std::string script = ScriptPath();
-	std::vector<char*> argv = {const_cast<char*>(python), script.data()};
-	for (std::string& group : groups)
-		argv.push_back(group.data());
-	argv.push_back(nullptr);
-	pid_t child = 0;
-	int spawned = posix_spawn(&child, python, &actions, nullptr, argv.data(), environ);
-	posix_spawn_file_actions_destroy(&actions);
-	close(toServer[0]);
-	close(fromServer[1]);
-	input = toServer[1];
-	if (spawned != 0) {
-		close(fromServer[0]);
-		problem = "couldn't start the news server";
-		return;
-	}
-	pid = child;
 	// The port and the configuration, once it answers; or why not.
-	std::string line;
-	auto end = std::chrono::steady_clock::now() + std::chrono::seconds(40);
-	while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < end) {
-		pollfd wait = {fromServer[0], POLLIN, 0};
-		if (poll(&wait, 1, 200) <= 0)
-			continue;
-		char buffer[512];
-		ssize_t got = read(fromServer[0], buffer, sizeof(buffer));
-		if (got <= 0)
-			break;
-		line.append(buffer, (size_t) got);
-	}
-	close(fromServer[0]);
+	const std::string& line = server->FirstLine();
 	std::istringstream words(line);
 	words >> port >> configFile;
 	if (port <= 0 || configFile.empty())
 		problem = line.empty() ? std::string("the news server didn't start") : line;
 }
 
-NewsServer::~NewsServer()
-{
-	if (input >= 0)
-		close(input);
-	if (pid > 0) {
-		// It stops innd when its input closes; a stuck one is stopped for it.
-		for (int i = 0; i < 300; ++i) {
-			if (waitpid(pid, nullptr, WNOHANG) == pid)
-				return;
-			std::this_thread::sleep_for(std::chrono::milliseconds(50));
-		}
-		kill(pid, SIGKILL);
-		waitpid(pid, nullptr, 0);
-	}
-}
+NewsServer::~NewsServer() = default;
 
 bool NewsServer::Running(std::string* why) const
 {

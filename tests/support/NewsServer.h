@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ScriptServer.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,8 +31,7 @@ public:
 	std::vector<std::string> Articles(const std::string& group, size_t count, int milliseconds = 10000) const;
 
 private:
-	int pid = -1;
-	int input = -1;
+	std::unique_ptr<ScriptServer> server;
 	int port = 0;
 	std::string configFile;
 	std::string problem;

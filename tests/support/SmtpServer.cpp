@@ -1,20 +1,13 @@
 #include "SmtpServer.h"
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <poll.h>
-#include <spawn.h>
 #include <sstream>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -26,60 +19,18 @@ std::string ReadWhole(const std::string& path)
 	return text.str();
 }
 
-std::string ScriptPath()
-{
-	const char* source = getenv("TARNWICK_SOURCE_DIR");
-	return std::string(source ? source : ".") + "/tests/support/smtp-server.py";
-}
 
 }  // namespace
 
 SmtpServer::SmtpServer()
 {
-	const char* python = "/usr/bin/python3";
-	if (access(python, X_OK) != 0) {
-		problem = "no /usr/bin/python3";
+	server = std::make_unique<ScriptServer>("smtp-server.py", std::vector<std::string>{folder.Path()},
+	                                        std::chrono::seconds(20));
+	problem = server->Problem();
+	if (!problem.empty())
 		return;
-	}
-	int toServer[2], fromServer[2];
-	if (pipe2(toServer, O_CLOEXEC) != 0 || pipe2(fromServer, O_CLOEXEC) != 0) {
-		problem = "no pipes";
-		return;
-	}
-	posix_spawn_file_actions_t actions;
-	posix_spawn_file_actions_init(&actions);
-	posix_spawn_file_actions_adddup2(&actions, toServer[0], 0);
-	posix_spawn_file_actions_adddup2(&actions, fromServer[1], 1);
-	std::string script = ScriptPath();
-	std::string where = folder.Path();
-	char* argv[] = {const_cast<char*>(python), script.data(), where.data(), nullptr};
-	pid_t child = 0;
-	int spawned = posix_spawn(&child, python, &actions, nullptr, argv, environ);
-	posix_spawn_file_actions_destroy(&actions);
-	close(toServer[0]);
-	close(fromServer[1]);
-	input = toServer[1];
-	if (spawned != 0) {
-		close(fromServer[0]);
-		problem = "couldn't start the SMTP server";
-		return;
-	}
-	pid = child;
 	// The port, once it listens; a server that cannot start says nothing.
-	std::string line;
-	auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-	while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < end) {
-		pollfd wait = {fromServer[0], POLLIN, 0};
-		if (poll(&wait, 1, 200) <= 0)
-			continue;
-		char buffer[64];
-		ssize_t got = read(fromServer[0], buffer, sizeof(buffer));
-		if (got <= 0)
-			break;
-		line.append(buffer, (size_t) got);
-	}
-	close(fromServer[0]);
-	port = atoi(line.c_str());
+	port = atoi(server->FirstLine().c_str());
 	if (port <= 0)
 		problem = "the SMTP server didn't start (is python3-aiosmtpd installed?)";
 	std::ofstream(folder.File("msmtprc")) << "account default\nhost 127.0.0.1\nport " << port
@@ -88,21 +39,7 @@ SmtpServer::SmtpServer()
 	chmod(folder.File("msmtprc").c_str(), 0600);
 }
 
-SmtpServer::~SmtpServer()
-{
-	if (input >= 0)
-		close(input);
-	if (pid > 0) {
-		// It stops when its input closes; a stuck one is stopped for it.
-		for (int i = 0; i < 100; ++i) {
-			if (waitpid(pid, nullptr, WNOHANG) == pid)
-				return;
-			std::this_thread::sleep_for(std::chrono::milliseconds(50));
-		}
-		kill(pid, SIGKILL);
-		waitpid(pid, nullptr, 0);
-	}
-}
+SmtpServer::~SmtpServer() = default;
 
 bool SmtpServer::Running(std::string* why) const
 {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ScriptServer.h"
 #include "TempFolder.h"
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -32,8 +35,7 @@ public:
 
 private:
 	TempFolder folder;
-	int pid = -1;
-	int input = -1;
+	std::unique_ptr<ScriptServer> server;
 	int port = 0;
 	std::string problem;
 };
