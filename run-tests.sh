@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the suite as built
 # for release, again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# the threaded tests under ThreadSanitizer, and a short run of each fuzz target.
+# the threaded tests under ThreadSanitizer, and a short run of each fuzz
+# target; first it checks that the sources follow .clang-format.
 set -euo pipefail
 top="$(cd "$(dirname "$0")" && pwd)"
 jobs="$(nproc)"
 fuzz_seconds="${TARNWICK_FUZZ_SECONDS:-20}"
 
 "$top/scripts/install-deps.sh" --tests
+
+echo "== source format"
+"$top/scripts/check-format.sh"
 
 echo "== release build"
 "$top/scripts/build.sh" release

@@ -15,7 +15,7 @@ packages=(
 )
 if [ "${1:-}" = --tests ]; then
 	packages+=(
-		clang libclang-rt-dev
+		clang libclang-rt-dev clang-format-14
 		xvfb xdotool xclip x11-apps x11-utils attr
 		msmtp python3-aiosmtpd inn2-inews inn2
 		# The e-mail test messages of the python standard library (one is this release's).
