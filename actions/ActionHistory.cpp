@@ -6,8 +6,7 @@
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
-ActionHistory::ActionHistory()
-	: first(new NullAction), current(first), saved(first)
+ActionHistory::ActionHistory() : first(new NullAction), current(first), saved(first)
 {
 }
 

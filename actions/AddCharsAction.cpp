@@ -7,8 +7,7 @@
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
-AddCharsAction::AddCharsAction(string_slice chars, Text* text, int atChar)
-	: chars(chars), text(text), atChar(atChar)
+AddCharsAction::AddCharsAction(string_slice chars, Text* text, int atChar) : chars(chars), text(text), atChar(atChar)
 {
 	if (useAssertions && (text == nullptr || atChar < 0))
 		throw InternalException("AddCharsAction: No place to add the characters.");
@@ -40,8 +39,8 @@ bool AddCharsAction::CanIncorporateNext(Action* next)
 		return typed->text == text && typed->atChar == end;
 	if (BackCharsAction* deleted = dynamic_cast<BackCharsAction*>(next)) {
 		// Backspacing over what was just typed, and no further.
-		return deleted->GetText() == text && deleted->WhichChar() + deleted->NumChars() == end
-		       && deleted->NumChars() <= chars.length();
+		return deleted->GetText() == text && deleted->WhichChar() + deleted->NumChars() == end &&
+		       deleted->NumChars() <= chars.length();
 	}
 	return false;
 }

@@ -7,8 +7,7 @@
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
-BackCharsAction::BackCharsAction(Text* text, int whichChar, int numChars)
-	: text(text), whichChar(whichChar)
+BackCharsAction::BackCharsAction(Text* text, int whichChar, int numChars) : text(text), whichChar(whichChar)
 {
 	if (useAssertions && (text == nullptr || whichChar < 0 || numChars < 0))
 		throw InternalException("BackCharsAction: No characters to delete.");

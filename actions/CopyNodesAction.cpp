@@ -6,8 +6,7 @@
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
-CopyNodesAction::CopyNodesAction(Node* first, Node* last, Node* parent, Node* before)
-	: parent(parent), before(before)
+CopyNodesAction::CopyNodesAction(Node* first, Node* last, Node* parent, Node* before) : parent(parent), before(before)
 {
 	if (useAssertions && (!first || !last || !parent || last->ParentNode() != first->ParentNode()))
 		throw InternalException("CopyNodesAction: The nodes are not siblings.");

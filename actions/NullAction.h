@@ -4,5 +4,4 @@
 
 // Changes nothing: the head of every history, so that undoing always has an
 // action to stop at.
-class NullAction : public Action {
-};
+class NullAction : public Action {};

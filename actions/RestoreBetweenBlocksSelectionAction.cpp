@@ -18,7 +18,8 @@ void RestoreBetweenBlocksSelectionAction::Do(DisplayDirector* director)
 
 void RestoreBetweenBlocksSelectionAction::Undo(DisplayDirector* director)
 {
-	BlockPlacement::BetweenBlocks(director, parent, before, "RestoreBetweenBlocksSelectionAction: parent isn't blockable.",
+	BlockPlacement::BetweenBlocks(director, parent, before,
+	                              "RestoreBetweenBlocksSelectionAction: parent isn't blockable.",
 	                              "RestoreBetweenBlocksSelectionAction: beforeNode isn't blockable.");
 	Action::Undo(director);
 }

@@ -27,7 +27,8 @@ void RestoreEmptyPlaceholderSelectionAction::Undo(DisplayDirector* director)
 		throw InternalException("RestoreEmptyPlaceholderSelectionAction::Undo: Couldn't get ElementDisplayNode.");
 	PlaceholderTextDisplayNode* placeholder = FindPlaceholderIn(display);
 	if (!placeholder)
-		throw InternalException("RestoreEmptyPlaceholderSelectionAction::Undo: Couldn't get the PlaceholderTextDisplayNode.");
+		throw InternalException(
+			"RestoreEmptyPlaceholderSelectionAction::Undo: Couldn't get the PlaceholderTextDisplayNode.");
 	director->SetSelection(new EmptyPlaceholderSelection(placeholder));
 	Action::Undo(director);
 }

@@ -32,12 +32,13 @@ void RestoreGlyphsSelectionAction::Do(DisplayDirector* director)
 void RestoreGlyphsSelectionAction::Undo(DisplayDirector* director)
 {
 	if (firstText) {
-		GlyphRef first = GlyphsPlacement::GlyphAt(director, firstText, firstOffset,
-		                                          "RestoreGlyphsSelectionAction::Undo: first TextDisplayNode doesn't exist.",
-		                                          "RestoreGlyphsSelectionAction::Undo: first glyph doesn't exist.");
-		GlyphRef last = GlyphsPlacement::GlyphAt(director, lastText, lastOffset,
-		                                         "RestoreGlyphsSelectionAction::Undo: last TextDisplayNode doesn't exist.",
-		                                         "RestoreGlyphsSelectionAction::Undo: last glyph doesn't exist.");
+		GlyphRef first =
+			GlyphsPlacement::GlyphAt(director, firstText, firstOffset,
+		                             "RestoreGlyphsSelectionAction::Undo: first TextDisplayNode doesn't exist.",
+		                             "RestoreGlyphsSelectionAction::Undo: first glyph doesn't exist.");
+		GlyphRef last = GlyphsPlacement::GlyphAt(
+			director, lastText, lastOffset, "RestoreGlyphsSelectionAction::Undo: last TextDisplayNode doesn't exist.",
+			"RestoreGlyphsSelectionAction::Undo: last glyph doesn't exist.");
 		director->SetSelection(new GlyphsSelection(first, last));
 	}
 	Action::Undo(director);

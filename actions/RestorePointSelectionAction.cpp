@@ -5,8 +5,7 @@
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
-RestorePointSelectionAction::RestorePointSelectionAction(Text* text, unsigned long offset)
-	: text(text), offset(offset)
+RestorePointSelectionAction::RestorePointSelectionAction(Text* text, unsigned long offset) : text(text), offset(offset)
 {
 }
 

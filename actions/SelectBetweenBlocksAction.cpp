@@ -11,7 +11,8 @@ SelectBetweenBlocksAction::SelectBetweenBlocksAction(Node* parent, Node* before)
 
 void SelectBetweenBlocksAction::Do(DisplayDirector* director)
 {
-	BlockPlacement::BetweenBlocks(director, parent, before, "SelectBetweenBlocksAction: Couldn't get parent display node.",
+	BlockPlacement::BetweenBlocks(director, parent, before,
+	                              "SelectBetweenBlocksAction: Couldn't get parent display node.",
 	                              "SelectBetweenBlocksAction: Couldn't get 'before' display node.");
 	Action::Do(director);
 }

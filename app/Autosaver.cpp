@@ -167,9 +167,10 @@ void Autosaver::Run(const Job& job)
 			failureShown = true;
 		}
 		if (!shown) {
-			std::string text = "Tarnwick couldn't keep a recovery copy of \u201c" + job.title +
-			                   "\u201d, so a crash could lose its unsaved changes: " +
-			                   std::string(error.Text().c_str()) + " Save your work to keep it safe.";
+			std::string text =
+				"Tarnwick couldn't keep a recovery copy of \u201c" + job.title +
+				"\u201d, so a crash could lose its unsaved changes: " + std::string(error.Text().c_str()) +
+				" Save your work to keep it safe.";
 			Error::ShowError(text.c_str());
 		}
 	}

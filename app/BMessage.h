@@ -35,10 +35,7 @@ public:
 		return Find(name, index, value);
 	}
 	bool FindPoint(const std::string& name, BPoint* value, int index = 0) const { return Find(name, index, value); }
-	bool FindRect(const std::string& name, Rectangle* value, int index = 0) const
-	{
-		return Find(name, index, value);
-	}
+	bool FindRect(const std::string& name, Rectangle* value, int index = 0) const { return Find(name, index, value); }
 
 	// Reads an integer field, or the fallback when it is absent.
 	int32_t Int32Or(const std::string& name, int32_t fallback) const;

@@ -116,15 +116,14 @@ int CommandLine::Run()
 
 int CommandLine::Usage()
 {
-	fprintf(err,
-	        "usage: tarnwick --check FILE...\n"
-	        "       tarnwick --resave IN OUT|-\n"
-	        "       tarnwick --message-to-xml FILE\n"
-	        "       tarnwick --xml-to-message FILE\n"
-	        "       tarnwick --eval EXPRESSION\n"
-	        "       tarnwick --style ROOT ELEMENT PROPERTY\n"
-	        "       tarnwick --render FILE --out PNG [--width W] [--height H] [--scroll Y]\n"
-	        "       tarnwick --replay SCRIPT [FILE...]\n");
+	fprintf(err, "usage: tarnwick --check FILE...\n"
+	             "       tarnwick --resave IN OUT|-\n"
+	             "       tarnwick --message-to-xml FILE\n"
+	             "       tarnwick --xml-to-message FILE\n"
+	             "       tarnwick --eval EXPRESSION\n"
+	             "       tarnwick --style ROOT ELEMENT PROPERTY\n"
+	             "       tarnwick --render FILE --out PNG [--width W] [--height H] [--scroll Y]\n"
+	             "       tarnwick --replay SCRIPT [FILE...]\n");
 	return 2;
 }
 

@@ -287,11 +287,16 @@ String MenuDirector::MakeKeyName(string_slice key, int modifiers)
 		const char* name;
 	};
 	const SpecialKeyName specialKeys[] = {
-		{Keys::PageUpKey, "PageUp"},         {Keys::PageDownKey, "PageDown"},
-		{Keys::HomeKey, "Home"},             {Keys::EndKey, "End"},
-		{Keys::UpArrowKey, "UpArrow"},       {Keys::DownArrowKey, "DownArrow"},
-		{Keys::LeftArrowKey, "LeftArrow"},   {Keys::RightArrowKey, "RightArrow"},
-		{Keys::EscKey, "Esc"},               {Keys::DelKey, "Del"},
+		{Keys::PageUpKey, "PageUp"},
+		{Keys::PageDownKey, "PageDown"},
+		{Keys::HomeKey, "Home"},
+		{Keys::EndKey, "End"},
+		{Keys::UpArrowKey, "UpArrow"},
+		{Keys::DownArrowKey, "DownArrow"},
+		{Keys::LeftArrowKey, "LeftArrow"},
+		{Keys::RightArrowKey, "RightArrow"},
+		{Keys::EscKey, "Esc"},
+		{Keys::DelKey, "Del"},
 	};
 	const SpecialKeyName* special = std::find_if(std::begin(specialKeys), std::end(specialKeys),
 	                                             [key](const SpecialKeyName& k) { return key == k.key; });

@@ -31,7 +31,7 @@ public:
 	virtual std::shared_ptr<const FontFace> ResolveFont(const char* family, int size, int style) = 0;
 	virtual std::unique_ptr<Canvas> CreateCanvas(int pixelWidth, int pixelHeight) = 0;
 	virtual std::unique_ptr<WindowPeer> CreateWindowPeer(Window* window, const Rectangle& frame,
-	                                                      const std::string& title, WindowPeer::Look look) = 0;
+	                                                     const std::string& title, WindowPeer::Look look) = 0;
 	// The work area of the screen (the primary monitor's).
 	virtual Rectangle ScreenFrame() = 0;
 	// The work area of every monitor, the primary's first.

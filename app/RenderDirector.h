@@ -20,8 +20,7 @@ public:
 	// Without a stylesheet the one named after the root element is used.
 	// With tallestImage, the layout stops as soon as the document is
 	// known to be too tall for an image of that many pixels.
-	RenderDirector(DocumentSource* source, int imageWidth, EditStylesheet* stylesheet = nullptr,
-	               int tallestImage = 0);
+	RenderDirector(DocumentSource* source, int imageWidth, EditStylesheet* stylesheet = nullptr, int tallestImage = 0);
 	~RenderDirector() override;
 
 	void DocTypeChanged() override;

@@ -146,8 +146,8 @@ std::string Times(int count)
 bool ReplayLocator::Locate(const ReplayStep& step, BPoint* point, std::string* reason)
 {
 	BPoint docPoint;
-	bool found = step.target == ReplayStep::AtText ? LocateText(step, &docPoint, reason)
-	                                                : LocateBlock(step, &docPoint, reason);
+	bool found =
+		step.target == ReplayStep::AtText ? LocateText(step, &docPoint, reason) : LocateBlock(step, &docPoint, reason);
 	if (!found)
 		return false;
 	*point = director->DocToView(docPoint);
@@ -179,8 +179,8 @@ bool ReplayLocator::LocateText(const ReplayStep& step, BPoint* docPoint, std::st
 			found = at;
 	}
 	if (found == std::string::npos) {
-		*reason = Quoted(step.address) + (count == 0 ? " is not shown" : " is shown " + Times(count) +
-		                                                                       ", not " + Times(step.occurrence));
+		*reason = Quoted(step.address) +
+		          (count == 0 ? " is not shown" : " is shown " + Times(count) + ", not " + Times(step.occurrence));
 		return false;
 	}
 	const CharBox& first = shown.boxes[(size_t) shown.boxOfByte[found]];
@@ -213,8 +213,8 @@ bool ReplayLocator::LocateBlock(const ReplayStep& step, BPoint* docPoint, std::s
 		Node* child = element ? element->FirstChild() : nullptr;
 		int seen = 0;
 		for (; child; child = child->NextSibling()) {
-			if (child->NodeType() == NodeType::Element && static_cast<Element*>(child)->TagName() == part.name.c_str() &&
-			    ++seen == part.index)
+			if (child->NodeType() == NodeType::Element &&
+			    static_cast<Element*>(child)->TagName() == part.name.c_str() && ++seen == part.index)
 				break;
 		}
 		walked += (walked.empty() ? "" : "/") + part.name + "[" + std::to_string(part.index) + "]";
@@ -228,9 +228,10 @@ bool ReplayLocator::LocateBlock(const ReplayStep& step, BPoint* docPoint, std::s
 	DisplayNode* top = node;
 	while (top && top->Parent())
 		top = top->Parent();
-	BlockableDisplayNode* block = node && node->GetDisplayType() == DisplayType::Block && top == director->GetDocDisplayNode()
-	                                  ? node->AsBlockableDisplayNode()
-	                                  : nullptr;
+	BlockableDisplayNode* block =
+		node && node->GetDisplayType() == DisplayType::Block && top == director->GetDocDisplayNode()
+			? node->AsBlockableDisplayNode()
+			: nullptr;
 	if (!block) {
 		*reason = step.address + " is not shown as a block";
 		return false;
@@ -249,8 +250,8 @@ bool ReplayLocator::LocateBlock(const ReplayStep& step, BPoint* docPoint, std::s
 			y = step.anchor == ReplayStep::Start ? block->Top() : block->Bottom() - 1;
 			break;
 		case ReplayStep::Above: {
-			BlockableDisplayNode* before = node->PreviousSibling() ? node->PreviousSibling()->AsBlockableDisplayNode()
-			                                                       : nullptr;
+			BlockableDisplayNode* before =
+				node->PreviousSibling() ? node->PreviousSibling()->AsBlockableDisplayNode() : nullptr;
 			int gapTop = before ? before->Bottom() : block->Top();
 			if (block->Top() - gapTop < 1) {
 				*reason = "there is no gap above " + step.address;

@@ -147,10 +147,10 @@ void ReplayPlayer::PlayStep(const ReplayStep& step)
 			int target = heldSerial ? heldSerial : CurrentSerial();
 			long polls = 0;
 			if (!HeadlessWindowPeer::WithPeer(target, [&](HeadlessWindowPeer& peer) {
-				    polls = peer.ButtonPolls();
-				    for (const ReplayKey& key : step.keys)
-					    peer.InjectKey(key.bytes, key.modifiers);
-			    }))
+					polls = peer.ButtonPolls();
+					for (const ReplayKey& key : step.keys)
+						peer.InjectKey(key.bytes, key.modifiers);
+				}))
 				throw Failure{"the window has closed"};
 			Settle(heldSerial, polls);
 			break;
@@ -176,9 +176,8 @@ void ReplayPlayer::PlayStep(const ReplayStep& step)
 		}
 		case ReplayStep::Shot: {
 			bool written = false;
-			WithCurrentWindow([&](HeadlessWindowPeer& peer, TarnwickWind*) {
-				written = peer.FrontBuffer().WritePNG(step.path);
-			});
+			WithCurrentWindow(
+				[&](HeadlessWindowPeer& peer, TarnwickWind*) { written = peer.FrontBuffer().WritePNG(step.path); });
 			if (!written)
 				throw Failure{"couldn't write the image \"" + step.path + "\""};
 			break;
@@ -244,8 +243,8 @@ void ReplayPlayer::PlayStep(const ReplayStep& step)
 					if (windows[i].open)
 						open += (open.empty() ? "" : ", ") + std::to_string(i + 1);
 				}
-				throw Failure{"there is no window " + std::to_string(step.number) + " (open: " +
-				              (open.empty() ? "none" : open) + ")"};
+				throw Failure{"there is no window " + std::to_string(step.number) +
+				              " (open: " + (open.empty() ? "none" : open) + ")"};
 			}
 			current = step.number;
 			break;
@@ -385,8 +384,8 @@ void ReplayPlayer::PointerStep(const ReplayStep& step)
 		int serial = CurrentSerial();
 		long polls = 0;
 		if (!HeadlessWindowPeer::WithPeer(serial, [&](HeadlessWindowPeer& peer) {
-			    polls = peer.InjectMouseDown(where, step.buttons, step.clicks, step.modifiers);
-		    }))
+				polls = peer.InjectMouseDown(where, step.buttons, step.clicks, step.modifiers);
+			}))
 			throw Failure{"the window has closed"};
 		heldSerial = serial;
 		Settle(serial, polls);
@@ -425,9 +424,8 @@ void ReplayPlayer::Settle(int held, long pollsAtChange)
 		// with the change.
 		bool trackingDone = false;
 		if (held)
-			HeadlessWindowPeer::WithPeer(held, [&](HeadlessWindowPeer& peer) {
-				trackingDone = peer.PollsAtLastPause() > pollsAtChange;
-			});
+			HeadlessWindowPeer::WithPeer(
+				held, [&](HeadlessWindowPeer& peer) { trackingDone = peer.PollsAtLastPause() > pollsAtChange; });
 		if (held && std::chrono::steady_clock::now() > start + restlessLimit)
 			trackingDone = true;
 		if (trackingDone)

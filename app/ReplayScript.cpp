@@ -352,7 +352,7 @@ bool ReplayScript::ParseAddressed(const std::string& line, ReplayStep* step, std
 	std::string verb = line.substr(0, line.find_first_of(" \t"));
 	std::string gesture = verb.substr(0, verb.find('-'));
 	bool text = verb.substr(gesture.size()) == "-text";
-	step->kind = gesture == "press" ? ReplayStep::Press
+	step->kind = gesture == "press"   ? ReplayStep::Press
 	             : gesture == "click" ? ReplayStep::Click
 	             : gesture == "move"  ? ReplayStep::Move
 	                                  : ReplayStep::Release;
@@ -473,7 +473,8 @@ void ReplayScript::CheckOrder()
 	const char* endsAt = "quit";
 	for (const ReplayStep& step : steps) {
 		if (quitAt) {
-			Refuse(step.line, "nothing can follow \"" + std::string(endsAt) + "\" (line " + std::to_string(quitAt) + ")");
+			Refuse(step.line,
+			       "nothing can follow \"" + std::string(endsAt) + "\" (line " + std::to_string(quitAt) + ")");
 			continue;
 		}
 		if (pressedAt && NeedsRest(step.kind))
@@ -492,7 +493,6 @@ void ReplayScript::CheckOrder()
 	if (pressedAt)
 		Refuse(pressedAt, "the button pressed here is never released");
 	// Reported in the order of the lines.
-	std::stable_sort(errors.begin(), errors.end(), [](const std::string& a, const std::string& b) {
-		return atoi(a.c_str()) < atoi(b.c_str());
-	});
+	std::stable_sort(errors.begin(), errors.end(),
+	                 [](const std::string& a, const std::string& b) { return atoi(a.c_str()) < atoi(b.c_str()); });
 }

@@ -32,11 +32,11 @@ struct ReplayStep {
 		Quit,
 		SetClipboard,
 		SaveClipboard,
-		CopyFile,  // another program copies a file over another in place
+		CopyFile,      // another program copies a file over another in place
 		WaitAutosave,  // until every recovery copy is current
-		Crash,  // the program is killed with SIGKILL
-		Choose,  // answers the next file chooser (no paths: Cancel)
-		Recent,  // another program adds a file to the desktop's recent list
+		Crash,         // the program is killed with SIGKILL
+		Choose,        // answers the next file chooser (no paths: Cancel)
+		Recent,        // another program adds a file to the desktop's recent list
 	};
 
 	// What a pointer step aims at: a point of the view, a shown text (the

@@ -208,8 +208,8 @@ void TarnwickApp::OfferRecoveryCopies()
 {
 	RecoveryFolder::Claim();
 	for (const RecoveryFolder::Copy& copy : RecoveryFolder::Orphaned()) {
-		std::string question = "\u201c" + copy.title +
-		                       "\u201d had unsaved changes when Tarnwick last ended. Recover them?";
+		std::string question =
+			"\u201c" + copy.title + "\u201d had unsaved changes when Tarnwick last ended. Recover them?";
 		// The first button is what Escape picks: it keeps the work.
 		if (Confirmer::Confirm(question.c_str(), "Recover", "Discard") == 1) {
 			RecoveryFolder::Remove(copy.stem);

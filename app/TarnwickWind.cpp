@@ -212,8 +212,7 @@ void TarnwickWind::DispatchMessage(BMessage* message)
 	}
 	// Command keys other than close and quit are the director's: it saves,
 	// undoes, copies and runs the menu's key bindings.
-	if (message->what == SystemMessage::keyDown &&
-	    (message->Int32Or("modifiers", 0) & Keys::commandModifier)) {
+	if (message->what == SystemMessage::keyDown && (message->Int32Or("modifiers", 0) & Keys::commandModifier)) {
 		std::string bytes;
 		message->FindString("bytes", &bytes);
 		char first = bytes.empty() ? 0 : bytes[0];

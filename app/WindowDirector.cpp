@@ -140,7 +140,7 @@ void WindowDirector::ReadStoredFrameAndMargins()
 	if (stored) {
 		// Whoever made the document chose its frame on other screens.
 		Rectangle onScreen =
-		    ScreenFit::Frame(frame, Platform::Current().MonitorFrames(), (float) TarnwickWind::screenMargin);
+			ScreenFit::Frame(frame, Platform::Current().MonitorFrames(), (float) TarnwickWind::screenMargin);
 		fitted = onScreen != frame;
 		frame = onScreen;
 		window->MoveTo(frame.left, frame.top);
@@ -328,7 +328,8 @@ String WindowDirector::FunctionCall(String function, String args, StyleScriptabl
 			// it stands.
 			StyleScriptable* app = System::GetApplication();
 			unsigned int prefixLength = string_slice(appPrefix).length();
-			return app ? app->FunctionCall(function, action.substr(prefixLength, action.length() - prefixLength), nullptr)
+			return app ? app->FunctionCall(function, action.substr(prefixLength, action.length() - prefixLength),
+			                               nullptr)
 			           : String();
 		}
 		// Already evaluated: the display director takes it as it is.
@@ -425,8 +426,9 @@ void WindowDirector::Save()
 	catch (const OSException& failure) {
 		// Said with the document's name, and that nothing of it was lost.
 		string_slice name = GetDocSource()->GetWindowTitle();
-		std::string text = "\u201c" + std::string(name.begin(), name.length()) + "\u201d couldn't be saved: " +
-		                   std::string(failure.Text().c_str()) + "\n\nThe document is still open, unsaved.";
+		std::string text = "\u201c" + std::string(name.begin(), name.length()) +
+		                   "\u201d couldn't be saved: " + std::string(failure.Text().c_str()) +
+		                   "\n\nThe document is still open, unsaved.";
 		Error::ShowError(text.c_str());
 	}
 	if (statusControl)
@@ -593,9 +595,9 @@ void WindowDirector::DrawSelectionAndHotspot(View* drawing, BPoint origin, Recta
 
 void WindowDirector::DrawControls()
 {
-	for (Control* control : {(Control*) scrollerControl.get(), (Control*) frameRateControl.get(),
-	                         (Control*) menuControl.get(), (Control*) hMarginControl.get(),
-	                         (Control*) vMarginControl.get(), (Control*) statusControl.get()}) {
+	for (Control* control :
+	     {(Control*) scrollerControl.get(), (Control*) frameRateControl.get(), (Control*) menuControl.get(),
+	      (Control*) hMarginControl.get(), (Control*) vMarginControl.get(), (Control*) statusControl.get()}) {
 		if (control)
 			control->Draw(this);
 	}
@@ -872,9 +874,9 @@ void WindowDirector::MouseDown(int x, int y)
 bool WindowDirector::ControlMouseDown(int x, int y)
 {
 	// The status label takes no clicks.
-	for (Control* control : {(Control*) scrollerControl.get(), (Control*) menuControl.get(),
-	                         (Control*) hMarginControl.get(), (Control*) vMarginControl.get(),
-	                         (Control*) frameRateControl.get()}) {
+	for (Control* control :
+	     {(Control*) scrollerControl.get(), (Control*) menuControl.get(), (Control*) hMarginControl.get(),
+	      (Control*) vMarginControl.get(), (Control*) frameRateControl.get()}) {
 		if (control && control->GetRect().Contains(BPoint((float) x, (float) y))) {
 			control->MouseDown(x, y, this);
 			return true;

@@ -31,9 +31,13 @@ bool ParseOurs(const std::string& bytes)
 // Refused input is reported by the bench itself, once. The handler's
 // argument became const in libxml2 2.12.
 #if LIBXML_VERSION >= 21200
-void IgnoreLibxml2Error(void*, const xmlError*) {}
+void IgnoreLibxml2Error(void*, const xmlError*)
+{
+}
 #else
-void IgnoreLibxml2Error(void*, xmlError*) {}
+void IgnoreLibxml2Error(void*, xmlError*)
+{
+}
 #endif
 
 bool ParseLibxml2(const std::string& bytes)
@@ -58,12 +62,17 @@ bool ParsePugixml(const std::string& bytes)
 bool ParsePugixmlFull(const std::string& bytes)
 {
 	pugi::xml_document document;
-	unsigned options = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration;
+	unsigned options =
+		pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration;
 	return bool(document.load_buffer(bytes.data(), bytes.size(), options));
 }
 
-void XMLCALL ExpatStart(void*, const XML_Char*, const XML_Char**) {}
-void XMLCALL ExpatEnd(void*, const XML_Char*) {}
+void XMLCALL ExpatStart(void*, const XML_Char*, const XML_Char**)
+{
+}
+void XMLCALL ExpatEnd(void*, const XML_Char*)
+{
+}
 void XMLCALL ExpatCharacters(void* userData, const XML_Char*, int length)
 {
 	*static_cast<size_t*>(userData) += (size_t) length;

@@ -7,25 +7,130 @@
 namespace {
 
 const char* const words[] = {
-	"the", "of", "and", "to", "in", "a", "is", "that", "for", "it", "as", "was", "with", "be", "by",
-	"on", "not", "he", "this", "are", "or", "his", "from", "at", "which", "but", "have", "an", "had",
-	"they", "you", "were", "their", "one", "all", "we", "can", "her", "has", "there", "been", "if",
-	"more", "when", "will", "would", "who", "so", "no", "document", "editor", "paragraph", "structure",
-	"element", "attribute", "stylesheet", "margin", "window", "selection", "message", "reply",
-	"quotation", "signature", "heading", "river", "mountain", "harbour", "lantern", "orchard",
-	"meadow", "granite", "thunder", "whisper", "compass", "voyage", "library", "chapter", "margin",
-	"typography", "ligature", "kerning", "baseline", "paragraphs", "underline", "emphasis",
-	"caf\xC3\xA9", "na\xC3\xAFve", "\xC3\xBC" "ber", "fa\xC3\xA7" "ade", "r\xC3\xA9sum\xC3\xA9",
-	"stra\xC3\x9F" "e", "\xE2\x80\x9Cquoted\xE2\x80\x9D", "\xE6\x97\xA5\xE6\x9C\xAC",
-	"\xD0\xBC\xD0\xB8\xD1\x80", "carefully", "quickly", "although", "because", "between", "during",
-	"without", "another", "several", "important", "different", "following", "possible", "general",
-	"example", "particular", "information", "development", "government", "question", "interest",
+	"the",
+	"of",
+	"and",
+	"to",
+	"in",
+	"a",
+	"is",
+	"that",
+	"for",
+	"it",
+	"as",
+	"was",
+	"with",
+	"be",
+	"by",
+	"on",
+	"not",
+	"he",
+	"this",
+	"are",
+	"or",
+	"his",
+	"from",
+	"at",
+	"which",
+	"but",
+	"have",
+	"an",
+	"had",
+	"they",
+	"you",
+	"were",
+	"their",
+	"one",
+	"all",
+	"we",
+	"can",
+	"her",
+	"has",
+	"there",
+	"been",
+	"if",
+	"more",
+	"when",
+	"will",
+	"would",
+	"who",
+	"so",
+	"no",
+	"document",
+	"editor",
+	"paragraph",
+	"structure",
+	"element",
+	"attribute",
+	"stylesheet",
+	"margin",
+	"window",
+	"selection",
+	"message",
+	"reply",
+	"quotation",
+	"signature",
+	"heading",
+	"river",
+	"mountain",
+	"harbour",
+	"lantern",
+	"orchard",
+	"meadow",
+	"granite",
+	"thunder",
+	"whisper",
+	"compass",
+	"voyage",
+	"library",
+	"chapter",
+	"margin",
+	"typography",
+	"ligature",
+	"kerning",
+	"baseline",
+	"paragraphs",
+	"underline",
+	"emphasis",
+	"caf\xC3\xA9",
+	"na\xC3\xAFve",
+	"\xC3\xBC"
+	"ber",
+	"fa\xC3\xA7"
+	"ade",
+	"r\xC3\xA9sum\xC3\xA9",
+	"stra\xC3\x9F"
+	"e",
+	"\xE2\x80\x9Cquoted\xE2\x80\x9D",
+	"\xE6\x97\xA5\xE6\x9C\xAC",
+	"\xD0\xBC\xD0\xB8\xD1\x80",
+	"carefully",
+	"quickly",
+	"although",
+	"because",
+	"between",
+	"during",
+	"without",
+	"another",
+	"several",
+	"important",
+	"different",
+	"following",
+	"possible",
+	"general",
+	"example",
+	"particular",
+	"information",
+	"development",
+	"government",
+	"question",
+	"interest",
 };
 
 // Texts with references: predefined entities and character references.
 const char* const references[] = {
-	"&amp;", "&lt;", "&gt;", "&quot;", "&apos;", "&#233;", "&#xE9;", "&#x2014;", "&#8217;",
-	"&#x201C;", "&#x201D;", "&#169;", "&#x1F600;", "&#160;",
+	"&amp;",    "&lt;",    "&gt;",     "&quot;",   "&apos;", "&#233;",    "&#xE9;",
+	"&#x2014;", "&#8217;", "&#x201C;", "&#x201D;", "&#169;", "&#x1F600;", "&#160;",
 };
 
 const char* const classes[] = {"note", "lead", "aside", "warning", "summary", "intro", "detail", "quote"};
@@ -113,49 +218,49 @@ void CorpusGenerator::Paragraph(int depth)
 	for (int piece = 0; piece < pieces; ++piece) {
 		Sentence();
 		switch (Below(9)) {
-		case 0:
-			out += "<em>";
-			InlineRun(1 + (int) Below(3));
-			out += "</em> ";
-			break;
-		case 1:
-			out += "<strong>";
-			InlineRun(1 + (int) Below(3));
-			out += "</strong> ";
-			break;
-		case 2: {
-			out += "<a href=\"http://";
-			out += hosts[Below(std::size(hosts))];
-			out += "/page/" + std::to_string(Below(5000));
-			if (Chance(40))
-				out += "?view=full&amp;lang=en";
-			out += "\"";
-			if (Chance(50)) {
-				out += " title=\"";
-				InlineRun(2 + (int) Below(3));
+			case 0:
+				out += "<em>";
+				InlineRun(1 + (int) Below(3));
+				out += "</em> ";
+				break;
+			case 1:
+				out += "<strong>";
+				InlineRun(1 + (int) Below(3));
+				out += "</strong> ";
+				break;
+			case 2: {
+				out += "<a href=\"http://";
+				out += hosts[Below(std::size(hosts))];
+				out += "/page/" + std::to_string(Below(5000));
+				if (Chance(40))
+					out += "?view=full&amp;lang=en";
 				out += "\"";
+				if (Chance(50)) {
+					out += " title=\"";
+					InlineRun(2 + (int) Below(3));
+					out += "\"";
+				}
+				out += ">";
+				InlineRun(1 + (int) Below(4));
+				out += "</a> ";
+				break;
 			}
-			out += ">";
-			InlineRun(1 + (int) Below(4));
-			out += "</a> ";
-			break;
-		}
-		case 3:
-			out += "<code>";
-			out += Word();
-			out += "()</code> ";
-			break;
-		case 4:
-			out += "<span class=\"";
-			out += classes[Below(std::size(classes))];
-			out += "\"><em>";
-			InlineRun(1 + (int) Below(2));
-			out += "</em> ";
-			out += Word();
-			out += "</span> ";
-			break;
-		default:
-			break;
+			case 3:
+				out += "<code>";
+				out += Word();
+				out += "()</code> ";
+				break;
+			case 4:
+				out += "<span class=\"";
+				out += classes[Below(std::size(classes))];
+				out += "\"><em>";
+				InlineRun(1 + (int) Below(2));
+				out += "</em> ";
+				out += Word();
+				out += "</span> ";
+				break;
+			default:
+				break;
 		}
 		if (withReferences && Chance(45)) {
 			out += references[Below(std::size(references))];

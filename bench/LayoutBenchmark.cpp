@@ -92,7 +92,8 @@ public:
 	{
 		std::string pattern = std::filesystem::temp_directory_path().string() + "/tarnwick-bench-XXXXXX";
 		if (!mkdtemp(pattern.data()))
-			throw std::runtime_error("cannot make a temporary folder in " + std::filesystem::temp_directory_path().string());
+			throw std::runtime_error("cannot make a temporary folder in " +
+			                         std::filesystem::temp_directory_path().string());
 		path = pattern;
 	}
 	~ScratchFolder()

@@ -17,34 +17,34 @@ void TreeCensus::CountOne(const Node* node)
 {
 	++nodes;
 	switch (node->NodeType()) {
-	case NodeType::Element: {
-		++elements;
-		NamedNodeMap* map = node->Attributes();
-		unsigned long count = map->Length();
-		if (count) {
-			++elementsWithAttributes;
-			for (unsigned long capacity = 1; capacity <= count; capacity *= 2)
-				++attributeVectorGrowths;
+		case NodeType::Element: {
+			++elements;
+			NamedNodeMap* map = node->Attributes();
+			unsigned long count = map->Length();
+			if (count) {
+				++elementsWithAttributes;
+				for (unsigned long capacity = 1; capacity <= count; capacity *= 2)
+					++attributeVectorGrowths;
+			}
+			for (unsigned long i = 0; i < count; ++i)
+				Count(map->Item(i));
+			break;
 		}
-		for (unsigned long i = 0; i < count; ++i)
-			Count(map->Item(i));
-		break;
-	}
-	case NodeType::Attr:
-		++attributes;
-		break;
-	case NodeType::Text:
-		++texts;
-		if (static_cast<const Text*>(node)->Data().hasStorage())
-			++ownedTexts;
-		if (static_cast<const Text*>(node)->IsIgnorableWhitespace())
-			++whitespaceTexts;
-		break;
-	case NodeType::EntityReference:
-		++entityReferences;
-		break;
-	default:
-		++others;
-		break;
+		case NodeType::Attr:
+			++attributes;
+			break;
+		case NodeType::Text:
+			++texts;
+			if (static_cast<const Text*>(node)->Data().hasStorage())
+				++ownedTexts;
+			if (static_cast<const Text*>(node)->IsIgnorableWhitespace())
+				++whitespaceTexts;
+			break;
+		case NodeType::EntityReference:
+			++entityReferences;
+			break;
+		default:
+			++others;
+			break;
 	}
 }

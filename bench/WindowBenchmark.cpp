@@ -98,7 +98,8 @@ WindowBenchmark::Run WindowBenchmark::Measure()
 		run.scrollFrames = ScrollAndWait(window, false, &run.scrollSeconds);
 		run.scrollFrameMicroseconds =
 			Locked<int64_t>(window, [](WindowDirector* director) { return director->LastScrollFrameTime(); });
-		if (Locked<int>(window, [](WindowDirector* director) { return director->GetScrollPos(); }) != run.scrollDistance)
+		if (Locked<int>(window, [](WindowDirector* director) { return director->GetScrollPos(); }) !=
+		    run.scrollDistance)
 			throw std::runtime_error("the scroll stopped before the end of the document");
 
 		TimeFrames(window, &run.drawAtEnd, &run.copyAtEnd, &run.eventAtEnd);
@@ -119,8 +120,8 @@ WindowBenchmark::Run WindowBenchmark::Measure()
 	for (Window* window : Window::AllWindows())
 		Window::PostIfOpen(window, BMessage(SystemMessage::quitRequested));
 	if (loop.wait_for(60s) != std::future_status::ready) {
-		fprintf(stderr, "tarnwick_layout_bench: the editor did not quit%s%s\n", failure.empty() ? "" : " after: ",
-		        failure.c_str());
+		fprintf(stderr, "tarnwick_layout_bench: the editor did not quit%s%s\n",
+		        failure.empty() ? "" : " after: ", failure.c_str());
 		std::_Exit(1);
 	}
 	if (!failure.empty())
@@ -207,12 +208,14 @@ void WindowBenchmark::Print(const std::vector<Run>& runs, int framesPerPlace)
 	const Run& first = runs.front();
 	printf("\nWindow (the editor opening the same document as a file; %dx%d view; median of %zu runs)\n",
 	       first.viewWidth, first.viewHeight, runs.size());
-	printf("  open to first frame          %10.1f ms  (application, window, parse, layout, until its first frame is on the window)\n",
+	printf("  open to first frame          %10.1f ms  (application, window, parse, layout, until its first frame is on "
+	       "the window)\n",
 	       MedianOf<double>(runs, &Run::openToFirstFrame));
 	auto frameLine = [&](const char* place, double Run::*draw, double Run::*copy, double Run::*event) {
 		double d = MedianOf<double>(runs, draw);
 		double c = MedianOf<double>(runs, copy);
-		printf("  one whole-view frame, %-6s %10.3f ms  (draw %.3f + copy %.3f; pointer move to idle %.3f ms; median of %d frames)\n",
+		printf("  one whole-view frame, %-6s %10.3f ms  (draw %.3f + copy %.3f; pointer move to idle %.3f ms; median "
+		       "of %d frames)\n",
 		       place, d + c, d, c, MedianOf<double>(runs, event), framesPerPlace);
 	};
 	frameLine("top", &Run::drawAtTop, &Run::copyAtTop, &Run::eventAtTop);
@@ -242,6 +245,7 @@ void WindowBenchmark::Print(const std::vector<Run>& runs, int framesPerPlace)
 	std::vector<double> endFps;
 	for (const Run& run : runs)
 		endFps.push_back(run.endKeySeconds > 0 ? run.endKeyFrames / run.endKeySeconds : 0);
-	printf("  End key from the top         %10.1f fps (%d frames, %.2f s: its target lies half a document beyond the end)\n",
+	printf("  End key from the top         %10.1f fps (%d frames, %.2f s: its target lies half a document beyond the "
+	       "end)\n",
 	       Median(endFps), MedianOf<int>(runs, &Run::endKeyFrames), MedianOf<double>(runs, &Run::endKeySeconds));
 }

@@ -57,7 +57,8 @@ double TargetRatio(const std::string& peer)
 [[noreturn]] void Usage(const char* problem)
 {
 	fprintf(stderr, "tarnwick_bench: %s\n", problem);
-	fprintf(stderr, "usage: tarnwick_bench [--runs N] [--mb N] [--parsers ours,libxml2,pugixml,pugixml+,expat] [--dump DIR] [FILE...]\n");
+	fprintf(stderr, "usage: tarnwick_bench [--runs N] [--mb N] [--parsers ours,libxml2,pugixml,pugixml+,expat] [--dump "
+	                "DIR] [FILE...]\n");
 	exit(2);
 }
 
@@ -202,10 +203,12 @@ std::vector<Timing> Race(const std::vector<Input>& inputs, const std::vector<Con
 
 void PrintSpeeds(const std::vector<Contender>& contenders, const std::vector<Timing>& timings, double megabytes)
 {
-	auto ours = std::find_if(contenders.begin(), contenders.end(), [](const Contender& c) { return !strcmp(c.Name(), "ours"); });
+	auto ours = std::find_if(contenders.begin(), contenders.end(),
+	                         [](const Contender& c) { return !strcmp(c.Name(), "ours"); });
 	const Timing* ourTiming = ours != contenders.end() ? &timings[ours - contenders.begin()] : nullptr;
 
-	printf("\n%-9s %12s %10s %12s  %-24s %s\n", "parser", "median MB/s", "best MB/s", "ours/peer", "target", "what it builds");
+	printf("\n%-9s %12s %10s %12s  %-24s %s\n", "parser", "median MB/s", "best MB/s", "ours/peer", "target",
+	       "what it builds");
 	for (size_t c = 0; c < contenders.size(); ++c) {
 		std::string name = contenders[c].Name();
 		double median = megabytes / timings[c].median;
@@ -222,7 +225,8 @@ void PrintSpeeds(const std::vector<Contender>& contenders, const std::vector<Tim
 			else
 				snprintf(target, sizeof target, "(none)");
 		}
-		printf("%-9s %12.1f %10.1f %12s  %-24s %s\n", name.c_str(), median, best, ratio, target, contenders[c].Builds());
+		printf("%-9s %12.1f %10.1f %12s  %-24s %s\n", name.c_str(), median, best, ratio, target,
+		       contenders[c].Builds());
 	}
 }
 
@@ -265,21 +269,24 @@ void PrintAllocations(const std::vector<Input>& inputs, double megabytes)
 	// A text whose references were replaced owns storage: the storage and its bytes.
 	size_t allowed = nodes + 2 * census.OwnedTexts();
 	printf("\nOur parser's allocations (one parse of every input; deleting the trees not counted):\n");
-	printf("  DOM nodes made            %12zu  (elements %zu, attributes %zu, texts %zu, entity references %zu, other %zu, documents %zu)\n",
-		nodes, census.Elements(), census.Attributes(), census.Texts(), census.EntityReferences(),
-		census.Others() - inputs.size(), inputs.size());
+	printf("  DOM nodes made            %12zu  (elements %zu, attributes %zu, texts %zu, entity references %zu, other "
+	       "%zu, documents %zu)\n",
+	       nodes, census.Elements(), census.Attributes(), census.Texts(), census.EntityReferences(),
+	       census.Others() - inputs.size(), inputs.size());
 	printf("  texts of white space only %12zu  (pugixml's default drops these)\n", census.WhitespaceTexts());
-	printf("  texts that held references %11zu  (own their bytes; every other text borrows the input)\n", census.OwnedTexts());
+	printf("  texts that held references %11zu  (own their bytes; every other text borrows the input)\n",
+	       census.OwnedTexts());
 	printf("  allocations               %12zu  %.3f per node, %.0f per MB\n", allocations,
-		nodes ? (double) allocations / nodes : 0.0, allocations / megabytes);
+	       nodes ? (double) allocations / nodes : 0.0, allocations / megabytes);
 	if (NodePool::Pooling())
-		printf("    node blocks from the pool %9zu  (%zu chunks of %zu KB taken from malloc in this pass)\n", poolBlocks,
-			poolChunks, NodePool::chunkSize / 1024);
+		printf("    node blocks from the pool %9zu  (%zu chunks of %zu KB taken from malloc in this pass)\n",
+		       poolBlocks, poolChunks, NodePool::chunkSize / 1024);
 	printf("    through operator new      %9zu  (%.1f MB)\n", operatorNew, bytes / megabyte);
 	printf("  allowed: nodes + 2 per text with references (storage and bytes) = %zu\n", allowed);
 	if (allocations > allowed) {
 		printf("  beyond that               %12zu  NOT only nodes and texts with references\n", allocations - allowed);
-		printf("    for comparison: elements with attributes %zu, whose attribute vectors grow %zu times; parsers %zu\n",
+		printf(
+			"    for comparison: elements with attributes %zu, whose attribute vectors grow %zu times; parsers %zu\n",
 			census.ElementsWithAttributes(), census.AttributeVectorGrowths(), inputs.size());
 	}
 	else
@@ -309,11 +316,15 @@ int main(int argc, char** argv)
 	double megabytes = total / megabyte;
 
 	printf("Input: %zu %s, %.1f MB%s; %d runs each, the parsers taking turns (MB = 10^6 bytes)\n", inputs.size(),
-		generated ? "generated documents" : inputs.size() == 1 ? "file" : "files", megabytes, generated ? " (fixed seed)" : "", options.runs);
+	       generated            ? "generated documents"
+	       : inputs.size() == 1 ? "file"
+	                            : "files",
+	       megabytes, generated ? " (fixed seed)" : "", options.runs);
 	std::vector<Timing> timings = Race(inputs, contenders, options.runs);
 	PrintSpeeds(contenders, timings, megabytes);
 
-	bool oursChosen = std::any_of(contenders.begin(), contenders.end(), [](const Contender& c) { return !strcmp(c.Name(), "ours"); });
+	bool oursChosen =
+		std::any_of(contenders.begin(), contenders.end(), [](const Contender& c) { return !strcmp(c.Name(), "ours"); });
 	if (oursChosen)
 		PrintAllocations(inputs, megabytes);
 	return 0;

@@ -104,8 +104,8 @@ DisplayElementNode* CompositeDisplayNode::ItemMarker()
 
 bool CompositeDisplayNode::CarriesNoLine()
 {
-	return isLeafBlock && IsDisposable() && firstChild && firstChild == lastChild && LeadingMarker() &&
-	       NextSibling() && NextSibling()->AsBlockableDisplayNode();
+	return isLeafBlock && IsDisposable() && firstChild && firstChild == lastChild && LeadingMarker() && NextSibling() &&
+	       NextSibling()->AsBlockableDisplayNode();
 }
 
 void CompositeDisplayNode::SetMarkerHangs()
@@ -139,8 +139,8 @@ void CompositeDisplayNode::CalcVerticalMargins()
 	if (isBlock && !isLeafBlock && firstChild) {
 		topMargin =
 			CollapseMargins(topMargin, ChildBlock(firstChild, "Non-leaf block has non-block child.")->TopMargin());
-		bottomMargin = CollapseMargins(bottomMargin,
-		                               ChildBlock(lastChild, "Non-leaf block has non-block child.")->BottomMargin());
+		bottomMargin =
+			CollapseMargins(bottomMargin, ChildBlock(lastChild, "Non-leaf block has non-block child.")->BottomMargin());
 	}
 	if (topMargin != oldTop || bottomMargin != oldBottom) {
 		if (BlockableDisplayNode* parent = Parent() ? Parent()->AsBlockableDisplayNode() : nullptr)

@@ -34,8 +34,7 @@ void AppendQuoted(std::string& out, string_slice text)
 	out += '"';
 }
 
-void AppendFormat(std::string& out, const char* format, int a, int b = 0, int c = 0, int d = 0, int e = 0,
-                  int f = 0)
+void AppendFormat(std::string& out, const char* format, int a, int b = 0, int c = 0, int d = 0, int e = 0, int f = 0)
 {
 	char buffer[160];
 	snprintf(buffer, sizeof(buffer), format, a, b, c, d, e, f);

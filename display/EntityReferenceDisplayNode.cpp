@@ -15,13 +15,12 @@ struct KnownEntity {
 
 // The references met in converted pages; anything else still shows nothing.
 constexpr KnownEntity knownEntities[] = {
-	{"nbsp", "\u00A0"},   {"copy", "\u00A9"},   {"reg", "\u00AE"},    {"trade", "\u2122"},
-	{"mdash", "\u2014"},  {"ndash", "\u2013"},  {"hellip", "\u2026"}, {"lsquo", "\u2018"},
-	{"rsquo", "\u2019"},  {"ldquo", "\u201C"},  {"rdquo", "\u201D"},  {"laquo", "\u00AB"},
-	{"raquo", "\u00BB"},  {"middot", "\u00B7"}, {"bull", "\u2022"},   {"deg", "\u00B0"},
-	{"times", "\u00D7"},  {"shy", "\u00AD"},    {"sect", "\u00A7"},   {"para", "\u00B6"},
-	{"euro", "\u20AC"},   {"pound", "\u00A3"},  {"cent", "\u00A2"},   {"yen", "\u00A5"},
-	{"plusmn", "\u00B1"}, {"frac12", "\u00BD"}, {"larr", "\u2190"},   {"rarr", "\u2192"},
+	{"nbsp", "\u00A0"},   {"copy", "\u00A9"},   {"reg", "\u00AE"},   {"trade", "\u2122"},  {"mdash", "\u2014"},
+	{"ndash", "\u2013"},  {"hellip", "\u2026"}, {"lsquo", "\u2018"}, {"rsquo", "\u2019"},  {"ldquo", "\u201C"},
+	{"rdquo", "\u201D"},  {"laquo", "\u00AB"},  {"raquo", "\u00BB"}, {"middot", "\u00B7"}, {"bull", "\u2022"},
+	{"deg", "\u00B0"},    {"times", "\u00D7"},  {"shy", "\u00AD"},   {"sect", "\u00A7"},   {"para", "\u00B6"},
+	{"euro", "\u20AC"},   {"pound", "\u00A3"},  {"cent", "\u00A2"},  {"yen", "\u00A5"},    {"plusmn", "\u00B1"},
+	{"frac12", "\u00BD"}, {"larr", "\u2190"},   {"rarr", "\u2192"},
 };
 
 }  // namespace

@@ -129,8 +129,8 @@ void InlineLayoutContext::FinishCurLine(bool last)
 	if (lineNumber == 0) {
 		// Where the first glyph's baseline came to lie; a line without
 		// glyphs stands on its font's ascent.
-		firstBaseline = lineList.empty() ? lineAscent
-		                                 : lineList.front().glyph->GetY() - lineTop + lineList.front().ascent;
+		firstBaseline =
+			lineList.empty() ? lineAscent : lineList.front().glyph->GetY() - lineTop + lineList.front().ascent;
 	}
 	lineList.clear();
 	maxLineWidth = std::max(maxLineWidth, lineRight);

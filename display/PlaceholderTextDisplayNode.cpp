@@ -78,8 +78,7 @@ Selection* PlaceholderTextDisplayNode::InlineFindSelection(FindSelectionContext*
 	Glyph* first = glyphs.front();
 	Glyph* last = glyphs.back();
 	// The point lies before the first glyph or after the last one.
-	bool beforeFirst = first->GetY() > point.y ||
-	                   (first->GetY() + lineHeight >= point.y && first->GetX() > point.x);
+	bool beforeFirst = first->GetY() > point.y || (first->GetY() + lineHeight >= point.y && first->GetX() > point.x);
 	bool afterLast = !(last->GetY() > point.y) &&
 	                 (last->GetY() + lineHeight < point.y || last->GetX() + last->Width(CurFont()) < point.x);
 	if (beforeFirst || afterLast)

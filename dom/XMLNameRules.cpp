@@ -84,7 +84,7 @@ const char* XMLNameRules::ElementNameProblem(string_slice name)
 	for (unsigned long c : points) {
 		if (c == invalidChar || !IsNameChar(c))
 			return "a name may hold only letters, digits, \u201C-\u201D, \u201C_\u201D, \u201C.\u201D and one "
-			       "\u201C:\u201D after a prefix.";
+				   "\u201C:\u201D after a prefix.";
 	}
 	std::size_t colons = 0;
 	std::size_t colonAt = 0;

@@ -15,8 +15,7 @@ String::String(long number)
 	slice = *storage;
 }
 
-String::String(string_slice text, string_storage* sharedStorage)
-	: slice(text), storage(sharedStorage)
+String::String(string_slice text, string_storage* sharedStorage) : slice(text), storage(sharedStorage)
 {
 	if (storage)
 		storage->AddRef();
@@ -159,8 +158,8 @@ const char* String::c_str() const
 {
 	if (empty())
 		return "";
-	if (!storage || storage->NumRefs() != 1 || storage->data() != slice.begin()
-	    || storage->data() + storage->length() != slice.end())
+	if (!storage || storage->NumRefs() != 1 || storage->data() != slice.begin() ||
+	    storage->data() + storage->length() != slice.end())
 		const_cast<String*>(this)->detach();
 	// Terminating may move the buffer; we are its only user, so follow it.
 	const char* text = storage->c_str();

@@ -32,27 +32,17 @@ struct NamedEncoding {
 	TextEncoding::Kind kind;
 };
 constexpr NamedEncoding names[] = {
-	{"utf-8", TextEncoding::UTF8},
-	{"utf8", TextEncoding::UTF8},
-	{"us-ascii", TextEncoding::ASCII},
-	{"ascii", TextEncoding::ASCII},
-	{"iso-8859-1", TextEncoding::Latin1},
-	{"iso8859-1", TextEncoding::Latin1},
-	{"iso_8859-1", TextEncoding::Latin1},
-	{"latin1", TextEncoding::Latin1},
-	{"latin-1", TextEncoding::Latin1},
-	{"l1", TextEncoding::Latin1},
-	{"iso-8859-15", TextEncoding::Latin9},
-	{"iso8859-15", TextEncoding::Latin9},
-	{"iso_8859-15", TextEncoding::Latin9},
-	{"latin9", TextEncoding::Latin9},
-	{"latin-9", TextEncoding::Latin9},
-	{"windows-1252", TextEncoding::Windows1252},
-	{"cp1252", TextEncoding::Windows1252},
-	{"x-cp1252", TextEncoding::Windows1252},
+	{"utf-8", TextEncoding::UTF8},         {"utf8", TextEncoding::UTF8},
+	{"us-ascii", TextEncoding::ASCII},     {"ascii", TextEncoding::ASCII},
+	{"iso-8859-1", TextEncoding::Latin1},  {"iso8859-1", TextEncoding::Latin1},
+	{"iso_8859-1", TextEncoding::Latin1},  {"latin1", TextEncoding::Latin1},
+	{"latin-1", TextEncoding::Latin1},     {"l1", TextEncoding::Latin1},
+	{"iso-8859-15", TextEncoding::Latin9}, {"iso8859-15", TextEncoding::Latin9},
+	{"iso_8859-15", TextEncoding::Latin9}, {"latin9", TextEncoding::Latin9},
+	{"latin-9", TextEncoding::Latin9},     {"windows-1252", TextEncoding::Windows1252},
+	{"cp1252", TextEncoding::Windows1252}, {"x-cp1252", TextEncoding::Windows1252},
 	{"utf-16", TextEncoding::UTF16BE},  // the byte order mark tells which
-	{"utf-16le", TextEncoding::UTF16LE},
-	{"utf-16be", TextEncoding::UTF16BE},
+	{"utf-16le", TextEncoding::UTF16LE},   {"utf-16be", TextEncoding::UTF16BE},
 };
 
 bool SameName(string_slice name, const char* known)
@@ -248,7 +238,11 @@ int TextEncoding::NextCodePoint(const char*& p, const char* end)
 {
 	const unsigned char* s = (const unsigned char*) p;
 	int lead = s[0];
-	int length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3 : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
+	int length = lead < 0x80                   ? 1
+	             : lead >= 0xC2 && lead < 0xE0 ? 2
+	             : lead >= 0xE0 && lead < 0xF0 ? 3
+	             : lead >= 0xF0 && lead < 0xF5 ? 4
+	                                           : 0;
 	if (length == 1) {
 		++p;
 		return lead;

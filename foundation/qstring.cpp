@@ -16,13 +16,11 @@ int qstring::CheckedLength(long long length)
 	return (int) length;
 }
 
-qstring::qstring()
-	: buffer(new char[initialCapacity]), len(0), cap(initialCapacity)
+qstring::qstring() : buffer(new char[initialCapacity]), len(0), cap(initialCapacity)
 {
 }
 
-qstring::qstring(const char* str)
-	: qstring(string_slice(str))
+qstring::qstring(const char* str) : qstring(string_slice(str))
 {
 }
 
@@ -35,8 +33,7 @@ qstring::qstring(string_slice str)
 		memcpy(buffer, str.begin(), len);
 }
 
-qstring::qstring(const qstring& other)
-	: qstring(string_slice(other))
+qstring::qstring(const qstring& other) : qstring(string_slice(other))
 {
 }
 

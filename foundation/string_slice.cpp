@@ -8,8 +8,7 @@
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
-string_slice::string_slice(const char* str)
-	: b(str), e(str ? str + strlen(str) : str)
+string_slice::string_slice(const char* str) : b(str), e(str ? str + strlen(str) : str)
 {
 }
 
@@ -87,7 +86,7 @@ static auto ConvertNumber(const char* b, const char* e, bool (*mayBelong)(char),
 	const char* stop = b;
 	while (stop < e && mayBelong(*stop))
 		++stop;
-	std::size_t n = (std::size_t) (stop - b);
+	std::size_t n = (std::size_t)(stop - b);
 	char buffer[64];
 	if (n < sizeof buffer) {
 		if (n)
@@ -106,8 +105,8 @@ static bool MayBelongToInt(char c)
 // Digits, signs, the point, exponents, hexadecimal digits, "inf" and "nan".
 static bool MayBelongToDouble(char c)
 {
-	return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '+' || c == '-'
-	       || c == '.';
+	return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '+' || c == '-' ||
+	       c == '.';
 }
 
 int string_slice::asInt() const

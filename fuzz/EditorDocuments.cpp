@@ -21,31 +21,28 @@ const char* article =
 
 // Nesting: lists in lists, inline elements in inline elements, headings
 // of two levels, an empty paragraph and preformatted text with a tab.
-const char* nested =
-	"<html><head><title>Nest</title></head><body>"
-	"<h2>One <em>two</em></h2>"
-	"<p>A <strong>bold <em>and slanted</em> word</strong>, then <code>x &lt; y</code>.</p>"
-	"<ul><li>Top<ul><li>Inner <b>b</b></li><li>Second</li></ul></li><li>Last</li></ul>"
-	"<p></p>"
-	"<h3>Code</h3>"
-	"<pre>if (a)\n\tb();</pre>"
-	"<p>\xE6\x97\xA5\xE6\x9C\xAC and \xF0\x9F\x98\x80 end.</p>"
-	"</body></html>";
+const char* nested = "<html><head><title>Nest</title></head><body>"
+					 "<h2>One <em>two</em></h2>"
+					 "<p>A <strong>bold <em>and slanted</em> word</strong>, then <code>x &lt; y</code>.</p>"
+					 "<ul><li>Top<ul><li>Inner <b>b</b></li><li>Second</li></ul></li><li>Last</li></ul>"
+					 "<p></p>"
+					 "<h3>Code</h3>"
+					 "<pre>if (a)\n\tb();</pre>"
+					 "<p>\xE6\x97\xA5\xE6\x9C\xAC and \xF0\x9F\x98\x80 end.</p>"
+					 "</body></html>";
 
 // A comment, a processing instruction and a CDATA section in the page.
-const char* marked =
-	"<?xml version=\"1.0\"?>\n<!-- kept -->\n"
-	"<html><body><p>Before<!-- inside --> after.</p>"
-	"<pre><![CDATA[<raw> & text]]></pre>"
-	"<?note here?><p>Short.</p></body></html>\n";
+const char* marked = "<?xml version=\"1.0\"?>\n<!-- kept -->\n"
+					 "<html><body><p>Before<!-- inside --> after.</p>"
+					 "<pre><![CDATA[<raw> & text]]></pre>"
+					 "<?note here?><p>Short.</p></body></html>\n";
 
-const char* reply =
-	"<message>\n<head>\n<title>Re: the walk</title>\n<to>ann@example.org</to>\n</head>\n<body>\n"
-	"<attribution>Ann wrote:</attribution>\n"
-	"<blockquote><p>Are you coming on Sunday?</p><p>Bring the map.</p></blockquote>\n"
-	"<p>Yes, I'll be there -- with the map.</p>\n"
-	"<signature>Ben</signature>\n"
-	"</body>\n</message>\n";
+const char* reply = "<message>\n<head>\n<title>Re: the walk</title>\n<to>ann@example.org</to>\n</head>\n<body>\n"
+					"<attribution>Ann wrote:</attribution>\n"
+					"<blockquote><p>Are you coming on Sunday?</p><p>Bring the map.</p></blockquote>\n"
+					"<p>Yes, I'll be there -- with the map.</p>\n"
+					"<signature>Ben</signature>\n"
+					"</body>\n</message>\n";
 
 // No stylesheet is named after its root: the default one shows it.
 const char* plain =

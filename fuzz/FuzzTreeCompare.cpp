@@ -32,8 +32,9 @@ std::vector<Piece> Pieces(Node* parent)
 	unsigned long position = 0;
 	auto addDoctypesAt = [&](unsigned long where) {
 		for (; doctypes && nextDoctype < doctypes->size() && (*doctypes)[nextDoctype].position <= where; ++nextDoctype)
-			pieces.push_back({Piece::DoctypePiece, nullptr, std::string((*doctypes)[nextDoctype].text.begin(),
-			                                                            (*doctypes)[nextDoctype].text.length())});
+			pieces.push_back(
+				{Piece::DoctypePiece, nullptr,
+			     std::string((*doctypes)[nextDoctype].text.begin(), (*doctypes)[nextDoctype].text.length())});
 	};
 	for (Node* child = parent->FirstChild(); child; child = child->NextSibling(), ++position) {
 		addDoctypesAt(position);

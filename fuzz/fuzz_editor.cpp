@@ -62,8 +62,24 @@ constexpr int stepLimit = 64;
 constexpr int undoLimit = 4096;
 
 const char* const typedCharacters[] = {
-	"a", "b", "Z", " ", "'", "\"", "-", "<", ">", "&", ".", "1", "]",
-	"\xC3\xA9", "\xE2\x82\xAC", "\xC2\xA0", "\xE6\x97\xA5", "\xF0\x9F\x98\x80",
+	"a",
+	"b",
+	"Z",
+	" ",
+	"'",
+	"\"",
+	"-",
+	"<",
+	">",
+	"&",
+	".",
+	"1",
+	"]",
+	"\xC3\xA9",
+	"\xE2\x82\xAC",
+	"\xC2\xA0",
+	"\xE6\x97\xA5",
+	"\xF0\x9F\x98\x80",
 };
 // What text from another program is made of (mapped from the input).
 const char clipboardCharacters[] = "abc XYZ\n\t</>&\"'-]];.";

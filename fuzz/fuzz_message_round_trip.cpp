@@ -25,8 +25,8 @@ void Check(bool ok)
 
 bool IsHeaderLine(std::string_view line)
 {
-	static const char* labels[] = {"From: ", "Subject: ", "Date: ", "Newsgroups: ", "To: ", "Message-ID: ",
-	                               "References: "};
+	static const char* labels[] = {
+		"From: ", "Subject: ", "Date: ", "Newsgroups: ", "To: ", "Message-ID: ", "References: "};
 	if (!line.empty() && (line[0] == ' ' || line[0] == '\t'))
 		return line.find_first_not_of(" \t") != std::string_view::npos;
 	for (const char* label : labels) {

@@ -48,7 +48,8 @@ void RoundTrip(string_slice text, const TextEncoding& encoding, bool asFile)
 			input = std::make_unique<XMLInput>(written);
 		}
 		catch (const NotXMLException& e) {
-			fprintf(stderr, "written file refused: %s\n%.*s\n", e.Reason().c_str(), (int) written.length(), written.begin());
+			fprintf(stderr, "written file refused: %s\n%.*s\n", e.Reason().c_str(), (int) written.length(),
+			        written.begin());
 			__builtin_trap();
 		}
 		written = input->Text();

@@ -178,9 +178,7 @@ rgb_color CairoCanvas::PixelAt(int x, int y) const
 	const unsigned char* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
 	uint32_t pixel = ((const uint32_t*) row)[x];
 	uint8_t a = (uint8_t) (pixel >> 24);
-	auto channel = [a](uint32_t value) {
-		return (uint8_t) (a == 0 ? 0 : (value * 255 + a / 2) / a);
-	};
+	auto channel = [a](uint32_t value) { return (uint8_t) (a == 0 ? 0 : (value * 255 + a / 2) / a); };
 	return rgb_color{channel((pixel >> 16) & 0xFF), channel((pixel >> 8) & 0xFF), channel(pixel & 0xFF), a};
 }
 

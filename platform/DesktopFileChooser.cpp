@@ -73,10 +73,9 @@ void DropPending(gpointer data, GClosure*)
 GtkFileChooserNative* MakeChooser(const FileChoice& choice, GtkWindow* parent)
 {
 	bool saving = choice.kind == FileChoice::Save;
-	GtkFileChooserNative* dialog =
-	    gtk_file_chooser_native_new(saving ? "Save As" : "Open", parent,
-	                                saving ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
-	                                saving ? "_Save" : "_Open", "_Cancel");
+	GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
+		saving ? "Save As" : "Open", parent, saving ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
+		saving ? "_Save" : "_Open", "_Cancel");
 	GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
 	gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
 	gtk_file_chooser_set_local_only(chooser, TRUE);
@@ -102,7 +101,7 @@ std::vector<std::string> DesktopFileChooser::Run(const FileChoice& choice)
 		GtkFileChooserNative* dialog = MakeChooser(choice, nullptr);
 		int response = gtk_native_dialog_run(GTK_NATIVE_DIALOG(dialog));
 		std::vector<std::string> paths =
-		    response == GTK_RESPONSE_ACCEPT ? Picked(GTK_FILE_CHOOSER(dialog)) : std::vector<std::string>();
+			response == GTK_RESPONSE_ACCEPT ? Picked(GTK_FILE_CHOOSER(dialog)) : std::vector<std::string>();
 		g_object_unref(dialog);
 		return paths;
 	}

@@ -53,8 +53,8 @@ DesktopFiles::TrashResult DesktopFiles::Trash(const std::string& path, int* erro
 std::string DesktopFiles::GuessMimeType(const std::string& path)
 {
 	GFile* file = g_file_new_for_path(path.c_str());
-	GFileInfo* info = g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE, G_FILE_QUERY_INFO_NONE, nullptr,
-	                                    nullptr);
+	GFileInfo* info =
+		g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE, G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
 	g_object_unref(file);
 	std::string type;
 	if (info) {

@@ -51,8 +51,8 @@ GtkWidget* MakeDialog(PendingAlert* alert, GtkWindow* parent)
 {
 	const AlertRequest& request = alert->request;
 	GtkMessageType type = request.icon == AlertRequest::Warning ? GTK_MESSAGE_WARNING : GTK_MESSAGE_INFO;
-	GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, type, GTK_BUTTONS_NONE, "%s",
-	                                           request.text.c_str());
+	GtkWidget* dialog =
+		gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, type, GTK_BUTTONS_NONE, "%s", request.text.c_str());
 	if (parent) {
 		gtk_window_group_add_window(gtk_window_get_group(parent), GTK_WINDOW(dialog));
 		gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);

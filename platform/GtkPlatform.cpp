@@ -118,7 +118,7 @@ std::unique_ptr<Canvas> GtkPlatform::CreateCanvas(int pixelWidth, int pixelHeigh
 }
 
 std::unique_ptr<WindowPeer> GtkPlatform::CreateWindowPeer(Window* window, const Rectangle& frame,
-                                                           const std::string& title, WindowPeer::Look look)
+                                                          const std::string& title, WindowPeer::Look look)
 {
 	return std::make_unique<GtkWindowPeer>(window, frame, title, look);
 }

@@ -98,8 +98,8 @@ int KeyModifiers(guint state, guint keyval)
 	int modifiers = 0;
 	if (state & GDK_SHIFT_MASK)
 		modifiers |= Keys::shiftModifier;
-	bool horizontalArrow = keyval == GDK_KEY_Left || keyval == GDK_KEY_Right || keyval == GDK_KEY_KP_Left ||
-	                       keyval == GDK_KEY_KP_Right;
+	bool horizontalArrow =
+		keyval == GDK_KEY_Left || keyval == GDK_KEY_Right || keyval == GDK_KEY_KP_Left || keyval == GDK_KEY_KP_Right;
 	if (state & GDK_CONTROL_MASK)
 		modifiers |= horizontalArrow ? Keys::optionModifier : Keys::commandModifier;
 	if (state & GDK_MOD1_MASK)
@@ -308,8 +308,8 @@ gboolean OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data)
 		std::lock_guard<std::mutex> guard(state->mutex);
 		moved = state->frame.left != (float) event->x || state->frame.top != (float) event->y;
 		resized = state->frame.Width() != width || state->frame.Height() != height;
-		state->frame = Rectangle((float) event->x, (float) event->y, (float) event->x + width,
-		                         (float) event->y + height);
+		state->frame =
+			Rectangle((float) event->x, (float) event->y, (float) event->x + width, (float) event->y + height);
 	}
 	if (moved) {
 		BMessage message(SystemMessage::windowMoved);

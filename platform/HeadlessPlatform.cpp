@@ -29,7 +29,7 @@ std::unique_ptr<Canvas> HeadlessPlatform::CreateCanvas(int pixelWidth, int pixel
 }
 
 std::unique_ptr<WindowPeer> HeadlessPlatform::CreateWindowPeer(Window* window, const Rectangle& frame,
-                                                                const std::string& title, WindowPeer::Look look)
+                                                               const std::string& title, WindowPeer::Look look)
 {
 	return std::make_unique<HeadlessWindowPeer>(window, frame, title, look);
 }

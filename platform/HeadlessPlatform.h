@@ -21,7 +21,7 @@ public:
 	std::shared_ptr<const FontFace> ResolveFont(const char* family, int size, int style) override;
 	std::unique_ptr<Canvas> CreateCanvas(int pixelWidth, int pixelHeight) override;
 	std::unique_ptr<WindowPeer> CreateWindowPeer(Window* window, const Rectangle& frame, const std::string& title,
-	                                              WindowPeer::Look look) override;
+	                                             WindowPeer::Look look) override;
 	Rectangle ScreenFrame() override;
 	int RunApplication(Application& application, int argc, char** argv) override;
 	void QuitApplication() override;

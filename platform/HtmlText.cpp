@@ -46,12 +46,12 @@ void AppendReference(const std::string& text, size_t& at, std::string& out)
 		const char* name;
 		unsigned long code;
 	} named[] = {
-		{"amp", '&'},      {"lt", '<'},       {"gt", '>'},        {"quot", '"'},     {"apos", '\''},
-		{"nbsp", 0xA0},    {"copy", 0xA9},    {"reg", 0xAE},      {"hellip", 0x2026}, {"mdash", 0x2014},
-		{"ndash", 0x2013}, {"lsquo", 0x2018}, {"rsquo", 0x2019},  {"ldquo", 0x201C}, {"rdquo", 0x201D},
-		{"euro", 0x20AC},  {"eacute", 0xE9},  {"egrave", 0xE8},   {"agrave", 0xE0},  {"auml", 0xE4},
-		{"ouml", 0xF6},    {"uuml", 0xFC},    {"szlig", 0xDF},    {"ccedil", 0xE7},  {"laquo", 0xAB},
-		{"raquo", 0xBB},   {"middot", 0xB7},  {"bull", 0x2022},   {"trade", 0x2122},
+		{"amp", '&'},      {"lt", '<'},       {"gt", '>'},       {"quot", '"'},      {"apos", '\''},
+		{"nbsp", 0xA0},    {"copy", 0xA9},    {"reg", 0xAE},     {"hellip", 0x2026}, {"mdash", 0x2014},
+		{"ndash", 0x2013}, {"lsquo", 0x2018}, {"rsquo", 0x2019}, {"ldquo", 0x201C},  {"rdquo", 0x201D},
+		{"euro", 0x20AC},  {"eacute", 0xE9},  {"egrave", 0xE8},  {"agrave", 0xE0},   {"auml", 0xE4},
+		{"ouml", 0xF6},    {"uuml", 0xFC},    {"szlig", 0xDF},   {"ccedil", 0xE7},   {"laquo", 0xAB},
+		{"raquo", 0xBB},   {"middot", 0xB7},  {"bull", 0x2022},  {"trade", 0x2122},
 	};
 	size_t semicolon = text.find(';', at + 1);
 	if (semicolon == std::string::npos || semicolon - at > 12) {
@@ -135,8 +135,8 @@ std::string AttributeValue(const std::string& tag, const char* attribute)
 
 bool IsBlockTag(const std::string& name)
 {
-	static const char* const blocks[] = {"p",  "div", "h1", "h2",         "h3", "h4", "h5",    "h6",
-	                                     "ul", "ol",  "li", "blockquote", "tr", "table", "pre", "hr",
+	static const char* const blocks[] = {"p",  "div", "h1", "h2",         "h3",      "h4",     "h5",     "h6",
+	                                     "ul", "ol",  "li", "blockquote", "tr",      "table",  "pre",    "hr",
 	                                     "dl", "dt",  "dd", "section",    "article", "header", "footer", "body"};
 	for (const char* block : blocks) {
 		if (name == block)
@@ -193,8 +193,8 @@ private:
 std::string HtmlText::Convert(const std::string& html)
 {
 	Output out;
-	std::string link;  // the address of the open <a>
-	std::string linkText;  // and what it shows
+	std::string link;       // the address of the open <a>
+	std::string linkText;   // and what it shows
 	std::string skipUntil;  // the end tag that ends a left-out element
 	size_t at = 0;
 	while (at < html.size()) {

@@ -45,9 +45,8 @@ bool Convert(const std::string& bytes, const char* charset, std::string* text)
 {
 	gsize written = 0;
 	GError* error = nullptr;
-	gchar* converted =
-	    g_convert(bytes.data(), (gssize) bytes.size(), "UTF-8", g_mime_charset_iconv_name(charset), nullptr, &written,
-	              &error);
+	gchar* converted = g_convert(bytes.data(), (gssize) bytes.size(), "UTF-8", g_mime_charset_iconv_name(charset),
+	                             nullptr, &written, &error);
 	if (!converted) {
 		g_clear_error(&error);
 		return false;
@@ -276,7 +275,6 @@ private:
 };
 
 }  // namespace
-
 
 std::string MimeDecoder::ToUTF8(const std::string& bytes, const std::string& charset)
 {

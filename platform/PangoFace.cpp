@@ -281,8 +281,9 @@ bool TakeGlyphs(PangoLayout* layout, ShapedTextCache::Entry& entry)
 		if (info.glyph & PANGO_GLYPH_UNKNOWN_FLAG)
 			return false;
 		if (info.glyph != PANGO_GLYPH_EMPTY)
-			glyphs.push_back(ShapedTextCache::Glyph{info.glyph, (double) (position + info.geometry.x_offset) / PANGO_SCALE,
-			                               (double) info.geometry.y_offset / PANGO_SCALE});
+			glyphs.push_back(ShapedTextCache::Glyph{info.glyph,
+			                                        (double) (position + info.geometry.x_offset) / PANGO_SCALE,
+			                                        (double) info.geometry.y_offset / PANGO_SCALE});
 		position += info.geometry.width;
 	}
 	entry.font = cairo_scaled_font_reference(font);

@@ -33,8 +33,7 @@ unsigned long BetweenWordsSelection::CaretOffset()
 BPoint BetweenWordsSelection::Point()
 {
 	BPoint origin = BlockOrigin(textNode);
-	return BPoint(origin.x + space->GetX() + space->Width(textNode->CurFont()) / 2,
-	              origin.y + space->GetY() + ascent);
+	return BPoint(origin.x + space->GetX() + space->Width(textNode->CurFont()) / 2, origin.y + space->GetY() + ascent);
 }
 
 void BetweenWordsSelection::AcceptKey(string_slice key, DisplayDirector* director)

@@ -20,7 +20,9 @@ static constexpr float fieldTop = 8;
 static constexpr float fieldGap = 4;
 static constexpr const char* replaceHint = "Return replaces, Ctrl+Return replaces all";
 
-FindBar::FindBar(DisplayDirector* page) : page(page) {}
+FindBar::FindBar(DisplayDirector* page) : page(page)
+{
+}
 
 FindBar::~FindBar() = default;
 
@@ -116,8 +118,7 @@ bool FindBar::KeyDown(string_slice key, int modifiers)
 		return true;
 	}
 	// The page scrolls as ever; a tab has no place in the field.
-	if (key == Keys::UpArrowKey || key == Keys::DownArrowKey || key == Keys::PageUpKey ||
-	    key == Keys::PageDownKey)
+	if (key == Keys::UpArrowKey || key == Keys::DownArrowKey || key == Keys::PageUpKey || key == Keys::PageDownKey)
 		return false;
 	if (key == "\t") {
 		if (replaceField)

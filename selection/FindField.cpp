@@ -118,7 +118,9 @@ Rectangle FindField::DrawnBounds()
 		if (DocumentDisplayNode* root = GetDocDisplayNode(); root && root->CurFont()) {
 			Font* font = root->CurFont();
 			Rectangle noteRect(bounds.right + noteGap, bounds.top,
-			                   bounds.right + noteGap + (float) font->WidthOf(string_slice(note.data(), note.data() + note.size())) + 2, bounds.bottom);
+			                   bounds.right + noteGap +
+			                       (float) font->WidthOf(string_slice(note.data(), note.data() + note.size())) + 2,
+			                   bounds.bottom);
 			bounds = bounds | noteRect;
 		}
 	}

@@ -176,15 +176,14 @@ void GlyphsSelection::PasteXML(const PastedXML& xml, DisplayDirector* director)
 bool GlyphsSelection::Replace(String text, const PastedXML* xml, DisplayDirector* director)
 {
 	Action* action =
-	    BuildReplace(text, xml, director, (unsigned long) first.StartOffset(), (unsigned long) last.EndOffset());
+		BuildReplace(text, xml, director, (unsigned long) first.StartOffset(), (unsigned long) last.EndOffset());
 	if (!action)
 		return false;
 	director->DoAction(action);
 	return true;
 }
 
-Action* GlyphsSelection::ReplacingAction(String text, unsigned long start, unsigned long end,
-                                         DisplayDirector* director)
+Action* GlyphsSelection::ReplacingAction(String text, unsigned long start, unsigned long end, DisplayDirector* director)
 {
 	return BuildReplace(text, nullptr, director, start, end);
 }
@@ -235,8 +234,8 @@ Action* GlyphsSelection::BuildReplace(String text, const PastedXML* xml, Display
 	if (xml) {
 		// The nodes go where typed text would.
 		bool fits = sameText || firstDirect ? xml->AddAtOffset(composite.get(), director, firstText, firstStart)
-		            : lastDirect        ? xml->AddAtOffset(composite.get(), director, lastText, 0)
-		                                : xml->AddInto(composite.get(), director, parent, afterRemoved, false);
+		            : lastDirect            ? xml->AddAtOffset(composite.get(), director, lastText, 0)
+		                                    : xml->AddInto(composite.get(), director, parent, afterRemoved, false);
 		if (!fits)
 			return nullptr;
 	}

@@ -25,8 +25,7 @@ public:
 	// anchor run first..last, whose own node is given, toward the point;
 	// the anchor itself while the point is inside its outline.
 	static Selection* ExtendRun(Selection* anchor, GlyphsHilite* hilite, GlyphRef first, GlyphRef last,
-	                            InlineableDisplayNode* backwardFrom, InlineableDisplayNode* forwardFrom,
-	                            BPoint point);
+	                            InlineableDisplayNode* backwardFrom, InlineableDisplayNode* forwardFrom, BPoint point);
 
 	// The first (last) visible glyph of the node that shows text of the
 	// document: generated text is left out, since a range must end in text

@@ -7,7 +7,7 @@
 InlineElementHotspot::InlineElementHotspot(ElementDisplayNode* elementNode)
 	: ElementHotspot(elementNode),
 	  hilite(std::make_unique<GlyphsHilite>(elementNode->FirstSelectableGlyph(), elementNode->LastSelectableGlyph(),
-	                                        hotspotColor))
+                                            hotspotColor))
 {
 }
 

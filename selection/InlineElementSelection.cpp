@@ -24,7 +24,7 @@
 InlineElementSelection::InlineElementSelection(ElementDisplayNode* elementNode)
 	: elementNode(elementNode),
 	  hilite(std::make_unique<GlyphsHilite>(elementNode->FirstSelectableGlyph(), elementNode->LastSelectableGlyph(),
-	                                        selectionColor))
+                                            selectionColor))
 {
 }
 

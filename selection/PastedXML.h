@@ -30,16 +30,14 @@ public:
 	// Adds the steps that put the fitted nodes at a byte offset of a text
 	// (the text split there) and leave the caret after them; false, and
 	// nothing added, when they do not fit there.
-	bool AddAtOffset(CompositeAction* composite, DisplayDirector* director, ::Text* at,
-	                 unsigned long offset) const;
+	bool AddAtOffset(CompositeAction* composite, DisplayDirector* director, ::Text* at, unsigned long offset) const;
 	// The same into an element before a child of it (null: at its end), or,
 	// replacing, in place of all it holds.
 	bool AddInto(CompositeAction* composite, DisplayDirector* director, Element* parent, Node* before,
 	             bool replacing) const;
 	// The same, fitted to another element (one of the kind the new element
 	// will be) and put into a new element that is not in the document yet.
-	bool AddIntoNew(CompositeAction* composite, DisplayDirector* director, Element* model,
-	                Element* newElement) const;
+	bool AddIntoNew(CompositeAction* composite, DisplayDirector* director, Element* model, Element* newElement) const;
 
 	// Performs a paste that undo takes back in one step (the selection
 	// first recorded): at a caret in a text, a space put before the nodes

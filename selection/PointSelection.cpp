@@ -131,7 +131,8 @@ void PointSelection::SelectPastText(DisplayDirector* director)
 		// Leaving the block: the caret stands before the next one.
 		if (node->GetDisplayType() == DisplayType::Block) {
 			if (BlockableDisplayNode* block = node->AsBlockableDisplayNode()) {
-				if (BlockableDisplayNode* parent = node->Parent() ? node->Parent()->AsBlockableDisplayNode() : nullptr) {
+				if (BlockableDisplayNode* parent =
+				        node->Parent() ? node->Parent()->AsBlockableDisplayNode() : nullptr) {
 					Select(new BetweenBlocksSelection(parent, block), director);
 					return;
 				}
@@ -150,7 +151,8 @@ void PointSelection::SelectBeforeText(DisplayDirector* director)
 		// Leaving the block: the caret stands after the one before.
 		if (node->GetDisplayType() == DisplayType::Block) {
 			if (node->AsBlockableDisplayNode()) {
-				if (BlockableDisplayNode* parent = node->Parent() ? node->Parent()->AsBlockableDisplayNode() : nullptr) {
+				if (BlockableDisplayNode* parent =
+				        node->Parent() ? node->Parent()->AsBlockableDisplayNode() : nullptr) {
 					DisplayNode* next = node->NextSibling();
 					Select(new BetweenBlocksSelection(parent, next ? next->AsBlockableDisplayNode() : nullptr),
 					       director);

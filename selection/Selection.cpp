@@ -6,7 +6,9 @@
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
-void Selection::Promote(DisplayDirector* director) {}
+void Selection::Promote(DisplayDirector* director)
+{
+}
 
 bool Selection::HandleSpecialKey(string_slice key, DisplayDirector* director)
 {
@@ -33,7 +35,9 @@ bool Selection::CanPaste()
 	return false;
 }
 
-void Selection::Paste(String text, DisplayDirector* director) {}
+void Selection::Paste(String text, DisplayDirector* director)
+{
+}
 
 void Selection::PasteXML(const PastedXML& xml, DisplayDirector* director)
 {

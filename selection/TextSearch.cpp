@@ -91,7 +91,8 @@ void TextSearch::AddCharacters(std::string_view characters)
 	shown.resize((size_t) (out - start));
 }
 
-template <typename Stop> TextSearch::Step TextSearch::Replay(const Piece& piece, Stop stop) const
+template <typename Stop>
+TextSearch::Step TextSearch::Replay(const Piece& piece, Stop stop) const
 {
 	Step step;
 	step.position = piece.position;
@@ -188,9 +189,8 @@ GlyphRef TextSearch::GlyphAt(size_t position) const
 	const Piece* piece = PieceAt(position);
 	if (!piece)
 		return GlyphRef();
-	Step step = Replay(*piece, [&](const Step& at, size_t added, unsigned long) {
-		return position < at.position + added;
-	});
+	Step step =
+		Replay(*piece, [&](const Step& at, size_t added, unsigned long) { return position < at.position + added; });
 	return step.glyph ? GlyphRef(piece->node, step.glyph) : GlyphRef();
 }
 
@@ -199,9 +199,8 @@ TextSearch::Place TextSearch::PlaceAt(size_t position) const
 	const Piece* piece = PieceAt(position);
 	if (!piece || position >= shown.size())
 		return Place();
-	Step step = Replay(*piece, [&](const Step& at, size_t added, unsigned long) {
-		return position < at.position + added;
-	});
+	Step step =
+		Replay(*piece, [&](const Step& at, size_t added, unsigned long) { return position < at.position + added; });
 	if (!step.glyph)
 		return Place();
 	// A word's characters are its text's; a run of blanks shows as one.

@@ -66,7 +66,8 @@ private:
 		bool space = false;
 	};
 	const Piece* PieceAt(size_t position) const;
-	template <typename Stop> Step Replay(const Piece& piece, Stop stop) const;
+	template <typename Stop>
+	Step Replay(const Piece& piece, Stop stop) const;
 	static bool IsSpaceGlyph(Glyph* glyph);
 
 	// block is the leaf block the node lies in, if any.

@@ -41,8 +41,7 @@ std::string CutAtCharacter(const std::string& text, size_t length)
 
 }  // namespace
 
-DocumentFileName::DocumentFileName(string_slice title, const std::string& givenExtension)
-	: extension(givenExtension)
+DocumentFileName::DocumentFileName(string_slice title, const std::string& givenExtension) : extension(givenExtension)
 {
 	std::string collapsed;
 	for (char c : std::string(title.begin(), title.length())) {

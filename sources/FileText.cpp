@@ -12,8 +12,8 @@
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
-const FileText::FailureTexts FileText::anyFile = {
-	"Couldn't open file.", "Couldn't get size of file.", "Couldn't read file."};
+const FileText::FailureTexts FileText::anyFile = {"Couldn't open file.", "Couldn't get size of file.",
+                                                  "Couldn't read file."};
 
 const char* const FileText::notRegularFile =
 	"Couldn't open file: it is not a regular file (a pipe, a device or a socket).";

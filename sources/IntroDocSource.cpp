@@ -12,8 +12,8 @@
 
 namespace {
 
-const FileText::FailureTexts introFailures = {
-	"Couldn't open intro-window file.", "Couldn't get size of file.", "Couldn't read intro-window file."};
+const FileText::FailureTexts introFailures = {"Couldn't open intro-window file.", "Couldn't get size of file.",
+                                              "Couldn't read intro-window file."};
 
 // An InvalidXMLException points into the bytes that failed to parse; they
 // are kept here so that whoever catches it can still show where.

@@ -55,8 +55,8 @@ String Owned(const std::string& text)
 
 constexpr const char* noSubjectText = "Your message needs a subject before you can save it.";
 constexpr const char* sameSubjectText =
-    "Your message has the same subject as one you already created, which is currently not supported.  As a "
-    "workaround, rename the existing file and save this one again.";
+	"Your message has the same subject as one you already created, which is currently not supported.  As a "
+	"workaround, rename the existing file and save this one again.";
 
 Element* ChildElement(Node* parent, const char* name)
 {
@@ -483,7 +483,8 @@ Node* MessageFileSource::CloneNode(Node* node, Document* target)
 					if (attributeCopy->NodeType() != NodeType::Attr) {
 						delete attributeCopy;
 						delete copy;
-						throw InternalException("MessageFileSource::CloneNode: Clone of attribute is not an attribute!");
+						throw InternalException(
+							"MessageFileSource::CloneNode: Clone of attribute is not an attribute!");
 					}
 					delete copy->SetAttributeNode(static_cast<Attr*>(attributeCopy));
 				}

@@ -320,8 +320,8 @@ Element* MessageParser::StripAttribution(LinesList* lines)
 		--start;
 
 	string_slice last = TrimEnd((*lines)[end - 1]);
-	bool isAttribution = last.endsWith(":") || (last.length() > 5 && last.endsWith("writes"))
-	                     || (last.length() > 4 && last.endsWith("wrote"));
+	bool isAttribution = last.endsWith(":") || (last.length() > 5 && last.endsWith("writes")) ||
+	                     (last.length() > 4 && last.endsWith("wrote"));
 	for (unsigned int i = start; i < end && !isAttribution; ++i) {
 		string_slice line = (*lines)[i];
 		isAttribution = !line.empty() && memchr(line.begin(), '@', line.length()) != nullptr;
@@ -375,8 +375,8 @@ void MessageParser::FillBlock(Element* element, LinesList* lines)
 					linkText = string_slice(core.begin() + 1, core.end() - 1);
 				String href;
 				// Secure web addresses are most of them now.
-				if (linkText.startsWith("http:") || linkText.startsWith("https:") || linkText.startsWith("URL:")
-				    || linkText.startsWith("ftp:"))
+				if (linkText.startsWith("http:") || linkText.startsWith("https:") || linkText.startsWith("URL:") ||
+				    linkText.startsWith("ftp:"))
 					href = linkText;
 				else if (IsEmailAddress(linkText)) {
 					if (linkText.startsWith("mailto:"))

@@ -129,8 +129,7 @@ int WriteAll(int descriptor, const char* data, size_t size)
 
 }  // namespace
 
-ReplacingFile::ReplacingFile(const std::string& requested)
-	: path(requested)
+ReplacingFile::ReplacingFile(const std::string& requested) : path(requested)
 {
 	// Replace what a link points at, not the link itself.
 	if (char* resolved = realpath(requested.c_str(), nullptr)) {
@@ -243,8 +242,8 @@ void ReplacingFile::OpenBeside(const struct stat* existing)
 		// The access list goes after the mode, which would rewrite its mask.
 		// Losing it could widen who may read the file: that fails the save.
 		std::string accessList;
-		if (ReadAttribute(path.c_str(), accessListAttribute, accessList)
-		    && fsetxattr(fd, accessListAttribute, accessList.data(), accessList.size(), 0) != 0) {
+		if (ReadAttribute(path.c_str(), accessListAttribute, accessList) &&
+		    fsetxattr(fd, accessListAttribute, accessList.data(), accessList.size(), 0) != 0) {
 			failure = accessNotKept;
 			error = errno;
 		}
@@ -417,8 +416,8 @@ void ReplacingFile::RemoveStaleCopies() const
 		if (!IsCopyName(entry->d_name, prefix))
 			continue;
 		struct stat info, opened;
-		if (fstatat(at, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)
-		    || info.st_uid != geteuid())
+		if (fstatat(at, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
+		    info.st_uid != geteuid())
 			continue;
 		int fd = openat(at, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 		if (fd < 0)
@@ -445,25 +444,25 @@ std::string ReplacingFile::Name() const
 void ReplacingFile::Commit()
 {
 	switch (way) {
-	case Way::IntoDevice:
-		WriteIntoDevice();
-		return;
-	case Way::InPlace:
-		Flush();
-		CopyIntoOriginal();
-		break;
-	case Way::Replace:
-		Flush();
-		// Renamed while still open and locked, so that no clean-up takes it.
-		if (rename(temporaryPath.c_str(), path.c_str()) != 0) {
-			int error = errno;
-			Abandon();
-			throw OSException(writeFailed, error);
-		}
-		temporaryPath.clear();
-		CloseStream();
-		Replaced();
-		break;
+		case Way::IntoDevice:
+			WriteIntoDevice();
+			return;
+		case Way::InPlace:
+			Flush();
+			CopyIntoOriginal();
+			break;
+		case Way::Replace:
+			Flush();
+			// Renamed while still open and locked, so that no clean-up takes it.
+			if (rename(temporaryPath.c_str(), path.c_str()) != 0) {
+				int error = errno;
+				Abandon();
+				throw OSException(writeFailed, error);
+			}
+			temporaryPath.clear();
+			CloseStream();
+			Replaced();
+			break;
 	}
 	RemoveStaleCopies();
 }

@@ -66,7 +66,7 @@ private:
 	std::string temporaryPath;
 	Way way = Way::Replace;
 	FILE* stream = nullptr;
-	int target = -1;  // the file itself, when written in place
+	int target = -1;         // the file itself, when written in place
 	char* buffer = nullptr;  // what goes into a device
 	size_t bufferSize = 0;
 	FileStamp written;

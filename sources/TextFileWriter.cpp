@@ -16,8 +16,7 @@ bool IsWhite(char c)
 
 }  // namespace
 
-TextFileWriter::TextFileWriter(string_slice path)
-	: file(nullptr), ownsFile(true)
+TextFileWriter::TextFileWriter(string_slice path) : file(nullptr), ownsFile(true)
 {
 	std::string terminated(path.begin(), path.length());
 	file = fopen(terminated.c_str(), "w");
@@ -25,8 +24,7 @@ TextFileWriter::TextFileWriter(string_slice path)
 		throw OSException("Couldn't open file.", errno);
 }
 
-TextFileWriter::TextFileWriter(FILE* stream)
-	: file(stream), ownsFile(false)
+TextFileWriter::TextFileWriter(FILE* stream) : file(stream), ownsFile(false)
 {
 }
 

@@ -68,8 +68,7 @@ std::string Quoted(string_slice text)
 
 }  // namespace
 
-XMLFileSource::XMLFileSource(string_slice givenPath, bool asNewDocument)
-	: path(Owned(givenPath))
+XMLFileSource::XMLFileSource(string_slice givenPath, bool asNewDocument) : path(Owned(givenPath))
 {
 	// Taken before the bytes are read: a change made while reading them
 	// still shows as a change at the next save.
@@ -104,8 +103,8 @@ std::string XMLFileSource::RepairNote() const
 {
 	if (repairs.empty())
 		return std::string();
-	std::string note = "\"" + std::string(path.data(), path.length()) +
-	                   "\" isn't well-formed XML; it was repaired to open it:\n\n";
+	std::string note =
+		"\"" + std::string(path.data(), path.length()) + "\" isn't well-formed XML; it was repaired to open it:\n\n";
 	for (size_t i = 0; i < repairs.size() && i < repairsListed; ++i) {
 		TextPosition at = TextPosition::Of(input->Text(), repairs[i].Location());
 		note += "line " + std::to_string(at.line) + ", column " + std::to_string(at.column) + ": " +
@@ -167,7 +166,8 @@ bool XMLFileSource::SaveInPlace()
 	readOnly = IsReadOnlyFile(path.c_str());
 	if (readOnly) {
 		Error::ShowError((name + " can't be written: the file is read-only. The document stays open with its "
-		                         "changes unsaved.").c_str());
+		                         "changes unsaved.")
+		                     .c_str());
 		return false;
 	}
 	// A file that is gone is simply written again: nothing of it is lost.

@@ -29,11 +29,21 @@ std::string Unescaped(const std::string& value)
 		}
 		char next = value[++i];
 		switch (next) {
-			case 's': result += ' '; break;
-			case 'n': result += '\n'; break;
-			case 't': result += '\t'; break;
-			case 'r': result += '\r'; break;
-			default: result += next; break;
+			case 's':
+				result += ' ';
+				break;
+			case 'n':
+				result += '\n';
+				break;
+			case 't':
+				result += '\t';
+				break;
+			case 'r':
+				result += '\r';
+				break;
+			default:
+				result += next;
+				break;
 		}
 	}
 	return result;
@@ -60,8 +70,7 @@ std::string MailAccount::NotConfiguredText()
 {
 	return "You need to configure your email.\n\nWrite your name, your address and, if not \"" +
 	       std::string(defaultSendCommand) + "\", the command that sends mail into " + FilePath() +
-	       ", for example:\n\n[Account]\nName=Ada Lovelace\nAddress=ada@example.org\nSendCommand=" +
-	       defaultSendCommand;
+	       ", for example:\n\n[Account]\nName=Ada Lovelace\nAddress=ada@example.org\nSendCommand=" + defaultSendCommand;
 }
 
 MailAccount MailAccount::Read()

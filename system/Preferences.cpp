@@ -227,7 +227,8 @@ rgb_color Preferences::GetColorPref(const char* key, rgb_color defaultValue) con
 
 void Preferences::SetColorPref(const char* key, rgb_color value)
 {
-	uint32_t packed = (uint32_t) value.red << 24 | (uint32_t) value.green << 16 | (uint32_t) value.blue << 8 | value.alpha;
+	uint32_t packed =
+		(uint32_t) value.red << 24 | (uint32_t) value.green << 16 | (uint32_t) value.blue << 8 | value.alpha;
 	SetInt32Pref(key, (int32_t) packed);
 }
 

@@ -34,14 +34,14 @@ bool TakePiece(const char*& p, const char* end, std::string& piece)
 bool KnownType(char type)
 {
 	switch (type) {
-	case PrefsMessage::Bool:
-	case PrefsMessage::Int32:
-	case PrefsMessage::Text:
-	case PrefsMessage::Rect:
-	case PrefsMessage::Ref:
-		return true;
-	default:
-		return false;
+		case PrefsMessage::Bool:
+		case PrefsMessage::Int32:
+		case PrefsMessage::Text:
+		case PrefsMessage::Rect:
+		case PrefsMessage::Ref:
+			return true;
+		default:
+			return false;
 	}
 }
 
@@ -50,14 +50,14 @@ bool KnownType(char type)
 size_t PrefsMessage::ValueSize(Type type)
 {
 	switch (type) {
-	case Bool:
-		return 1;
-	case Int32:
-		return 4;
-	case Rect:
-		return 16;
-	default:
-		return 0;
+		case Bool:
+			return 1;
+		case Int32:
+			return 4;
+		case Rect:
+			return 16;
+		default:
+			return 0;
 	}
 }
 

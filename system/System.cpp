@@ -63,7 +63,8 @@ bool IsFolder(const std::string& path)
 // Makes the folder and any missing parents; the result is not reported.
 void MakeFolders(const std::string& path)
 {
-	for (std::string::size_type slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+	for (std::string::size_type slash = path.find('/', 1); slash != std::string::npos;
+	     slash = path.find('/', slash + 1))
 		mkdir(path.substr(0, slash).c_str(), System::defaultDirPerms);
 	mkdir(path.c_str(), System::defaultDirPerms);
 }
@@ -367,12 +368,26 @@ namespace {
 bool IsProgramType(const std::string& type)
 {
 	static const char* const programs[] = {
-		"application/x-executable", "application/x-pie-executable", "application/x-sharedlib",
-		"application/x-ms-dos-executable", "application/x-msdownload", "application/x-msi",
-		"application/vnd.microsoft.portable-executable", "application/x-ms-shortcut", "application/x-bat",
-		"application/x-java-archive", "application/x-java-jnlp-file", "application/x-desktop",
-		"application/x-appimage", "application/x-shellscript", "application/x-sh", "application/x-csh",
-		"application/x-perl", "application/x-ruby", "text/x-python", "text/x-python3",
+		"application/x-executable",
+		"application/x-pie-executable",
+		"application/x-sharedlib",
+		"application/x-ms-dos-executable",
+		"application/x-msdownload",
+		"application/x-msi",
+		"application/vnd.microsoft.portable-executable",
+		"application/x-ms-shortcut",
+		"application/x-bat",
+		"application/x-java-archive",
+		"application/x-java-jnlp-file",
+		"application/x-desktop",
+		"application/x-appimage",
+		"application/x-shellscript",
+		"application/x-sh",
+		"application/x-csh",
+		"application/x-perl",
+		"application/x-ruby",
+		"text/x-python",
+		"text/x-python3",
 		"application/x-python-code",
 	};
 	for (const char* program : programs) {
@@ -708,8 +723,8 @@ void System::PostNewsMessage(String path)
 		throw MailFailure("The command that posts news, in " + MailAccount::FilePath() + ", can't be read.");
 	WireMessage article;
 	if (!account.address.empty())
-		article.from = (account.fullName.empty() ? std::string() : "\"" + account.fullName + "\" ") + "<" +
-		               account.address + ">";
+		article.from =
+			(account.fullName.empty() ? std::string() : "\"" + account.fullName + "\" ") + "<" + account.address + ">";
 	article.newsgroups = GroupList(WireMessage::HeaderOf(saved, "Newsgroups"));
 	article.subject = WireMessage::HeaderOf(saved, "Subject");
 	article.references = WireMessage::HeaderOf(saved, "References");

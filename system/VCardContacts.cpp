@@ -50,7 +50,7 @@ std::vector<std::string> Unfolded(const std::string& text)
 }
 
 struct Property {
-	std::string name;  // upper-case, without a group prefix
+	std::string name;        // upper-case, without a group prefix
 	std::string parameters;  // lower-case, as written
 	std::string value;
 };

@@ -316,7 +316,8 @@ std::string WireMessage::Text() const
 		text += Header("References", ids);
 	// 8bit text goes as it is; a line too long for any transport, or a byte
 	// no text holds, only quoted-printable.
-	bool needsQuoting = HasLongLine(body) || body.find('\0') != std::string::npos || body.find('\r') != std::string::npos;
+	bool needsQuoting =
+		HasLongLine(body) || body.find('\0') != std::string::npos || body.find('\r') != std::string::npos;
 	if (!IsASCII(body) || needsQuoting) {
 		text += Header("MIME-Version", "1.0");
 		text += Header("Content-Type", "text/plain; charset=UTF-8");

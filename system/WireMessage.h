@@ -10,12 +10,12 @@
 class WireMessage {
 public:
 	std::string from;  // "\"Full Name\" <address>" or "<address>"
-	std::string to;  // the addresses, joined by ", "
+	std::string to;    // the addresses, joined by ", "
 	std::string subject;
 	std::string newsgroups;  // news only
 	std::string references;  // the message IDs of the thread, oldest first
-	std::string inReplyTo;  // the message ID of the message answered
-	std::string body;  // lines ending with "\n"
+	std::string inReplyTo;   // the message ID of the message answered
+	std::string body;        // lines ending with "\n"
 	time_t date = 0;
 	std::string messageID;  // made from the sender's domain when empty
 

@@ -14,8 +14,16 @@ DisplayDirector* const director = reinterpret_cast<DisplayDirector*>(0x1000);
 class DirectorCheck : public Action {
 public:
 	explicit DirectorCheck(std::vector<DisplayDirector*>& seen) : seen(seen) {}
-	void Do(DisplayDirector* given) override { seen.push_back(given); Action::Do(given); }
-	void Undo(DisplayDirector* given) override { seen.push_back(given); Action::Undo(given); }
+	void Do(DisplayDirector* given) override
+	{
+		seen.push_back(given);
+		Action::Do(given);
+	}
+	void Undo(DisplayDirector* given) override
+	{
+		seen.push_back(given);
+		Action::Undo(given);
+	}
 
 private:
 	std::vector<DisplayDirector*>& seen;

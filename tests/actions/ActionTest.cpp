@@ -122,7 +122,8 @@ TEST_F(CompositeTest, DoesInOrderUndoesBackwardsAndOwnsItsMembers)
 		EXPECT_TRUE(composite.LastAction()->IsDone());
 	}
 	ASSERT_EQ(log.size(), 12u);
-	EXPECT_EQ(Log(log.begin(), log.begin() + 9), (Log{"do a", "do b", "do c", "undo c", "undo b", "undo a", "do a", "do b", "do c"}));
+	EXPECT_EQ(Log(log.begin(), log.begin() + 9),
+	          (Log{"do a", "do b", "do c", "undo c", "undo b", "undo a", "do a", "do b", "do c"}));
 	Log destroyed(log.begin() + 9, log.end());
 	std::sort(destroyed.begin(), destroyed.end());
 	EXPECT_EQ(destroyed, (Log{"~a", "~b", "~c"}));

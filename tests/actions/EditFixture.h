@@ -22,15 +22,14 @@
 // fixed-metric (16 px: 8 px per character).
 class EditTest : public DocumentFixture<> {
 protected:
-	static constexpr const char* styles =
-		"<element name='doc' display='block'/>"
-		"<element name='section' display='block'/>"
-		"<element name='list' display='block'/>"
-		"<element name='li' display='block'/>"
-		"<element name='h' display='block'/>"
-		"<element name='p' display='block' placeholder-text='Empty'/>"
-		"<element name='pre' display='block' white-space='pre'/>"
-		"<element name='em' display='inline'/>";
+	static constexpr const char* styles = "<element name='doc' display='block'/>"
+										  "<element name='section' display='block'/>"
+										  "<element name='list' display='block'/>"
+										  "<element name='li' display='block'/>"
+										  "<element name='h' display='block'/>"
+										  "<element name='p' display='block' placeholder-text='Empty'/>"
+										  "<element name='pre' display='block' white-space='pre'/>"
+										  "<element name='em' display='inline'/>";
 
 	void Show(const std::string& xml)
 	{

@@ -75,7 +75,8 @@ protected:
 			return;
 		Text* text = caret->GetTextNode()->GetText();
 		int offset = (int) caret->CaretOffset();
-		choiceMade += " at " + std::to_string(offset) + " of '" + std::string(text->Data().data(), text->Length()) + "'";
+		choiceMade +=
+			" at " + std::to_string(offset) + " of '" + std::string(text->Data().data(), text->Length()) + "'";
 		String data = text->Data();
 		switch (choice) {
 			case 2:

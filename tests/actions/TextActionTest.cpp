@@ -162,12 +162,12 @@ TEST(BackCharsReading, OneMeansOneWholeCharacter)
 		const char* deleted;
 	};
 	const Case cases[] = {
-		{"a\xC3\xA9z", 1, 1, "\xC3\xA9"},              // two-byte é
-		{"a\xE2\x82\xACz", 1, 1, "\xE2\x82\xAC"},      // three-byte €
+		{"a\xC3\xA9z", 1, 1, "\xC3\xA9"},                 // two-byte é
+		{"a\xE2\x82\xACz", 1, 1, "\xE2\x82\xAC"},         // three-byte €
 		{"\xF0\x9F\x98\x80z", 0, 1, "\xF0\x9F\x98\x80"},  // four-byte emoji
-		{"ab", 0, 2, "ab"},                            // other counts are bytes
-		{"a\xC3", 1, 1, "\xC3"},                       // cut short at the end
-		{"ab", 2, 1, ""},                              // nothing past the end
+		{"ab", 0, 2, "ab"},                               // other counts are bytes
+		{"a\xC3", 1, 1, "\xC3"},                          // cut short at the end
+		{"ab", 2, 1, ""},                                 // nothing past the end
 	};
 	for (const Case& c : cases) {
 		Text* text = Document::CreateTextNode(c.text);
@@ -233,30 +233,24 @@ TEST_F(TextActionTest, PlainTextEditsDoUndoAndRedo)
 		const char* done;
 	};
 	const std::vector<Case> cases = {
-		{"delete", [this] { return new DeleteCharsAction(First(), 4, 6); },
-		 "<doc><p>the fox</p><p>lazy dog</p></doc>"},
+		{"delete", [this] { return new DeleteCharsAction(First(), 4, 6); }, "<doc><p>the fox</p><p>lazy dog</p></doc>"},
 		{"copy", [this] { return new CopyCharsAction(First(), 4, 6, Second(), 5); },
-		 "<doc><p>the quick fox</p><p>lazy quick dog</p></doc>"},
+	     "<doc><p>the quick fox</p><p>lazy quick dog</p></doc>"},
 		{"copy within", [this] { return new CopyCharsAction(First(), 10, 3, First(), 0); },
-		 "<doc><p>foxthe quick fox</p><p>lazy dog</p></doc>"},
+	     "<doc><p>foxthe quick fox</p><p>lazy dog</p></doc>"},
 		{"space", [this] { return new InsertSpaceAction(Second(), 4); },
-		 "<doc><p>the quick fox</p><p>lazy  dog</p></doc>"},
-		{"move across", [this] {
-			 return new MoveCharsAction(First(), 4, 5, Second(), 4, 0, true, false, false);
-		 },
-		 "<doc><p>the  fox</p><p>lazy quick dog</p></doc>"},
-		{"move back, replacing", [this] {
-			 return new MoveCharsAction(First(), 10, 3, First(), 0, 3, false, false, false);
-		 },
-		 "<doc><p>fox quick </p><p>lazy dog</p></doc>"},
-		{"move forward, spaced", [this] {
-			 return new MoveCharsAction(First(), 0, 3, First(), 13, 0, true, false, false);
-		 },
-		 "<doc><p> quick fox the</p><p>lazy dog</p></doc>"},
-		{"move forward, replacing", [this] {
-			 return new MoveCharsAction(First(), 0, 3, First(), 10, 3, false, true, false);
-		 },
-		 "<doc><p> quick the </p><p>lazy dog</p></doc>"},
+	     "<doc><p>the quick fox</p><p>lazy  dog</p></doc>"},
+		{"move across", [this] { return new MoveCharsAction(First(), 4, 5, Second(), 4, 0, true, false, false); },
+	     "<doc><p>the  fox</p><p>lazy quick dog</p></doc>"},
+		{"move back, replacing",
+	     [this] { return new MoveCharsAction(First(), 10, 3, First(), 0, 3, false, false, false); },
+	     "<doc><p>fox quick </p><p>lazy dog</p></doc>"},
+		{"move forward, spaced",
+	     [this] { return new MoveCharsAction(First(), 0, 3, First(), 13, 0, true, false, false); },
+	     "<doc><p> quick fox the</p><p>lazy dog</p></doc>"},
+		{"move forward, replacing",
+	     [this] { return new MoveCharsAction(First(), 0, 3, First(), 10, 3, false, true, false); },
+	     "<doc><p> quick the </p><p>lazy dog</p></doc>"},
 	};
 	const std::string original = Xml();
 	for (const Case& c : cases) {
@@ -283,9 +277,7 @@ TEST_F(TextActionTest, AMoveThatSelectsSelectsTheMovedRun)
 			return std::string("none");
 		GlyphRef first = range->FirstGlyph();
 		GlyphRef last = range->LastGlyph();
-		auto at = [](GlyphRef ref) {
-			return std::to_string(ref.GetTextNode()->OffsetOfGlyph(ref.GetGlyph()));
-		};
+		auto at = [](GlyphRef ref) { return std::to_string(ref.GetTextNode()->OffsetOfGlyph(ref.GetGlyph())); };
 		return std::string(first.GetTextNode()->GetText() == First() ? "first " : "second ") + at(first) + ".." +
 		       at(last);
 	};

@@ -16,21 +16,19 @@
 #include <unistd.h>
 #include <vector>
 
-
 TEST(CheckCommand, ReportsEachFile)
 {
 	TempFolder folder;
 	folder.Write("good.xml", "<a><b/></a>");
 	folder.Write("bad.xml", "<doc>\n  <p>fine</p>\n  <\xC3\xA9 a='1' / >\n</doc>");
 	folder.Write("comment.xml", "<a>\n<!-- open\nand on");
-	CommandLineRun outcome = RunCommandLine({"--check", folder.File("good.xml"), folder.File("bad.xml"), folder.File("missing.xml"),
-	                       folder.File("comment.xml")});
+	CommandLineRun outcome = RunCommandLine({"--check", folder.File("good.xml"), folder.File("bad.xml"),
+	                                         folder.File("missing.xml"), folder.File("comment.xml")});
 	EXPECT_EQ(outcome.status, 1);
-	EXPECT_EQ(outcome.out,
-	          folder.File("good.xml") + ": ok\n" +
-	          folder.File("bad.xml") + ":3:13: Invalid XML, somewhere near:\\n\\n >\\n</doc>\n" +
-	          folder.File("missing.xml") + ": Couldn't open file. (" + strerror(ENOENT) + ")\n" +
-	          folder.File("comment.xml") + ":2:1: Invalid XML, somewhere near:\\n\\n<!-- open\\nand on\n");
+	EXPECT_EQ(outcome.out, folder.File("good.xml") + ": ok\n" + folder.File("bad.xml") +
+	                           ":3:13: Invalid XML, somewhere near:\\n\\n >\\n</doc>\n" + folder.File("missing.xml") +
+	                           ": Couldn't open file. (" + strerror(ENOENT) + ")\n" + folder.File("comment.xml") +
+	                           ":2:1: Invalid XML, somewhere near:\\n\\n<!-- open\\nand on\n");
 }
 
 TEST(CheckCommand, AllGoodIsSuccess)
@@ -87,16 +85,16 @@ TEST(CheckCommand, RepairedAndNonXMLFilesAreNotOk)
 	folder.Write("open.xml", "<doc>\n<p>never closed");
 	folder.Write("note.txt", "Remember the milk.\n");
 	folder.Write("mail.txt", "From: Ann <ann@example.org>\n\nHi\n");
-	CommandLineRun outcome = RunCommandLine(
-		{"--check", folder.File("mismatched.xml"), folder.File("open.xml"), folder.File("note.txt"), folder.File("mail.txt")});
+	CommandLineRun outcome = RunCommandLine({"--check", folder.File("mismatched.xml"), folder.File("open.xml"),
+	                                         folder.File("note.txt"), folder.File("mail.txt")});
 	EXPECT_EQ(outcome.status, 1);
 	const std::string noElement = ": it isn't an XML document (it doesn't start with an element)\n";
 	EXPECT_EQ(outcome.out,
 	          folder.File("mismatched.xml") + ":2:17: repaired: <b> had no end tag; </p> closed it\n" +
-	          folder.File("mismatched.xml") + ":3:8: repaired: the value of the attribute x had no quotes\n" +
-	          folder.File("open.xml") + ":1:1: repaired: <doc> had no end tag; the end of the file closed it\n" +
-	          folder.File("open.xml") + ":2:1: repaired: <p> had no end tag; the end of the file closed it\n" +
-	          folder.File("note.txt") + noElement + folder.File("mail.txt") + noElement);
+	              folder.File("mismatched.xml") + ":3:8: repaired: the value of the attribute x had no quotes\n" +
+	              folder.File("open.xml") + ":1:1: repaired: <doc> had no end tag; the end of the file closed it\n" +
+	              folder.File("open.xml") + ":2:1: repaired: <p> had no end tag; the end of the file closed it\n" +
+	              folder.File("note.txt") + noElement + folder.File("mail.txt") + noElement);
 }
 
 TEST(ResaveCommand, ARepairedFileIsWrittenSayingWhatWasRepaired)
@@ -123,7 +121,8 @@ TEST(ResaveCommand, KeepsTheFilesEncoding)
 	const std::string files[] = {
 		"\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<r>caf\xC3\xA9</r>",
 		"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<r t=\"\xE9\">caf\xE9 &#8364;</r>",
-		"<?xml version='1.0' encoding='windows-1252'?><r>\x93" "caf\xE9\x94</r>",
+		"<?xml version='1.0' encoding='windows-1252'?><r>\x93"
+		"caf\xE9\x94</r>",
 		std::string("\xFE\xFF\0<\0r\0>\x20\xAC\0<\0/\0r\0>", 18),
 		std::string("<\0?\0x\0m\0l\0 \0?\0>\0<\0r\0>\0\xAC\x20<\0/\0r\0>\0", 32),
 	};
@@ -138,7 +137,8 @@ TEST(ResaveCommand, KeepsTheFilesEncoding)
 TEST(ResaveCommand, WritesTheDocumentBack)
 {
 	TempFolder folder;
-	std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE r SYSTEM \"r.dtd\">\n<r z='1' a=\"2\">x &#233; &amp;<e></e></r>\n";
+	std::string text =
+		"<?xml version=\"1.0\"?>\n<!DOCTYPE r SYSTEM \"r.dtd\">\n<r z='1' a=\"2\">x &#233; &amp;<e></e></r>\n";
 	folder.Write("in.xml", text);
 	CommandLineRun outcome = RunCommandLine({"--resave", folder.File("in.xml"), folder.File("out.xml")});
 	EXPECT_EQ(outcome.status, 0) << outcome.err;
@@ -169,9 +169,11 @@ TEST(ResaveCommand, FailuresLeaveTheTargetAsItWas)
 	EXPECT_EQ(folder.Read("out.xml"), "precious");
 
 	folder.Write("good.xml", "<a/>");
-	CommandLineRun unwritable = RunCommandLine({"--resave", folder.File("good.xml"), folder.File("no/such/folder/out.xml")});
+	CommandLineRun unwritable =
+		RunCommandLine({"--resave", folder.File("good.xml"), folder.File("no/such/folder/out.xml")});
 	EXPECT_EQ(unwritable.status, 1);
-	EXPECT_EQ(unwritable.err, folder.File("no/such/folder/out.xml") + ": Couldn't write in the file's folder. (" + strerror(ENOENT) + ")\n");
+	EXPECT_EQ(unwritable.err, folder.File("no/such/folder/out.xml") + ": Couldn't write in the file's folder. (" +
+	                              strerror(ENOENT) + ")\n");
 }
 
 // Everything from the descriptor until its writers are gone (or nothing
@@ -292,7 +294,8 @@ TEST(ResaveCommand, SaysWhyTheOutputCannotBeWritten)
 
 TEST(CommandLine, UnknownArgumentsShowUsage)
 {
-	for (std::vector<std::string> arguments : {std::vector<std::string>{"--bogus"}, {"--resave", "only-one"}, {"--check"}}) {
+	for (std::vector<std::string> arguments :
+	     {std::vector<std::string>{"--bogus"}, {"--resave", "only-one"}, {"--check"}}) {
 		CommandLineRun outcome = RunCommandLine(arguments);
 		EXPECT_EQ(outcome.status, 2);
 		EXPECT_NE(outcome.err.find("usage:"), std::string::npos);
@@ -306,7 +309,8 @@ TEST(MessageCommands, MessageToXMLDecodesMime)
 	                       "Content-Transfer-Encoding: base64\n\nR3LDvMOfZQo=\n");
 	CommandLineRun parsed = RunCommandLine({"--message-to-xml", folder.File("in.eml")});
 	EXPECT_EQ(parsed.status, 0) << parsed.err;
-	EXPECT_EQ(parsed.out, "<message><head><title>\u00dcber\n</title></head><body><p>Gr\u00fc\u00dfe\n</p></body></message>");
+	EXPECT_EQ(parsed.out,
+	          "<message><head><title>\u00dcber\n</title></head><body><p>Gr\u00fc\u00dfe\n</p></body></message>");
 }
 
 TEST(MessageCommands, MessageToXMLAndBack)
@@ -336,12 +340,13 @@ TEST(MessageCommands, FailuresAreReported)
 		std::string err;
 	} cases[] = {
 		{{"--message-to-xml", folder.File("missing.txt")},
-		 folder.File("missing.txt") + ": Couldn't open file. (" + strerror(ENOENT) + ")\n"},
+	     folder.File("missing.txt") + ": Couldn't open file. (" + strerror(ENOENT) + ")\n"},
 		{{"--xml-to-message", folder.File("missing.xml")},
-		 folder.File("missing.xml") + ": Couldn't open file. (" + strerror(ENOENT) + ")\n"},
+	     folder.File("missing.xml") + ": Couldn't open file. (" + strerror(ENOENT) + ")\n"},
 		{{"--xml-to-message", folder.File("other.xml")},
-		 folder.File("other.xml") + ": Not a message: the document element must be \"message\".\n"},
-		{{"--xml-to-message", folder.File("broken.xml")}, folder.File("broken.xml") + ":2:2: Invalid XML, somewhere near:\\n\\n\n"},
+	     folder.File("other.xml") + ": Not a message: the document element must be \"message\".\n"},
+		{{"--xml-to-message", folder.File("broken.xml")},
+	     folder.File("broken.xml") + ":2:2: Invalid XML, somewhere near:\\n\\n\n"},
 	};
 	for (const Case& c : cases) {
 		CommandLineRun outcome = RunCommandLine(c.arguments);

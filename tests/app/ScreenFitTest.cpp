@@ -47,7 +47,7 @@ TEST(ScreenFit, MarginsLeaveTheTextTwoThirdsOfTheWindow)
 		int margin, extent, fitted;
 	} cases[] = {
 		{60, 580, 60}, {193, 580, 193}, {194, 580, 193}, {2147483647, 580, 193},
-		{-40, 580, 0}, {60, 100, 33}, {60, 0, 0}, {60, -20, 0},
+		{-40, 580, 0}, {60, 100, 33},   {60, 0, 0},      {60, -20, 0},
 	};
 	for (const Case& c : cases)
 		EXPECT_EQ(ScreenFit::Margin(c.margin, c.extent), c.fitted) << c.margin << " in " << c.extent;

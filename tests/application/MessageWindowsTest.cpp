@@ -86,7 +86,7 @@ protected:
 	{
 		fs::create_directories(folders.Folder().File(".config/tarnwick"));
 		std::ofstream(folders.Folder().File(".config/tarnwick/mail.conf"))
-		    << "[Account]\nName=Dave Brown\nAddress=dave@example.net\nSendCommand=" << command << "\n";
+			<< "[Account]\nName=Dave Brown\nAddress=dave@example.net\nSendCommand=" << command << "\n";
 	}
 	// Posting through inews to the given server.
 	void ConfigureNews(const NewsServer& server)
@@ -94,7 +94,7 @@ protected:
 		folders.Set("INNCONF", server.ConfigFile());
 		fs::create_directories(folders.Folder().File(".config/tarnwick"));
 		std::ofstream(folders.Folder().File(".config/tarnwick/mail.conf"))
-		    << "[Account]\nName=Dave Brown\nAddress=dave@example.net\nPostCommand=" << server.PostCommand() << "\n";
+			<< "[Account]\nName=Dave Brown\nAddress=dave@example.net\nPostCommand=" << server.PostCommand() << "\n";
 	}
 	std::vector<fs::path> NewsOutbox()
 	{
@@ -262,7 +262,7 @@ TEST_F(MessageWindowsTest, AReplyTypedInItsWindowIsSentWithCtrlReturn)
 	                    "> Shall we meet at the new place by the river, the one with the long\r\n"
 	                    "> tables and the garden, at noon?\r\n\r\nNoon is fine.\r\n"),
 	          std::string::npos)
-	    << text;
+		<< text;
 	EXPECT_EQ(text.find("Carol\r\n"), std::string::npos) << "the signature is left out";
 	std::vector<fs::path> saved = Outbox();
 	ASSERT_EQ(saved.size(), 1u);
@@ -373,7 +373,7 @@ TEST_F(MessageWindowsTest, AFollowUpToAnArticleIsPostedToItsGroups)
 	// A posting command that keeps what it is given: the article on its
 	// standard input, as inews takes it.
 	std::ofstream(folders.Folder().File(".config/tarnwick/mail.conf"))
-	    << "[Account]\nName=Dave Brown\nAddress=dave@example.net\nPostCommand=/usr/bin/tee \"" << posted << "\"\n";
+		<< "[Account]\nName=Dave Brown\nAddress=dave@example.net\nPostCommand=/usr/bin/tee \"" << posted << "\"\n";
 	files.Write("article.txt", "From: Carol Reyes <carol@example.org>\nNewsgroups: comp.misc\n"
 	                           "Subject: Rivers\nMessage-ID: <2@example.org>\nReferences: <1@example.org>\n\n"
 	                           "Which river is the longest?\n");
@@ -469,7 +469,7 @@ TEST_F(MessageWindowsTest, AFollowUpPostedToARealNewsServerCarriesItsReferences)
 	EXPECT_EQ(article.substr(article.find("\n\n")),
 	          "\n\nCarol Reyes <carol@example.org> wrote:\n> Welcher Fluss ist der längste?\n\n"
 	          "Der Nil, knapp vor dem Amazonas.\n")
-	    << article;
+		<< article;
 	std::vector<fs::path> saved = NewsOutbox();
 	ASSERT_EQ(saved.size(), 1u);
 	EXPECT_EQ(followUp->Title(), saved[0].filename().string());

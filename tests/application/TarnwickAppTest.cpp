@@ -266,7 +266,7 @@ TEST_F(TarnwickAppTest, CommandKeysAndWindowChangesReachTheDirector)
 	EXPECT_NE(saved.find("twk:wind-width=\"500\""), std::string::npos) << saved;
 	EXPECT_NE(saved.find("twk:wind-height=\"400\""), std::string::npos) << saved;
 	EXPECT_NE(saved.find(std::string("xmlns:twk=\"") + WindowDirector::frameNamespace + "\""), std::string::npos)
-	    << saved;
+		<< saved;
 	// Closing a clean document asks nothing, and the last window quits.
 	peer.InjectKey("q", Keys::commandModifier);
 	ASSERT_TRUE(Quits());
@@ -317,8 +317,8 @@ TEST_F(TarnwickAppTest, AClickOnAnIntroEntryOpensANewDocument)
 	Element* root = director->GetDocSource()->GetDocument()->DocumentElement();
 	Element* entry = root->GetElementByTagName("new-web-page");
 	auto* block = entry ? dynamic_cast<BlockableDisplayNode*>(director->DisplayNodeFor(entry, false)) : nullptr;
-	BPoint where = block ? director->DocToView(BPoint((float) block->LeftSpace() + 20, (float) block->Top() + 5))
-	                     : BPoint();
+	BPoint where =
+		block ? director->DocToView(BPoint((float) block->LeftSpace() + 20, (float) block->Top() + 5)) : BPoint();
 	intro->Unlock();
 	ASSERT_NE(block, nullptr);
 	peer.InjectMouseMoved(where);
@@ -347,7 +347,6 @@ TEST_F(TarnwickAppTest, NewDocumentTakesOnlyAFileOfThePrototypeFolder)
 	EXPECT_EQ(DocumentWindows().size(), 1u);
 	EXPECT_NE(app->GetIntroWindow(), nullptr);
 }
-
 
 namespace {
 
@@ -457,7 +456,7 @@ TEST_F(TarnwickAppTest, TheWindowMarksUnsavedChangesUntilTheyAreSavedOrUndone)
 	for (const Step& step : steps) {
 		peer.InjectKey(step.key, step.modifiers);
 		EXPECT_TRUE(WaitFor([&] { return peer.IsEdited() == step.edited; }))
-		    << "after " << step.key << " with modifiers " << step.modifiers;
+			<< "after " << step.key << " with modifiers " << step.modifiers;
 	}
 	EXPECT_EQ(peer.Title(), "a.xml");
 }
@@ -478,7 +477,7 @@ TEST_F(TarnwickAppTest, AFrameAndMarginsFromTheSettingsAreFittedButNotWrittenBac
 		{"off every monitor", Rectangle(5000, 3000, 5600, 3400), 30, 30, Rectangle(0, 0, 600, 400), 30, 30},
 		{"off the left and top", Rectangle(-900, -300, -100, 200), 0, 0, Rectangle(0, 0, 800, 500), 60, 60},
 		{"wider than the screen", Rectangle(100.0f, 100.0f, 1e9f, 500.0f), 2147483647, 70,
-		 Rectangle(100, 100, 1273, 500), 391, 70},
+	     Rectangle(100, 100, 1273, 500), 391, 70},
 	};
 	const std::string settings = folders.Folder().File(".config/tarnwick/Tarnwick II Prefs");
 	for (const Case& c : cases) {

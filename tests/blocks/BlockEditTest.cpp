@@ -53,10 +53,11 @@ TEST_F(BlockTest, DeletingBlocksLeavesTheCaretBetweenTheNeighbours)
 		const char* after;
 		const char* caret;
 	} cases[] = {
-		{"one block", "p", 1, "p", 1, backspace, "<doc><p>a</p><p>c</p><h>d</h></doc>", "between p(a)|p(c) in doc(acd)"},
+		{"one block", "p", 1, "p", 1, backspace, "<doc><p>a</p><p>c</p><h>d</h></doc>",
+	     "between p(a)|p(c) in doc(acd)"},
 		{"two blocks", "p", 0, "p", 1, del, "<doc><p>c</p><h>d</h></doc>", "between |p(c) in doc(cd)"},
 		{"the last block", "h", 0, "h", 0, backspace, "<doc><p>a</p><p>b</p><p>c</p></doc>",
-		 "between p(c)| in doc(abc)"},
+	     "between p(c)| in doc(abc)"},
 		{"up to the last block", "p", 2, "h", 0, del, "<doc><p>a</p><p>b</p></doc>", "between p(b)| in doc(ab)"},
 	};
 	const char* original = "<doc><p>a</p><p>b</p><p>c</p><h>d</h></doc>";
@@ -264,12 +265,12 @@ TEST_F(BlockTest, DraggingGrowsARunOneSiblingBlockAtATime)
 		int y;
 		const char* selected;
 	} cases[] = {
-		{5, "run p(a)..p(b)"},   // up into a
-		{17, "element p(b)"},    // the gap above b: still b
-		{30, "element p(b)"},    // inside b
-		{40, "element p(b)"},    // the gap below b
-		{48, "run p(b)..p(c)"},  // down into c
-		{100, "run p(b)..p(d)"}, // below the last block: up to it
+		{5, "run p(a)..p(b)"},    // up into a
+		{17, "element p(b)"},     // the gap above b: still b
+		{30, "element p(b)"},     // inside b
+		{40, "element p(b)"},     // the gap below b
+		{48, "run p(b)..p(c)"},   // down into c
+		{100, "run p(b)..p(d)"},  // below the last block: up to it
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.y);
@@ -366,7 +367,8 @@ TEST_F(BlockTest, SelectActionsSetBlockSelectionsAndUndoClearsThem)
 		FAIL() << "no error";
 	}
 	catch (const InternalException& e) {
-		EXPECT_EQ(std::string(e.Description().begin(), e.Description().end()), "SelectBetweenBlocksAction: Couldn't get 'before' display node.");
+		EXPECT_EQ(std::string(e.Description().begin(), e.Description().end()),
+		          "SelectBetweenBlocksAction: Couldn't get 'before' display node.");
 	}
 	keys->ClearDeletedSelections();
 }

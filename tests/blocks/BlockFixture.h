@@ -62,7 +62,8 @@ protected:
 		if (!block)
 			return "";
 		if (auto* element = dynamic_cast<ElementDisplayNode*>(block))
-			return Str(element->GetElement()->TagName()) + "(" + Str(DOMUtils::NodeContents(element->GetElement())) + ")";
+			return Str(element->GetElement()->TagName()) + "(" + Str(DOMUtils::NodeContents(element->GetElement())) +
+			       ")";
 		return "~";
 	}
 
@@ -92,7 +93,10 @@ protected:
 	}
 
 	// The shown tree against the one a fresh build of the document gives.
-	std::string TreeDifference() { return TreeChecks::FirstDifference(Dump(), TreeChecks::FreshDump(Doc(), stylesheet.get(), width)); }
+	std::string TreeDifference()
+	{
+		return TreeChecks::FirstDifference(Dump(), TreeChecks::FreshDump(Doc(), stylesheet.get(), width));
+	}
 
 	std::string ClickSelects(int x, int y)
 	{

@@ -9,9 +9,9 @@ namespace {
 // Three paragraphs 10 px in, 13 px high and 10 px apart (tops 0, 23, 46),
 // the second with a hanging indent that starts it 8 px further left.
 const char* styles = "<element name='doc' display='block'/>"
-                     "<element name='p' display='block' margin-left='10px' margin-top='10px' margin-bottom='10px'/>"
-                     "<element name='hang' display='block' margin-left='10px' margin-top='10px' "
-                     "margin-bottom='10px' text-indent='-8px'/>";
+					 "<element name='p' display='block' margin-left='10px' margin-top='10px' margin-bottom='10px'/>"
+					 "<element name='hang' display='block' margin-left='10px' margin-top='10px' "
+					 "margin-bottom='10px' text-indent='-8px'/>";
 const char* document = "<doc><p>a</p><hang>b</hang><p>c</p></doc>";
 
 }  // namespace
@@ -83,7 +83,8 @@ TEST_F(BlockOutlineTest, TheCaretBetweenBlocksPointsAtTheirLeftEdge)
 		// Before the first block: its top left; after the last: its
 		// bottom left.
 		{0, "10,0", "pen=2 mode=0 color=0,187,255,128: M10,0 L4,-4\npen=2 mode=0 color=0,187,255,128: M10,0 L4,4\n"},
-		{-1, "10,59", "pen=2 mode=0 color=0,187,255,128: M10,59 L4,55\npen=2 mode=0 color=0,187,255,128: M10,59 L4,63\n"},
+		{-1, "10,59",
+	     "pen=2 mode=0 color=0,187,255,128: M10,59 L4,55\npen=2 mode=0 color=0,187,255,128: M10,59 L4,63\n"},
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.point);

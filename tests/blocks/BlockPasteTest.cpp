@@ -36,25 +36,18 @@ TEST_F(BlockPasteTest, ElementsGoWhereTheyFitAndTheirTextWhereTheyDoNot)
 		const char* after;
 		const char* selected;
 	} cases[] = {
-		{"blocks between blocks", "<doc><h>t</h><p>a</p></doc>",
-"between",
-		 "<p>one</p>\n<p>two <em>x</em></p>", "<doc><h>t</h><p>one</p>\n<p>two <em>x</em></p><p>a</p></doc>",
-		 "between p(two x)|p(a) in doc(tone\ntwo xa)"},
-		{"inline content between blocks: a block of the kind above", "<doc><h>t</h><p>a</p></doc>",
-"between",
-		 "b <em>c</em>", "<doc><h>t</h><h>b <em>c</em></h><p>a</p></doc>", "glyphs 0 [|]"},
-		{"onto a block element: its content replaced", "<doc><h>t</h><p>a</p></doc>",
-"p", "x <em>y</em>z",
-		 "<doc><h>t</h><p>x <em>y</em>z</p></doc>", "glyphs 1 [z|]"},
-		{"a block refused in a leaf block gives way to its content", "<doc><h>t</h><p>a</p></doc>",
-"p", "<p>in <em>y</em></p><h>!</h>",
-		 "<doc><h>t</h><p>in <em>y</em>!</p></doc>", "glyphs 1 [!|]"},
-		{"into an empty element", "<doc><p>e<em/>f</p></doc>",
-"em", "<em>x</em>",
-		 "<doc><p>e<em><em>x</em></em>f</p></doc>", "glyphs 0 [|]"},
-		{"a tag without a display rule: only its text", "<doc><h>t</h><p>a</p></doc>",
-"p", "<blink>on</blink>", "<doc><h>t</h><p>on</p></doc>",
-		 "glyphs 2 [on|]"},
+		{"blocks between blocks", "<doc><h>t</h><p>a</p></doc>", "between", "<p>one</p>\n<p>two <em>x</em></p>",
+	     "<doc><h>t</h><p>one</p>\n<p>two <em>x</em></p><p>a</p></doc>", "between p(two x)|p(a) in doc(tone\ntwo xa)"},
+		{"inline content between blocks: a block of the kind above", "<doc><h>t</h><p>a</p></doc>", "between",
+	     "b <em>c</em>", "<doc><h>t</h><h>b <em>c</em></h><p>a</p></doc>", "glyphs 0 [|]"},
+		{"onto a block element: its content replaced", "<doc><h>t</h><p>a</p></doc>", "p", "x <em>y</em>z",
+	     "<doc><h>t</h><p>x <em>y</em>z</p></doc>", "glyphs 1 [z|]"},
+		{"a block refused in a leaf block gives way to its content", "<doc><h>t</h><p>a</p></doc>", "p",
+	     "<p>in <em>y</em></p><h>!</h>", "<doc><h>t</h><p>in <em>y</em>!</p></doc>", "glyphs 1 [!|]"},
+		{"into an empty element", "<doc><p>e<em/>f</p></doc>", "em", "<em>x</em>",
+	     "<doc><p>e<em><em>x</em></em>f</p></doc>", "glyphs 0 [|]"},
+		{"a tag without a display rule: only its text", "<doc><h>t</h><p>a</p></doc>", "p", "<blink>on</blink>",
+	     "<doc><h>t</h><p>on</p></doc>", "glyphs 2 [on|]"},
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);

@@ -34,16 +34,14 @@ TEST_F(CaretTest, AClickFindsTheCaretUnderIt)
 		int x, y;
 		const char* caret;
 	} cases[] = {
-		{3, 5, "glyphs 0 [|aaa]"},      // the left half of the first character
-		{13, 5, "character 2 [aa|a]"},  // nearest boundary inside the word
-		{21, 5, "glyphs 3 [aaa| ]"},    // the right half of the last character
-		{26, 5, "words 3 [ ]"},         // on a space
-		{60, 5, "words 6 [ ]"},         // beside a line that goes on below
-		{5, 16, "character 8 [c|ccccc]"},
-		{100, 20, "glyphs 13 [cccccc|]"}, // beside the last line: the block's end
-		{5, 30, "blocks [p|p]"},        // in the gap: the caret between the blocks
-		{5, 40, "glyphs 1 [x|]"},
-		{5, 80, "none"},                // below the last block
+		{3, 5, "glyphs 0 [|aaa]"},                                           // the left half of the first character
+		{13, 5, "character 2 [aa|a]"},                                       // nearest boundary inside the word
+		{21, 5, "glyphs 3 [aaa| ]"},                                         // the right half of the last character
+		{26, 5, "words 3 [ ]"},                                              // on a space
+		{60, 5, "words 6 [ ]"},                                              // beside a line that goes on below
+		{5, 16, "character 8 [c|ccccc]"}, {100, 20, "glyphs 13 [cccccc|]"},  // beside the last line: the block's end
+		{5, 30, "blocks [p|p]"},                                             // in the gap: the caret between the blocks
+		{5, 40, "glyphs 1 [x|]"},         {5, 80, "none"},                   // below the last block
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
@@ -83,10 +81,10 @@ TEST_F(CaretTest, CaretPointsAndBounds)
 		const char* point;
 		const char* bounds;
 	} cases[] = {
-		{0, 2, "(16, 11)", "(11, 0, 21, 18)"}, // inside a word
-		{0, 3, "(24, 11)", "(19, 0, 29, 18)"}, // after the word
-		{0, 4, "(32, 11)", "(27, 0, 37, 18)"}, // before the next word
-		{0, 6, "(48, 11)", "(43, 0, 53, 18)"}, // at the end
+		{0, 2, "(16, 11)", "(11, 0, 21, 18)"},  // inside a word
+		{0, 3, "(24, 11)", "(19, 0, 29, 18)"},  // after the word
+		{0, 4, "(32, 11)", "(27, 0, 37, 18)"},  // before the next word
+		{0, 6, "(48, 11)", "(43, 0, 53, 18)"},  // at the end
 		// After a line break: the start of the next line.
 		{1, 2, "(0, 47)", "(-5, 36, 5, 54)"},
 		{1, 1, "(8, 34)", "(3, 23, 13, 41)"},

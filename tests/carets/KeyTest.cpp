@@ -67,9 +67,15 @@ TEST_F(CaretTest, BackspaceAndDeleteTakeWholeCharacters)
 		const char* caret;
 	} cases[] = {
 		{"caf\xC3\xA9", 5, backspace, "caf", "glyphs 3 [caf|]"},
-		{"a\xC3\xA9" "b", 3, backspace, "ab", "character 1 [a|b]"},
-		{"a\xC3\xA9" "b", 1, del, "ab", "character 1 [a|b]"},
-		{"\xC3\xA9" "b", 0, del, "b", "glyphs 0 [|b]"},
+		{"a\xC3\xA9"
+	     "b",
+	     3, backspace, "ab", "character 1 [a|b]"},
+		{"a\xC3\xA9"
+	     "b",
+	     1, del, "ab", "character 1 [a|b]"},
+		{"\xC3\xA9"
+	     "b",
+	     0, del, "b", "glyphs 0 [|b]"},
 		{"ab cd", 2, backspace, "a cd", "glyphs 1 [a| ]"},
 		{"ab cd", 3, backspace, "abcd", "character 2 [ab|cd]"},
 		{"ab cd", 2, del, "abcd", "character 2 [ab|cd]"},
@@ -105,14 +111,14 @@ TEST_F(CaretTest, ReturnSplitsParagraphs)
 		{"<doc><p>a<em>bc</em>d</p></doc>", 1, 2, "<doc><p>a<em>bc</em></p><p>d</p></doc>"},
 		// The stylesheet names the block that leaves a quote.
 		{"<doc><quote><p>abcd</p></quote></doc>", 0, 2,
-		 "<doc><quote><p>ab</p></quote><p></p><quote><p>cd</p></quote></doc>"},
+	     "<doc><quote><p>ab</p></quote><p></p><quote><p>cd</p></quote></doc>"},
 		// At the quote's very end the new block follows it, with no empty
 		// quote left after.
 		{"<doc><quote><p>abcd</p></quote></doc>", 0, 4, "<doc><quote><p>abcd</p></quote><p></p></doc>"},
 		// At the end of a paragraph inside it, the quote is cut after that
 		// paragraph.
 		{"<doc><quote><p>ab</p><p>cd</p></quote></doc>", 0, 2,
-		 "<doc><quote><p>ab</p></quote><p></p><quote><p>cd</p></quote></doc>"},
+	     "<doc><quote><p>ab</p></quote><p></p><quote><p>cd</p></quote></doc>"},
 		// Preformatted text takes a line feed.
 		{"<doc><pre>ab</pre></doc>", 0, 1, "<doc><pre>a\nb</pre></doc>"},
 	};
@@ -175,9 +181,8 @@ TEST_F(CaretTest, ArrowsStepThroughCharactersWordsAndBlocks)
 	Open("<doc><p>ab c\xC3\xA9</p><p>x</p></doc>");
 	CaretAt(0, 0);
 	const char* rightward[] = {
-		"character 1 [a|b]", "glyphs 2 [ab| ]", "words 2 [ ]",      "glyphs 3 [ |cé]",
-		"character 4 [c|é]", "glyphs 6 [cé|]",  "blocks [p|p]",     "glyphs 0 [|x]",
-		"glyphs 1 [x|]",
+		"character 1 [a|b]", "glyphs 2 [ab| ]", "words 2 [ ]",   "glyphs 3 [ |cé]", "character 4 [c|é]",
+		"glyphs 6 [cé|]",    "blocks [p|p]",    "glyphs 0 [|x]", "glyphs 1 [x|]",
 	};
 	for (const char* expected : rightward) {
 		Key(Keys::RightArrowKey);
@@ -187,8 +192,8 @@ TEST_F(CaretTest, ArrowsStepThroughCharactersWordsAndBlocks)
 	Key(Keys::RightArrowKey);
 	EXPECT_EQ(Caret(), "glyphs 1 [x|]");
 	const char* leftward[] = {
-		"glyphs 0 [|x]",   "blocks [p|p]",    "glyphs 6 [cé|]",    "character 4 [c|é]", "glyphs 3 [ |cé]",
-		"words 2 [ ]",     "glyphs 2 [ab| ]", "character 1 [a|b]", "glyphs 0 [|ab]",
+		"glyphs 0 [|x]", "blocks [p|p]",    "glyphs 6 [cé|]",    "character 4 [c|é]", "glyphs 3 [ |cé]",
+		"words 2 [ ]",   "glyphs 2 [ab| ]", "character 1 [a|b]", "glyphs 0 [|ab]",
 	};
 	for (const char* expected : leftward) {
 		Key(Keys::LeftArrowKey);
@@ -203,8 +208,7 @@ TEST_F(CaretTest, CtrlArrowsMoveByWords)
 {
 	Open("<doc><p>one two three</p><p>x</p></doc>");
 	CaretAt(0, 1);
-	const char* rightward[] = {"words 3 [ ]", "words 7 [ ]", "glyphs 13 [three|]", "blocks [p|p]",
-	                            "glyphs 0 [|x]"};
+	const char* rightward[] = {"words 3 [ ]", "words 7 [ ]", "glyphs 13 [three|]", "blocks [p|p]", "glyphs 0 [|x]"};
 	for (const char* expected : rightward) {
 		Key(Keys::RightArrowKey, Keys::optionModifier);
 		EXPECT_EQ(Caret(), expected);
@@ -317,10 +321,10 @@ TEST_F(CaretTest, ADoubleClickPromotesACaretToItsWordOrGlyph)
 			return std::string("no range: ") + Caret();
 		return GlyphText(range->FirstGlyph().GetGlyph()) + ".." + GlyphText(range->LastGlyph().GetGlyph());
 	};
-	EXPECT_EQ(promoted(1), "one..one");   // inside a word: the word
-	EXPECT_EQ(promoted(0), "one..one");   // before a word: the word after
-	EXPECT_EQ(promoted(7), "two..two");   // after a word, leaning to it
-	EXPECT_EQ(promoted(9), "—..—");       // after the dash at the end
+	EXPECT_EQ(promoted(1), "one..one");  // inside a word: the word
+	EXPECT_EQ(promoted(0), "one..one");  // before a word: the word after
+	EXPECT_EQ(promoted(7), "two..two");  // after a word, leaning to it
+	EXPECT_EQ(promoted(9), "—..—");      // after the dash at the end
 	// On the space there is nothing to promote to.
 	CaretAt(0, 3);
 	Key(Keys::RightArrowKey);

@@ -16,7 +16,7 @@ using namespace TreeChecks;
 TEST_F(CaretTest, RandomEditsKeepTheTreeAndUndoEverything)
 {
 	const std::string original = "<doc><p>One two, \"three\" it's</p><p>a<em>bc de</em>f</p>"
-	                             "<quote><p>q--r</p></quote><label>n</label><pre>x  y\nz</pre><p/></doc>";
+								 "<quote><p>q--r</p></quote><label>n</label><pre>x  y\nz</pre><p/></doc>";
 	const char* keysToPress[] = {"a", "Z", " ", "'", "\"", "-", "\xC3\xA9", "\b", "\b", "\x7f", "\n"};
 	std::mt19937 random(20261222);
 	const int width = 120;

@@ -42,13 +42,12 @@ const char* article =
 
 // A reply as the mail window shows it: headers, a quotation with its
 // attribution, a signature.
-const char* reply =
-	"<message>\n<head>\n<title>Re: the walk</title>\n<to>ann@example.org</to>\n</head>\n<body>\n"
-	"<attribution>Ann wrote:</attribution>\n"
-	"<blockquote><p>Are you coming on Sunday?</p><p>Bring the map.</p></blockquote>\n"
-	"<p>Yes, I'll be there -- with the map.</p>\n"
-	"<signature>Ben</signature>\n"
-	"</body>\n</message>\n";
+const char* reply = "<message>\n<head>\n<title>Re: the walk</title>\n<to>ann@example.org</to>\n</head>\n<body>\n"
+					"<attribution>Ann wrote:</attribution>\n"
+					"<blockquote><p>Are you coming on Sunday?</p><p>Bring the map.</p></blockquote>\n"
+					"<p>Yes, I'll be there -- with the map.</p>\n"
+					"<signature>Ben</signature>\n"
+					"</body>\n</message>\n";
 
 std::string ReadShipped(const std::string& name)
 {
@@ -327,12 +326,11 @@ TEST_F(RealDocumentEditTest, RandomEditsOnRealDocumentsKeepTheTreeAndUndoEveryth
 				return;
 		}
 	}
-	EXPECT_EQ(kindsSeen, (std::set<std::string>{"range", "inline element", "block element", "run of blocks",
-	                                            "between blocks"}));
+	EXPECT_EQ(kindsSeen,
+	          (std::set<std::string>{"range", "inline element", "block element", "run of blocks", "between blocks"}));
 	// Ranges across elements, elements and blocks were copied and pasted
 	// somewhere with their elements.
-	EXPECT_EQ(structuredPastes,
-	          (std::set<std::string>{"range", "inline element", "block element", "run of blocks"}));
+	EXPECT_EQ(structuredPastes, (std::set<std::string>{"range", "inline element", "block element", "run of blocks"}));
 }
 
 namespace {

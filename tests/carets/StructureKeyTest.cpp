@@ -46,20 +46,20 @@ TEST_F(StructureKeyTest, ReturnInATitleGoesOnIntoTheBody)
 	const KeyCase cases[] = {
 		// At the end: into the body's empty first paragraph.
 		{"<doc><head><title>ab</title></head><body><p></p></body></doc>", 0, 2,
-		 "<doc><head><title>ab</title></head><body><p></p></body></doc>", "glyphs 0 [|]"},
+	     "<doc><head><title>ab</title></head><body><p></p></body></doc>", "glyphs 0 [|]"},
 		// Past what is not shown; a body with text gets a new first
 		// paragraph.
 		{"<doc><head><title>ab</title><hidden/></head>\n<body><p>cd</p></body></doc>", 0, 2,
-		 "<doc><head><title>ab</title><hidden/></head>\n<body><p></p><p>cd</p></body></doc>", "glyphs 0 [|]"},
+	     "<doc><head><title>ab</title><hidden/></head>\n<body><p></p><p>cd</p></body></doc>", "glyphs 0 [|]"},
 		// In the middle: what follows the caret goes along.
 		{"<doc><head><title>abcd</title></head><body/></doc>", 0, 2,
-		 "<doc><head><title>ab</title></head><body><p>cd</p></body></doc>", "glyphs 0 [|cd]"},
+	     "<doc><head><title>ab</title></head><body><p>cd</p></body></doc>", "glyphs 0 [|cd]"},
 		{"<doc><head><title>ab<em>cd</em></title></head><body/></doc>", 0, 1,
-		 "<doc><head><title>a</title></head><body><p>b<em>cd</em></p></body></doc>", "glyphs 0 [|b]"},
+	     "<doc><head><title>a</title></head><body><p>b<em>cd</em></p></body></doc>", "glyphs 0 [|b]"},
 		// No body to go to, or an inline element to cut: nothing happens.
 		{"<doc><head><title>ab</title></head></doc>", 0, 2, "<doc><head><title>ab</title></head></doc>", ""},
 		{"<doc><head><title>a<em>bc</em></title></head><body/></doc>", 1, 1,
-		 "<doc><head><title>a<em>bc</em></title></head><body/></doc>", ""},
+	     "<doc><head><title>a<em>bc</em></title></head><body/></doc>", ""},
 	};
 	for (const KeyCase& c : cases)
 		Play(c, "\n");
@@ -71,18 +71,17 @@ TEST_F(StructureKeyTest, ReturnInLooseTextCutsAParagraphNotItsParent)
 		// Between blocks: the run around the caret becomes a paragraph,
 		// and that is cut.
 		{"<doc><body><p>a</p>\nlo <em>x</em> y\n<p>b</p></body></doc>", 1, 2,
-		 "<doc><body><p>a</p><p>\nl</p><p>o <em>x</em> y\n</p><p>b</p></body></doc>", "glyphs 0 [|o]"},
+	     "<doc><body><p>a</p><p>\nl</p><p>o <em>x</em> y\n</p><p>b</p></body></doc>", "glyphs 0 [|o]"},
 		// At the run's end a new paragraph follows it.
 		{"<doc><body><p>a</p>\nlo <em>x</em> y\n<p>b</p></body></doc>", 3, 3,
-		 "<doc><body><p>a</p><p>\nlo <em>x</em> y\n</p><p></p><p>b</p></body></doc>", "glyphs 0 [|]"},
+	     "<doc><body><p>a</p><p>\nlo <em>x</em> y\n</p><p></p><p>b</p></body></doc>", "glyphs 0 [|]"},
 		// A body that holds only text.
 		{"<doc><body>abcd</body></doc>", 0, 2, "<doc><body><p>ab</p><p>cd</p></body></doc>", "glyphs 0 [|cd]"},
 		// Any element that names a block for its loose text.
-		{"<doc><box><p>a</p>xy</box></doc>", 1, 1, "<doc><box><p>a</p><p>x</p><p>y</p></box></doc>",
-		 "glyphs 0 [|y]"},
+		{"<doc><box><p>a</p>xy</box></doc>", 1, 1, "<doc><box><p>a</p><p>x</p><p>y</p></box></doc>", "glyphs 0 [|y]"},
 		// Without one, the element itself is cut as before.
-		{"<doc><quote><p>a</p>xy</quote></doc>", 1, 1,
-		 "<doc><quote><p>a</p>x</quote><p></p><quote>y</quote></doc>", "glyphs 0 [|]"},
+		{"<doc><quote><p>a</p>xy</quote></doc>", 1, 1, "<doc><quote><p>a</p>x</quote><p></p><quote>y</quote></doc>",
+	     "glyphs 0 [|]"},
 	};
 	for (const KeyCase& c : cases)
 		Play(c, "\n");
@@ -105,15 +104,15 @@ TEST_F(StructureKeyTest, BackspaceNeverMergesAwayWhatOccursOnceNorIntoWhatIsHidd
 		// The body's first paragraph after an empty title, and loose text
 		// at the body's start: the body stays, and the title as it was.
 		{"<doc><head><title/></head><body><p>ab</p></body></doc>", 0, 0,
-		 "<doc><head><title/></head><body><p>ab</p></body></doc>", ""},
+	     "<doc><head><title/></head><body><p>ab</p></body></doc>", ""},
 		{"<doc><head><title>t</title></head><body>ab<p>c</p></body></doc>", 1, 0,
-		 "<doc><head><title>t</title></head><body>ab<p>c</p></body></doc>", ""},
+	     "<doc><head><title>t</title></head><body>ab<p>c</p></body></doc>", ""},
 		// An element not shown is passed over, before the block and at the
 		// end of the one before it.
 		{"<doc><p>ab</p><hidden>h</hidden><p>cd</p></doc>", 1, 0, "<doc><p>abcd</p><hidden>h</hidden></doc>",
-		 "glyphs 0 [|cd]"},
+	     "glyphs 0 [|cd]"},
 		{"<doc><box><p>ab</p><hidden/></box><p>cd</p></doc>", 1, 0, "<doc><box><p>abcd</p><hidden/></box></doc>",
-		 "glyphs 0 [|cd]"},
+	     "glyphs 0 [|cd]"},
 	};
 	for (const KeyCase& c : cases)
 		Play(c, "\b");

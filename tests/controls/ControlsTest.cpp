@@ -184,7 +184,8 @@ protected:
 		hand.Play(moves);
 		director->MouseDown((int) press.x, (int) press.y);
 	}
-	template <class ControlType> Rectangle RectOf()
+	template <class ControlType>
+	Rectangle RectOf()
 	{
 		ControlType control(director.get());
 		return control.GetRect();
@@ -219,15 +220,15 @@ TEST(ControlAlpha, FadesWithThePointersDistance)
 	};
 	Rectangle control(100, 100, 108, 180);
 	for (const Case& c : {
-		     Case{BPoint(104, 140), 255},  // on it
-		     Case{BPoint(108, 180), 255},  // on its corner
-		     Case{BPoint(140, 140), 127},  // 32 to the right
-		     Case{BPoint(104, 68), 127},   // 32 above
-		     Case{BPoint(104, 244), 0},    // 64 below
-		     Case{BPoint(300, 140), 0},    // far away
-		     Case{BPoint(126, 204), 135},  // 18 and 24 off: 30 away
-		     Case{BPoint(99.5f, 140), 255},  // less than a whole pixel off
-	     }) {
+			 Case{BPoint(104, 140), 255},    // on it
+			 Case{BPoint(108, 180), 255},    // on its corner
+			 Case{BPoint(140, 140), 127},    // 32 to the right
+			 Case{BPoint(104, 68), 127},     // 32 above
+			 Case{BPoint(104, 244), 0},      // 64 below
+			 Case{BPoint(300, 140), 0},      // far away
+			 Case{BPoint(126, 204), 135},    // 18 and 24 off: 30 away
+			 Case{BPoint(99.5f, 140), 255},  // less than a whole pixel off
+		 }) {
 		EXPECT_EQ(Control::AlphaFor(control, c.pointer), c.alpha) << c.pointer.x << ", " << c.pointer.y;
 	}
 }
@@ -266,8 +267,8 @@ TEST_F(ControlsTest, OnlyTheStatusLabelShowsWhileThePointerIsOutsideTheView)
 TEST_F(ControlsTest, EachFadingControlShowsWithThePointerOnIt)
 {
 	Open(Paragraphs(40));
-	for (Rectangle rect : {RectOf<ScrollerControl>(), RectOf<MenuControl>(), RectOf<HMarginControl>(),
-	                       RectOf<VMarginControl>()}) {
+	for (Rectangle rect :
+	     {RectOf<ScrollerControl>(), RectOf<MenuControl>(), RectOf<HMarginControl>(), RectOf<VMarginControl>()}) {
 		PointAt(rect.left + 1, rect.top + 1);
 		EXPECT_TRUE(Inked(rect)) << rect.left << ", " << rect.top;
 		PointAt(rect.left + 100, rect.top + 100);
@@ -362,16 +363,16 @@ TEST_F(ControlsTest, MarginHandlesFollowThePointerAndStopAtOne)
 		bool horizontal;
 		BPoint move;  // from the press
 		int margin;   // the margin reached, -1: as far as the pointer went,
-		              // -2: a third of the view, which leaves the text room
+					  // -2: a third of the view, which leaves the text room
 	};
 	for (const Case& c : {
-		     Case{"h wider", true, BPoint(25, 0), -1},
-		     Case{"h past the window's edge", true, BPoint(-500, 0), 1},
-		     Case{"h past the window's middle", true, BPoint(2000, 0), -2},
-		     Case{"v higher", false, BPoint(0, -25), -1},
-		     Case{"v past the window's edge", false, BPoint(0, 500), 1},
-		     Case{"v past the window's middle", false, BPoint(0, -2000), -2},
-	     }) {
+			 Case{"h wider", true, BPoint(25, 0), -1},
+			 Case{"h past the window's edge", true, BPoint(-500, 0), 1},
+			 Case{"h past the window's middle", true, BPoint(2000, 0), -2},
+			 Case{"v higher", false, BPoint(0, -25), -1},
+			 Case{"v past the window's edge", false, BPoint(0, 500), 1},
+			 Case{"v past the window's middle", false, BPoint(0, -2000), -2},
+		 }) {
 		CloseWindow();
 		Open(Paragraphs(10));
 		Rectangle handle = c.horizontal ? RectOf<HMarginControl>() : RectOf<VMarginControl>();
@@ -385,7 +386,7 @@ TEST_F(ControlsTest, MarginHandlesFollowThePointerAndStopAtOne)
 		});
 		int after = c.horizontal ? director->GetHMargin() : director->GetVMargin();
 		int third = (c.horizontal ? view->Width() : view->Height()) / 3;
-		int expected = c.margin >= 0 ? c.margin
+		int expected = c.margin >= 0    ? c.margin
 		               : c.margin == -2 ? third
 		                                : before + (int) (c.horizontal ? c.move.x : -c.move.y);
 		EXPECT_EQ(after, expected) << c.name;

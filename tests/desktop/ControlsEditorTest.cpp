@@ -57,8 +57,8 @@ TEST(EditorControls, DraggingTheMarginHandleMovesTheMarginKeptInTheDocument)
 	}
 	// The handle ends level with the document area's bottom (view bottom
 	// 300 less the margin), just left of the area: its shaft is at y 220.
-	RunCommand("xdotool mousemove --window " + id + " 55 220 sleep 0.3 mousedown 1 sleep 0.3 mousemove --window " +
-	           id + " 75 220 sleep 0.3 mousemove --window " + id + " 95 220 sleep 0.3 mouseup 1 sleep 0.3");
+	RunCommand("xdotool mousemove --window " + id + " 55 220 sleep 0.3 mousedown 1 sleep 0.3 mousemove --window " + id +
+	           " 75 220 sleep 0.3 mousemove --window " + id + " 95 220 sleep 0.3 mouseup 1 sleep 0.3");
 	RunCommand("xdotool windowfocus --sync " + id + " key --delay 60 ctrl+s ctrl+w");
 	int status = WaitForExit(pid, 10s);
 	if (status < 0)

@@ -71,8 +71,8 @@ public:
 	void MessageReceived(Message* message) override
 	{
 		if (message->What() == askCode)
-			answer = Confirmer::Confirm("\"Notes has unsaved changes.  Close it anyway?", "Cancel",
-			                            "Don\u2019t Save", "Save");
+			answer = Confirmer::Confirm("\"Notes has unsaved changes.  Close it anyway?", "Cancel", "Don\u2019t Save",
+			                            "Save");
 		if (message->What() == tickCode && ticking) {
 			// Keeps repainting itself through its own queue.
 			++ticks;
@@ -116,8 +116,7 @@ private:
 // the view.
 class DesktopWindow : public Window {
 public:
-	DesktopWindow(const std::string& title, float left)
-		: Window(Rectangle(left, 40.0f, left + 299, 239.0f), title)
+	DesktopWindow(const std::string& title, float left) : Window(Rectangle(left, 40.0f, left + 299, 239.0f), title)
 	{
 		auto native = new NativeView(Bounds(), "TarnwickView", NativeView::followAllSides,
 		                             NativeView::willDraw | NativeView::frameEvents);
@@ -352,15 +351,18 @@ TEST_F(Desktop, ClipboardTalksToAnotherXClient)
 
 		// xclip keeps the selection until it has served one request.
 		RunCommand("printf 'from xclip \\303\\251' | xclip -selection clipboard -i -loops 1 >/dev/null 2>&1 &");
-		EXPECT_TRUE(WaitFor([] { return RunCommand("timeout 2 xclip -selection clipboard -o -t TARGETS")
-		                                   .find("text/xml") == std::string::npos; }));
+		EXPECT_TRUE(WaitFor([] {
+			return RunCommand("timeout 2 xclip -selection clipboard -o -t TARGETS").find("text/xml") ==
+			       std::string::npos;
+		}));
 		// That check was xclip's one request; offer the text again.
 		RunCommand("printf 'from xclip \\303\\251' | xclip -selection clipboard -i -loops 1 >/dev/null 2>&1 &");
 		std::this_thread::sleep_for(300ms);
 		EXPECT_EQ(Str(System::GetClipboardText()), "from xclip \u00e9");
 
 		// Another program's XML is read as XML.
-		RunCommand("printf '<b>bold</b> \\303\\251' | xclip -selection clipboard -t text/xml -i -loops 1 >/dev/null 2>&1 &");
+		RunCommand(
+			"printf '<b>bold</b> \\303\\251' | xclip -selection clipboard -t text/xml -i -loops 1 >/dev/null 2>&1 &");
 		std::this_thread::sleep_for(300ms);
 		EXPECT_EQ(Str(System::GetClipboardXML()), "<b>bold</b> \u00e9");
 	});

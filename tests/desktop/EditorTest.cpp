@@ -54,7 +54,6 @@ protected:
 			return std::string();
 		return WindowId(title);
 	}
-
 };
 
 }  // namespace
@@ -125,7 +124,7 @@ TEST_F(Editor, TypesSavesAndAsksBeforeClosingWithUnsavedChanges)
 	if (!xvfb.Running())
 		GTEST_SKIP() << "Xvfb could not be started";
 	const std::string head = "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Page</title></head><body>\n"
-	                         "<h1>Notes</h1>\n<p>First paragraph of the page.</p>\n";
+							 "<h1>Notes</h1>\n<p>First paragraph of the page.</p>\n";
 	files.Write("notes.xhtml", head + "<p>Second paragraph.</p>\n</body></html>\n");
 	std::string path = files.File("notes.xhtml");
 	std::string id = Start(path, "notes.xhtml – Tarnwick");
@@ -194,9 +193,9 @@ TEST_F(Editor, SaveAsWritesACopyNamedInTheFileChooser)
 	RunCommand("xdotool windowfocus --sync " + chooser + " key --delay 60 ctrl+a");
 	RunCommand("xdotool type --delay 40 copy.xhtml");
 	RunCommand("xdotool key --delay 60 Return");
-	EXPECT_TRUE(WaitFor([&] { return ReadWhole(files.File("copy.xhtml")).find("Kept in a copy.") != std::string::npos; },
-	                    20s))
-	    << "no copy written";
+	EXPECT_TRUE(
+		WaitFor([&] { return ReadWhole(files.File("copy.xhtml")).find("Kept in a copy.") != std::string::npos; }, 20s))
+		<< "no copy written";
 	EXPECT_FALSE(WindowId("copy.xhtml – Tarnwick").empty()) << "the window follows the copy";
 	EXPECT_EQ(ReadWhole(files.File("page.xhtml")).find("twk:"), std::string::npos) << "the first file is untouched";
 	RunCommand("xdotool key --delay 60 ctrl+w");

@@ -87,7 +87,7 @@ TEST_F(MailEditor, RepliesToAMessageFromTheCommandLineAndSendsIt)
 	ASSERT_TRUE(server.Running(&problem)) << problem;
 	fs::create_directories(folders.Folder().File(".config/tarnwick"));
 	std::ofstream(folders.Folder().File(".config/tarnwick/mail.conf"))
-	    << "[Account]\nName=Dave Brown\nAddress=dave@example.net\nSendCommand=" << server.SendCommand() << "\n";
+		<< "[Account]\nName=Dave Brown\nAddress=dave@example.net\nSendCommand=" << server.SendCommand() << "\n";
 	files.Write("lunch.eml", "From: Carol Reyes <carol@example.org>\nSubject: Lunch\n\nNoon at the river?\n");
 	std::string path = files.File("lunch.eml");
 

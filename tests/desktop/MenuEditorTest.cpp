@@ -65,10 +65,7 @@ int GeometryField(const std::string& shell, const std::string& name)
 
 class MenuOnTheDesktop : public PixelProgramTest {
 protected:
-	static std::string FindWindow(const std::string& title)
-	{
-		return FindShownWindow(title, std::chrono::seconds(15));
-	}
+	static std::string FindWindow(const std::string& title) { return FindShownWindow(title, std::chrono::seconds(15)); }
 	// Ends the program as the user would, with Ctrl+W in each window.
 	int CloseAll(const std::vector<std::string>& ids)
 	{

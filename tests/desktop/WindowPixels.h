@@ -73,10 +73,18 @@ struct WindowPixels {
 	}
 };
 
-inline int Red(uint32_t rgb) { return (int) (rgb >> 16 & 0xff); }
-inline int Green(uint32_t rgb) { return (int) (rgb >> 8 & 0xff); }
-inline int Blue(uint32_t rgb) { return (int) (rgb & 0xff); }
-
+inline int Red(uint32_t rgb)
+{
+	return (int) (rgb >> 16 & 0xff);
+}
+inline int Green(uint32_t rgb)
+{
+	return (int) (rgb >> 8 & 0xff);
+}
+inline int Blue(uint32_t rgb)
+{
+	return (int) (rgb & 0xff);
+}
 
 // The selection colour, translucent, over the page's white.
 inline bool IsSelectionBlue(uint32_t rgb)

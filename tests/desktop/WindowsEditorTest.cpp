@@ -61,8 +61,8 @@ std::string Hex(const std::string& decimal)
 }
 
 const char* const page = "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Page</title></head><body>\n"
-                         "<h1>Notes</h1>\n<p>First paragraph of the page.</p>\n"
-                         "<p>Second paragraph.</p>\n</body></html>\n";
+						 "<h1>Notes</h1>\n<p>First paragraph of the page.</p>\n"
+						 "<p>Second paragraph.</p>\n</body></html>\n";
 
 // The program on files of its own, with the user's folders pointed at
 // temporary ones.
@@ -77,10 +77,7 @@ protected:
 			GTEST_SKIP() << "xprop (x11-utils) is not installed";
 	}
 
-	bool Start(const std::vector<std::string>& paths)
-	{
-		return StartOn(paths);
-	}
+	bool Start(const std::vector<std::string>& paths) { return StartOn(paths); }
 
 	// A shown window by its whole title (a regular expression); empty
 	// when none shows up within the limit.
@@ -93,7 +90,6 @@ protected:
 	{
 		return WaitFor([&] { return TitleOf(id) == title; }, 10s);
 	}
-
 };
 
 }  // namespace
@@ -195,8 +191,9 @@ TEST_F(EditorWindows, AnAlertIsTitledWithTheProgramAndBelongsToItsWindow)
 {
 	files.Write("notes.xhtml", page);
 	std::string other(page);
-	other.replace(other.find("<html "), 6, "<html xmlns:twk=\"urn:x-tarnwick:window\" twk:wind-left=\"440\" "
-	                                     "twk:wind-top=\"100\" twk:wind-width=\"580\" twk:wind-height=\"600\" ");
+	other.replace(other.find("<html "), 6,
+	              "<html xmlns:twk=\"urn:x-tarnwick:window\" twk:wind-left=\"440\" "
+	              "twk:wind-top=\"100\" twk:wind-width=\"580\" twk:wind-height=\"600\" ");
 	files.Write("other.xhtml", other);
 	ASSERT_TRUE(Start({files.File("notes.xhtml"), files.File("other.xhtml")}));
 	std::string id = WindowId("notes.xhtml" + dash + "Tarnwick");

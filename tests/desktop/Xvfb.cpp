@@ -19,8 +19,8 @@ Xvfb::Xvfb()
 	if (pipe(pipeEnds) != 0)
 		return;
 	std::string fd = std::to_string(pipeEnds[1]);
-	const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-	                      "-noreset", nullptr};
+	const char* argv[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen",  "0",
+	                      "1024x768x24", "-nolisten",  "tcp",      "-noreset", nullptr};
 	posix_spawn_file_actions_t actions;
 	posix_spawn_file_actions_init(&actions);
 	posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);

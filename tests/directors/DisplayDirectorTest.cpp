@@ -51,7 +51,8 @@ public:
 // A director without a window: it records what it is asked to draw.
 class HeadlessDirector : public DisplayDirector {
 public:
-	HeadlessDirector(DocumentSource* source, EditStylesheet* stylesheet) : DisplayDirector(source), stylesheet(stylesheet)
+	HeadlessDirector(DocumentSource* source, EditStylesheet* stylesheet)
+		: DisplayDirector(source), stylesheet(stylesheet)
 	{
 		SetupDisplayNodes();
 	}
@@ -105,12 +106,12 @@ private:
 };
 
 const char* styles = "<stylesheet>"
-                     "<element name='#default' font-family='Tarnwick Test Fixed' font-size='16px'/>"
-                     "<element name='doc' display='block'/>"
-                     "<element name='title' display='block'/>"
-                     "<element name='p' display='block'/>"
-                     "<element name='em' display='inline'/>"
-                     "</stylesheet>";
+					 "<element name='#default' font-family='Tarnwick Test Fixed' font-size='16px'/>"
+					 "<element name='doc' display='block'/>"
+					 "<element name='title' display='block'/>"
+					 "<element name='p' display='block'/>"
+					 "<element name='em' display='inline'/>"
+					 "</stylesheet>";
 
 class DisplayDirectorTest : public PlatformFixture<> {
 protected:
@@ -133,10 +134,7 @@ protected:
 	AskingSource* Memory() { return static_cast<AskingSource*>(source.get()); }
 	void Type(const char* letters) { director->DoAction(new TypingAction(typed, letters)); }
 	void Backspace() { director->DoAction(new TypingAction(typed, "")); }
-	std::string Allowed(const char* action)
-	{
-		return Str(director->FunctionCall("actionAllowed", action, &caller));
-	}
+	std::string Allowed(const char* action) { return Str(director->FunctionCall("actionAllowed", action, &caller)); }
 
 	MemorySource styleSource;
 	DOMEditStylesheet stylesheet;

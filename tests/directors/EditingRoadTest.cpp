@@ -27,9 +27,10 @@ class EditingRoadTest : public WindowFixture<WindowDirector, ScriptedPlatform> {
 protected:
 	EditingRoadTest()
 	{
-		source = OpenWindow(new MemorySource("<html><body><p>Hello world</p>"
-		                                     "<p>Follow <a href='https://example.org/x'>this link</a> now.</p></body></html>"),
-		                    Rectangle(100, 50, 599, 449));
+		source = OpenWindow(
+			new MemorySource("<html><body><p>Hello world</p>"
+		                     "<p>Follow <a href='https://example.org/x'>this link</a> now.</p></body></html>"),
+			Rectangle(100, 50, 599, 449));
 	}
 
 	Element* Paragraph(int index)

@@ -62,7 +62,7 @@ private:
 class ScriptedPlatform : public HeadlessPlatform {
 public:
 	std::unique_ptr<WindowPeer> CreateWindowPeer(Window* window, const Rectangle& frame, const std::string& title,
-	                                              WindowPeer::Look look) override
+	                                             WindowPeer::Look look) override
 	{
 		auto made = std::make_unique<ScriptedPeer>(window, frame, title, look);
 		peer = made.get();

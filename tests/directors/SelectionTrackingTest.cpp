@@ -101,7 +101,9 @@ protected:
 
 TEST_F(SelectionTrackingTest, AClickOnTheHotspotCallsClickedAndNothingElse)
 {
-	root->hotspotAt = [&](int x, int y) { return x < 50 ? new FakeHotspot(log, "link", Rectangle(0, 0, 49, 20)) : nullptr; };
+	root->hotspotAt = [&](int x, int y) {
+		return x < 50 ? new FakeHotspot(log, "link", Rectangle(0, 0, 49, 20)) : nullptr;
+	};
 	Select("caret", Rectangle(0, 0, 30, 20));
 	EXPECT_TRUE(director->UpdateHotspot(View(10, 5)));
 	ASSERT_NE(director->GetHotspot(), nullptr);
@@ -122,7 +124,9 @@ TEST_F(SelectionTrackingTest, AClickOnTheHotspotCallsClickedAndNothingElse)
 TEST_F(SelectionTrackingTest, ShiftClickExtendsEvenOnTheSelection)
 {
 	FakeSelection* anchor = Select("anchor", Rectangle(0, 0, 30, 20));
-	anchor->extended = [&](BPoint p) { return new FakeSelection(log, "range to " + PointText(p), Rectangle(0.0f, 0.0f, p.x, p.y)); };
+	anchor->extended = [&](BPoint p) {
+		return new FakeSelection(log, "range to " + PointText(p), Rectangle(0.0f, 0.0f, p.x, p.y));
+	};
 	Click(View(10, 10), {View(100, 40)}, Keys::shiftModifier);
 	EXPECT_TRUE(log.Has("extend anchor to 10,10"));
 	EXPECT_TRUE(log.Has("extend anchor to 100,40"));
@@ -156,7 +160,8 @@ TEST_F(SelectionTrackingTest, AClickOutsideTheDocumentAreaClearsTheSelection)
 TEST_F(SelectionTrackingTest, PressingAndDraggingSetsTheSelectionUnderThePointerAndClearsReplacedOnesAfterEachPass)
 {
 	root->selectionAt = [&](int x, int y) {
-		return new FakeSelection(log, "at " + std::to_string(x), Rectangle((float) x, (float) y, (float) x + 1, (float) y + 10));
+		return new FakeSelection(log, "at " + std::to_string(x),
+		                         Rectangle((float) x, (float) y, (float) x + 1, (float) y + 10));
 	};
 	Click(View(10, 5), {View(20, 5), View(30, 5)});
 	EXPECT_EQ(director->GetSelection()->Bounds().left, 30);
@@ -224,7 +229,8 @@ TEST_F(SelectionTrackingTest, DroppingMovesOrWithTheOptionKeyCopies)
 		FakeSelection* dragged = Select("dragged", Rectangle(0, 0, 30, 20));
 		root->destinationAt = [&](Selection* selection, int x, int y) {
 			EXPECT_EQ(selection, dragged);
-			return new FakeDestination(log, selection, "spot", Rectangle((float) x, (float) y, (float) x + 5, (float) y + 5));
+			return new FakeDestination(log, selection, "spot",
+			                           Rectangle((float) x, (float) y, (float) x + 5, (float) y + 5));
 		};
 		Click(View(10, 10), {View(100, 50), View(120, 50)}, c.modifiers);
 		EXPECT_TRUE(log.Has("find destination at 100,50"));
@@ -396,7 +402,9 @@ TEST_F(SelectionTrackingTest, KeysGoToTheSelection)
 {
 	FakeSelection* selection = Select("caret", Rectangle(0, 0, 1, 20));
 	selection->specialKey = std::string(Keys::PageDownKey.begin(), Keys::PageDownKey.length());
-	selection->onKey = [&](string_slice, DisplayDirector* d) { d->SetSelection(new FakeSelection(log, "next", Rectangle(1, 0, 2, 20))); };
+	selection->onKey = [&](string_slice, DisplayDirector* d) {
+		d->SetSelection(new FakeSelection(log, "next", Rectangle(1, 0, 2, 20)));
+	};
 	view->SetCurModifiers(0);
 	director->KeyDown("a");
 	EXPECT_TRUE(log.Has("key a in caret in cycle"));
@@ -492,8 +500,8 @@ TEST_F(SelectionTrackingTest, ASelectionThatNeedsClippingShowsInTheSideMarginsAn
 		bool top;
 		bool bottom;
 	};
-	for (const Case& c : {Case{"start", true, true, false}, Case{"middle", true, false, false}, Case{"end", true, false, true},
-	                      Case{"middle", false, true, true}}) {
+	for (const Case& c : {Case{"start", true, true, false}, Case{"middle", true, false, false},
+	                      Case{"end", true, false, true}, Case{"middle", false, true, true}}) {
 		FakeSelection* selection = Select("everywhere", Rectangle(0, 0, 100, 100000));
 		selection->needsClip = c.clipped;
 		selection->onDraw = [&](::View* drawing, BPoint) {
@@ -553,7 +561,9 @@ TEST_F(SelectionTrackingTest, SettingTheCurrentSelectionAgainIsRefusedAndKeepsIt
 // the window's thread tracks.
 TEST_F(SelectionTrackingTest, TrackingFollowsAPointerMovedFromAnotherThread)
 {
-	root->selectionAt = [&](int x, int y) { return new FakeSelection(log, "at " + std::to_string(x), Rectangle(0, 0, 1, 1)); };
+	root->selectionAt = [&](int x, int y) {
+		return new FakeSelection(log, "at " + std::to_string(x), Rectangle(0, 0, 1, 1));
+	};
 	ScriptedPeer* peer = platform.peer;
 	peer->Stop();
 	BPoint start = View(10, 5);

@@ -152,8 +152,10 @@ TEST_F(WindowDirectorTest, ChangingTheHorizontalMarginLaysOutAgainAndIsStoredWit
 	EXPECT_GT(director->GetDocumentHeight(), height) << "narrower lines make more of them";
 	director->SetVMargin(10);
 	Element* root = source->GetDocument()->DocumentElement();
-	EXPECT_EQ(std::string(root->GetAttribute("twk:h-margin").data(), root->GetAttribute("twk:h-margin").length()), "140");
-	EXPECT_EQ(std::string(root->GetAttribute("twk:v-margin").data(), root->GetAttribute("twk:v-margin").length()), "10");
+	EXPECT_EQ(std::string(root->GetAttribute("twk:h-margin").data(), root->GetAttribute("twk:h-margin").length()),
+	          "140");
+	EXPECT_EQ(std::string(root->GetAttribute("twk:v-margin").data(), root->GetAttribute("twk:v-margin").length()),
+	          "10");
 	EXPECT_FALSE(root->GetAttribute("xmlns:twk").empty()) << "the window never moved, yet the prefix is declared";
 	EXPECT_FALSE(director->IsDirty());
 }
@@ -354,7 +356,8 @@ TEST_F(WindowDirectorTest, PreferredMarginsApplyOnlyWhenAboveZero)
 
 TEST_F(WindowDirectorTest, TheStoredFrameSetsTheWindowAndAWidthAloneKeepsTheLeft)
 {
-	Open("<html twk:wind-width='300' twk:wind-top='20' twk:wind-height='200' xmlns:twk='urn:x-tarnwick:window'><body/></html>");
+	Open("<html twk:wind-width='300' twk:wind-top='20' twk:wind-height='200' "
+	     "xmlns:twk='urn:x-tarnwick:window'><body/></html>");
 	EXPECT_EQ(window->Frame(), Rectangle(100, 20, 400, 220));
 	EXPECT_EQ(view->Width(), 300);
 	EXPECT_EQ(director->DisplayWidth(), 300 - 2 * WindowDirector::DefaultHMargin);
@@ -413,7 +416,8 @@ TEST_F(WindowDirectorTest, ClosingADirtyDocumentAsks)
 		bool closes;
 		int saves;
 	};
-	for (const Case& c : {Case{0, false, false, 0}, Case{1, false, true, 0}, Case{2, false, true, 1}, Case{2, true, false, 1}}) {
+	for (const Case& c :
+	     {Case{0, false, false, 0}, Case{1, false, true, 0}, Case{2, false, true, 1}, Case{2, true, false, 1}}) {
 		RecordingAlerts alerts;
 		alerts.Answer(c.answer);
 		CloseWindow();

@@ -22,19 +22,18 @@
 
 namespace {
 
-const char* styles =
-	"<element name='doc' display='block'/>"
-	"<element name='p' display='block' margin-top='6px' margin-bottom='10px'/>"
-	"<element name='sec' display='block' margin-top='3px' margin-bottom='2px'/>"
-	"<element name='h' display='block' margin-top='12px' margin-bottom='20px'/>"
-	"<element name='e' display='block' margin-top='5px' margin-bottom='5px'/>"
-	"<element name='neg' display='block' margin-top='-8px' margin-bottom='-30px'/>"
-	"<element name='a' display='block' margin-top='4px' link='x'/>"
-	"<element name='hide' display='none'/>"
-	"<element name='ul' display='block' margin-left='10px'/>"
-	"<element name='li' display='block' margin-bottom='2px'><display-contents>"
-	"<display-element display='inline' marker='outside'>*&#160;</display-element>"
-	"<all-contents/></display-contents></element>";
+const char* styles = "<element name='doc' display='block'/>"
+					 "<element name='p' display='block' margin-top='6px' margin-bottom='10px'/>"
+					 "<element name='sec' display='block' margin-top='3px' margin-bottom='2px'/>"
+					 "<element name='h' display='block' margin-top='12px' margin-bottom='20px'/>"
+					 "<element name='e' display='block' margin-top='5px' margin-bottom='5px'/>"
+					 "<element name='neg' display='block' margin-top='-8px' margin-bottom='-30px'/>"
+					 "<element name='a' display='block' margin-top='4px' link='x'/>"
+					 "<element name='hide' display='none'/>"
+					 "<element name='ul' display='block' margin-left='10px'/>"
+					 "<element name='li' display='block' margin-bottom='2px'><display-contents>"
+					 "<display-element display='inline' marker='outside'>*&#160;</display-element>"
+					 "<all-contents/></display-contents></element>";
 
 Element* ChildElement(Node* parent, int n)
 {
@@ -66,50 +65,54 @@ void PrintTo(const Case& edit, std::ostream* out)
 
 const Case cases[] = {
 	{"text grows a middle paragraph", "<doc><p>a</p><p>b</p><p>c</p></doc>",
-	 [](Element* doc) { static_cast<Text*>(ChildElement(doc, 1)->FirstChild())->AppendData(" bbbbbbbbbb bbbbbbbbbb"); }},
+     [](Element* doc) {
+		 static_cast<Text*>(ChildElement(doc, 1)->FirstChild())->AppendData(" bbbbbbbbbb bbbbbbbbbb");
+	 }},
 	{"a paragraph inserted in the middle", "<doc><p>a</p><h>b</h><p>c</p></doc>",
-	 [](Element* doc) { doc->InsertBefore(Make("p", "new"), ChildElement(doc, 2)); }},
+     [](Element* doc) { doc->InsertBefore(Make("p", "new"), ChildElement(doc, 2)); }},
 	{"a middle block removed", "<doc><p>a</p><h>b</h><p>c</p></doc>",
-	 [](Element* doc) { delete doc->RemoveChild(ChildElement(doc, 1)); }},
+     [](Element* doc) { delete doc->RemoveChild(ChildElement(doc, 1)); }},
 	{"the first child of a nested section removed",
-	 "<doc><p>a</p><sec><sec><h>b</h><p>c</p></sec><p>d</p></sec><p>e</p></doc>",
-	 [](Element* doc) {
+     "<doc><p>a</p><sec><sec><h>b</h><p>c</p></sec><p>d</p></sec><p>e</p></doc>",
+     [](Element* doc) {
 		 Element* inner = ChildElement(ChildElement(doc, 1), 0);
 		 delete inner->RemoveChild(ChildElement(inner, 0));
 	 }},
 	{"the last child of a nested section removed",
-	 "<doc><p>a</p><sec><p>b</p><sec><p>c</p><h>d</h></sec></sec><p>e</p></doc>",
-	 [](Element* doc) {
+     "<doc><p>a</p><sec><p>b</p><sec><p>c</p><h>d</h></sec></sec><p>e</p></doc>",
+     [](Element* doc) {
 		 Element* inner = ChildElement(ChildElement(doc, 1), 1);
 		 delete inner->RemoveChild(ChildElement(inner, 1));
 	 }},
 	{"a new first child of a section", "<doc><p>a</p><sec><p>b</p></sec><p>c</p></doc>",
-	 [](Element* doc) {
+     [](Element* doc) {
 		 Element* sec = ChildElement(doc, 1);
 		 sec->InsertBefore(Make("h", "first"), sec->FirstChild());
 	 }},
 	{"an empty block inserted", "<doc><p>a</p><p>b</p></doc>",
-	 [](Element* doc) { doc->InsertBefore(Make("e"), ChildElement(doc, 1)); }},
+     [](Element* doc) { doc->InsertBefore(Make("e"), ChildElement(doc, 1)); }},
 	{"an empty block filled", "<doc><p>a</p><e/><p>b</p></doc>",
-	 [](Element* doc) { ChildElement(doc, 1)->AppendChild(Document::CreateTextNode("now full")); }},
+     [](Element* doc) { ChildElement(doc, 1)->AppendChild(Document::CreateTextNode("now full")); }},
 	{"a hidden child inserted and a neighbour grown", "<doc><p>a</p><hide>x</hide><p>b</p></doc>",
-	 [](Element* doc) {
+     [](Element* doc) {
 		 doc->InsertBefore(Make("hide", "y"), ChildElement(doc, 2));
 		 static_cast<Text*>(ChildElement(doc, 0)->FirstChild())->AppendData(" aaaaaaaaaa aaaaaaaaaa");
 	 }},
 	{"loose text between blocks in a generated block", "<doc><p>a</p><p>b</p><p>c</p></doc>",
-	 [](Element* doc) { doc->InsertBefore(Document::CreateTextNode("loose words"), ChildElement(doc, 1)); }},
+     [](Element* doc) { doc->InsertBefore(Document::CreateTextNode("loose words"), ChildElement(doc, 1)); }},
 	{"negative margins overlap blocks", "<doc><p>a</p><neg>b</neg><p>c</p><neg>d</neg><p>e</p></doc>",
-	 [](Element* doc) { static_cast<Text*>(ChildElement(doc, 1)->FirstChild())->AppendData(" bbbbbbbbbb bbbbbbbbbb"); }},
+     [](Element* doc) {
+		 static_cast<Text*>(ChildElement(doc, 1)->FirstChild())->AppendData(" bbbbbbbbbb bbbbbbbbbb");
+	 }},
 	{"a link block moves down", "<doc><p>a</p><p>b</p><a>link</a><p>c</p></doc>",
-	 [](Element* doc) { doc->InsertBefore(Make("h", "head"), ChildElement(doc, 1)); }},
+     [](Element* doc) { doc->InsertBefore(Make("h", "head"), ChildElement(doc, 1)); }},
 	{"an item starting with a block grows", "<doc><ul><li><p>a</p><p>b</p></li><li>c</li></ul><p>d</p></doc>",
-	 [](Element* doc) {
+     [](Element* doc) {
 		 Element* item = ChildElement(ChildElement(doc, 0), 0);
 		 static_cast<Text*>(ChildElement(item, 0)->FirstChild())->AppendData(" aaaaaaaaaa aaaaaaaaaa");
 	 }},
 	{"an item removed from the middle of a list", "<doc><ul><li>a</li><li><p>b</p></li><li>c</li></ul></doc>",
-	 [](Element* doc) {
+     [](Element* doc) {
 		 Element* list = ChildElement(doc, 0);
 		 delete list->RemoveChild(ChildElement(list, 1));
 	 }},
@@ -124,8 +127,7 @@ protected:
 		Show(GetParam().xml, styles, width);
 		GetParam().edit(Doc()->DocumentElement());
 		copy = std::make_unique<TreeChecks::CopySource>(Doc());
-		fresh = std::make_unique<RenderDirector>(copy.get(), width + 2 * RenderDirector::pageHMargin,
-		                                         stylesheet.get());
+		fresh = std::make_unique<RenderDirector>(copy.get(), width + 2 * RenderDirector::pageHMargin, stylesheet.get());
 	}
 
 	DocumentDisplayNode* Fresh() { return fresh->GetDocDisplayNode(); }

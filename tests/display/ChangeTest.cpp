@@ -10,8 +10,8 @@
 namespace {
 
 const char* styles = "<element name='doc' display='block'/>"
-                     "<element name='p' display='block' margin-top='4px' placeholder-text='Text'/>"
-                     "<element name='em' display='inline'/>";
+					 "<element name='p' display='block' margin-top='4px' placeholder-text='Text'/>"
+					 "<element name='em' display='inline'/>";
 
 std::vector<DisplayNode*> Children(DisplayNode* node)
 {
@@ -44,15 +44,14 @@ TEST_F(DisplayTest, InsertingAChildReusesTheSiblingsDisplays)
 	EXPECT_EQ(after[1], director->DisplayNodeFor(inserted, false));
 	// The old paragraph kept its glyphs.
 	EXPECT_EQ(text->Glyphs()[0], glyph);
-	EXPECT_EQ(Dump(false),
-	          "DocumentDisplayNode block top=0 height=47 left=0 width=400 margins=4/0\n"
-	          "  ElementDisplayNode <doc> block top=0 height=47 left=0 width=400 margins=4/0\n"
-	          "    ElementDisplayNode <p> leaf top=0 height=13 left=0 width=400 margins=4/0\n"
-	          "      TextDisplayNode \"a\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "    ElementDisplayNode <p> leaf top=17 height=13 left=0 width=400 margins=4/0\n"
-	          "      TextDisplayNode \"b\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "    ElementDisplayNode <p> leaf top=34 height=13 left=0 width=400 margins=4/0\n"
-	          "      TextDisplayNode \"c\" font=\"Tarnwick Test Fixed\" 16\n");
+	EXPECT_EQ(Dump(false), "DocumentDisplayNode block top=0 height=47 left=0 width=400 margins=4/0\n"
+	                       "  ElementDisplayNode <doc> block top=0 height=47 left=0 width=400 margins=4/0\n"
+	                       "    ElementDisplayNode <p> leaf top=0 height=13 left=0 width=400 margins=4/0\n"
+	                       "      TextDisplayNode \"a\" font=\"Tarnwick Test Fixed\" 16\n"
+	                       "    ElementDisplayNode <p> leaf top=17 height=13 left=0 width=400 margins=4/0\n"
+	                       "      TextDisplayNode \"b\" font=\"Tarnwick Test Fixed\" 16\n"
+	                       "    ElementDisplayNode <p> leaf top=34 height=13 left=0 width=400 margins=4/0\n"
+	                       "      TextDisplayNode \"c\" font=\"Tarnwick Test Fixed\" 16\n");
 	EXPECT_EQ(director->RefreshedFrom(), 0);
 }
 
@@ -71,12 +70,11 @@ TEST_F(DisplayTest, RemovingTheLastChildShowsThePlaceholder)
 	Element* p = static_cast<Element*>(Doc()->DocumentElement()->FirstChild());
 	delete p->RemoveChild(p->LastChild());
 	delete p->RemoveChild(p->FirstChild());
-	EXPECT_EQ(Dump(),
-	          "DocumentDisplayNode block top=0 height=13 left=0 width=400 margins=4/0\n"
-	          "  ElementDisplayNode <doc> block top=0 height=13 left=0 width=400 margins=4/0\n"
-	          "    ElementDisplayNode <p> leaf top=0 height=13 left=0 width=400 margins=4/0\n"
-	          "      PlaceholderTextDisplayNode \"Text\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "        Word \"Text\" x=0 y=0 line=0 w=32\n");
+	EXPECT_EQ(Dump(), "DocumentDisplayNode block top=0 height=13 left=0 width=400 margins=4/0\n"
+	                  "  ElementDisplayNode <doc> block top=0 height=13 left=0 width=400 margins=4/0\n"
+	                  "    ElementDisplayNode <p> leaf top=0 height=13 left=0 width=400 margins=4/0\n"
+	                  "      PlaceholderTextDisplayNode \"Text\" font=\"Tarnwick Test Fixed\" 16\n"
+	                  "        Word \"Text\" x=0 y=0 line=0 w=32\n");
 	// Filling it again drops the placeholder; emptying it shows the same one.
 	DisplayNode* placeholder = Root()->FirstChild()->FirstChild()->FirstChild();
 	Text* text = Document::CreateTextNode("x");
@@ -102,10 +100,9 @@ TEST_F(DisplayTest, ReplacingTheRootElementRebuildsTheTree)
 	Element* other = Document::CreateElement("p");
 	other->AppendChild(Document::CreateTextNode("new"));
 	delete Doc()->ReplaceChild(other, Doc()->DocumentElement());
-	EXPECT_EQ(Dump(false),
-	          "DocumentDisplayNode block top=0 height=13 left=0 width=400 margins=4/0\n"
-	          "  ElementDisplayNode <p> leaf top=0 height=13 left=0 width=400 margins=4/0\n"
-	          "    TextDisplayNode \"new\" font=\"Tarnwick Test Fixed\" 16\n");
+	EXPECT_EQ(Dump(false), "DocumentDisplayNode block top=0 height=13 left=0 width=400 margins=4/0\n"
+	                       "  ElementDisplayNode <p> leaf top=0 height=13 left=0 width=400 margins=4/0\n"
+	                       "    TextDisplayNode \"new\" font=\"Tarnwick Test Fixed\" 16\n");
 }
 
 TEST_F(DisplayTest, ReplacingAnInnerChildReloadsOnlyItsParent)
@@ -115,13 +112,12 @@ TEST_F(DisplayTest, ReplacingAnInnerChildReloadsOnlyItsParent)
 	Element* p = static_cast<Element*>(Doc()->DocumentElement()->LastChild());
 	delete p->ReplaceChild(Document::CreateTextNode("c"), p->FirstChild());
 	EXPECT_EQ(Root()->FirstChild()->FirstChild(), first);
-	EXPECT_EQ(Dump(false),
-	          "DocumentDisplayNode block top=0 height=30 left=0 width=400 margins=4/0\n"
-	          "  ElementDisplayNode <doc> block top=0 height=30 left=0 width=400 margins=4/0\n"
-	          "    ElementDisplayNode <p> leaf top=0 height=13 left=0 width=400 margins=4/0\n"
-	          "      TextDisplayNode \"a\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "    ElementDisplayNode <p> leaf top=17 height=13 left=0 width=400 margins=4/0\n"
-	          "      TextDisplayNode \"c\" font=\"Tarnwick Test Fixed\" 16\n");
+	EXPECT_EQ(Dump(false), "DocumentDisplayNode block top=0 height=30 left=0 width=400 margins=4/0\n"
+	                       "  ElementDisplayNode <doc> block top=0 height=30 left=0 width=400 margins=4/0\n"
+	                       "    ElementDisplayNode <p> leaf top=0 height=13 left=0 width=400 margins=4/0\n"
+	                       "      TextDisplayNode \"a\" font=\"Tarnwick Test Fixed\" 16\n"
+	                       "    ElementDisplayNode <p> leaf top=17 height=13 left=0 width=400 margins=4/0\n"
+	                       "      TextDisplayNode \"c\" font=\"Tarnwick Test Fixed\" 16\n");
 }
 
 TEST_F(DisplayTest, ChangesWhileDetachedOnlyMarkTheNode)

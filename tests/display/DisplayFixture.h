@@ -20,6 +20,9 @@ protected:
 		ShowDocument(xml, width);
 	}
 
-	std::string Dump(bool withGlyphs = true) { return DisplayTreeDump::Dump(director->GetDocDisplayNode(), withGlyphs); }
+	std::string Dump(bool withGlyphs = true)
+	{
+		return DisplayTreeDump::Dump(director->GetDocDisplayNode(), withGlyphs);
+	}
 	DocumentDisplayNode* Root() { return director->GetDocDisplayNode(); }
 };

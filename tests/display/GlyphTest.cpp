@@ -9,11 +9,11 @@
 namespace {
 
 const char* styles = "<element name='doc' display='block'/>"
-                     "<element name='p' display='block'/>"
-                     "<element name='pre' display='block' white-space='pre'/>"
-                     "<element name='code' display='block' smart-punctuation='off'/>"
-                     "<element name='listing' display='block' white-space='pre' smart-punctuation='off'/>"
-                     "<element name='em' display='inline'/>";
+					 "<element name='p' display='block'/>"
+					 "<element name='pre' display='block' white-space='pre'/>"
+					 "<element name='code' display='block' smart-punctuation='off'/>"
+					 "<element name='listing' display='block' white-space='pre' smart-punctuation='off'/>"
+					 "<element name='em' display='inline'/>";
 
 // Each glyph as class, shown text in brackets and the bytes it stands for.
 std::string Describe(TextDisplayNode* node)
@@ -54,9 +54,10 @@ TEST_F(GlyphTest, CutsTextIntoGlyphs)
 		{"p", "'Tis", "SmartSingleQuote[‘]1 Word[Tis]3"},
 		{"p", "it's", "SmartenedWord[it’s]4"},
 		{"p", "the dogs' bone", "Word[the]3 Space1 SmartenedWord[dogs]4 SmartSingleQuote[’]1 Space1 Word[bone]4"},
-		{"p", "\"a\" (\"b\") x.\"", "SmartDoubleQuote[“]1 Word[a]1 SmartDoubleQuote[”]1 Space1 Word[(]1 "
-		                           "SmartDoubleQuote[“]1 Word[b]1 SmartDoubleQuote[”]1 Word[)]1 Space1 Word[x]1 "
-		                           "Word[.]1 SmartDoubleQuote[”]1"},
+		{"p", "\"a\" (\"b\") x.\"",
+	     "SmartDoubleQuote[“]1 Word[a]1 SmartDoubleQuote[”]1 Space1 Word[(]1 "
+	     "SmartDoubleQuote[“]1 Word[b]1 SmartDoubleQuote[”]1 Word[)]1 Space1 Word[x]1 "
+	     "Word[.]1 SmartDoubleQuote[”]1"},
 		{"p", "a--b", "Word[a]1 SmartMDash[—]2 Word[b]1"},
 		{"p", "---", "SmartMDash[—]2 Word[-]1"},
 		{"p", "a-b", "Word[a-b]3"},
@@ -107,7 +108,7 @@ TEST_F(GlyphTest, DeletionsNextToGlyphs)
 		const char* front;
 		const char* back;
 	} cases[] = {
-		{0, "0 a", "1 b"}, {1, "2 ,", "2 ,"}, {2, "3  ", "3  "},
+		{0, "0 a", "1 b"},        {1, "2 ,", "2 ,"},   {2, "3  ", "3  "},
 		{3, "4 c", "7 \xC3\xA9"}, {4, "9 --", "9 --"}, {5, "11 \"", "11 \""},
 	};
 	auto describe = [](Action* action) {
@@ -212,11 +213,11 @@ TEST_F(GlyphTest, GlyphUnderAPoint)
 		int x, y;
 		Glyph* expected;
 	} cases[] = {
-		{4, 2, g[0]},    // over a word
-		{26, 2, g[0]},   // over the space after it: the word before
-		{50, 2, g[2]},   // beside the line's end
-		{5, 16, g[4]},   // the second line
-		{200, 40, g[4]}, // below everything: the last word
+		{4, 2, g[0]},     // over a word
+		{26, 2, g[0]},    // over the space after it: the word before
+		{50, 2, g[2]},    // beside the line's end
+		{5, 16, g[4]},    // the second line
+		{200, 40, g[4]},  // below everything: the last word
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));

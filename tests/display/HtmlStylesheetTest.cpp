@@ -32,7 +32,9 @@ TEST_F(HtmlStylesheetTest, ShowsTheTitleAndNothingABrowserHides)
 	         "<ul><li>dot</li></ul></body></html>");
 	std::string shown;
 	ShownTexts(Root(), shown);
-	EXPECT_EQ(shown, "The title|Text|\n|more|1.|\xC2\xA0\xC2\xA0|one|2.|\xC2\xA0\xC2\xA0|two|\xE2\x80\xA2|\xC2\xA0\xC2\xA0|dot|");
+	EXPECT_EQ(
+		shown,
+		"The title|Text|\n|more|1.|\xC2\xA0\xC2\xA0|one|2.|\xC2\xA0\xC2\xA0|two|\xE2\x80\xA2|\xC2\xA0\xC2\xA0|dot|");
 	// The line break ends a line: the paragraph is two lines high.
 	std::string dump = Dump();
 	EXPECT_NE(dump.find("Word \"more\" x=0 y="), std::string::npos) << dump;
@@ -51,7 +53,9 @@ TEST_F(HtmlStylesheetTest, AnItemsParagraphsStartInOneColumnWithTheBulletOnTheFi
 	size_t second = dump.find("ElementDisplayNode <p> leaf", first + 1);
 	ASSERT_NE(first, std::string::npos) << dump;
 	ASSERT_NE(second, std::string::npos) << dump;
-	auto left = [&](size_t at) { return dump.substr(dump.find(" left=", at), dump.find(" width=", at) - dump.find(" left=", at)); };
+	auto left = [&](size_t at) {
+		return dump.substr(dump.find(" left=", at), dump.find(" width=", at) - dump.find(" left=", at));
+	};
 	EXPECT_EQ(left(first), left(second));
 	// The bullet ends where the words start.
 	EXPECT_NE(dump.find("Word \"\u2022\" x=-"), std::string::npos) << dump;

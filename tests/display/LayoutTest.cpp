@@ -21,30 +21,28 @@ TEST_F(DisplayTest, BreaksLinesAtWhitespace)
 {
 	// 7 + 1 + 6 characters of 8 px do not fit in 100.
 	Show("<doc><p>aaaaaaa bbbbbb</p></doc>", Styles(""), 100);
-	EXPECT_EQ(Dump(),
-	          "DocumentDisplayNode block top=0 height=26 left=0 width=100 margins=0/0\n"
-	          "  ElementDisplayNode <doc> block top=0 height=26 left=0 width=100 margins=0/0\n"
-	          "    ElementDisplayNode <p> leaf top=0 height=26 left=0 width=100 margins=0/0\n"
-	          "      TextDisplayNode \"aaaaaaa bbbbbb\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "        Word \"aaaaaaa\" x=0 y=0 line=0 w=56\n"
-	          "        Space x=56 y=0 line=0 w=8\n"
-	          "        Word \"bbbbbb\" x=0 y=13 line=1 w=48\n");
+	EXPECT_EQ(Dump(), "DocumentDisplayNode block top=0 height=26 left=0 width=100 margins=0/0\n"
+	                  "  ElementDisplayNode <doc> block top=0 height=26 left=0 width=100 margins=0/0\n"
+	                  "    ElementDisplayNode <p> leaf top=0 height=26 left=0 width=100 margins=0/0\n"
+	                  "      TextDisplayNode \"aaaaaaa bbbbbb\" font=\"Tarnwick Test Fixed\" 16\n"
+	                  "        Word \"aaaaaaa\" x=0 y=0 line=0 w=56\n"
+	                  "        Space x=56 y=0 line=0 w=8\n"
+	                  "        Word \"bbbbbb\" x=0 y=13 line=1 w=48\n");
 	EXPECT_EQ(Root()->MaxLineWidth(), 56);
 }
 
 TEST_F(DisplayTest, WordWiderThanTheLineOverflowsOnItsOwnLine)
 {
 	Show("<doc><p>ab cccccccccccccc d</p></doc>", Styles(""), 100);
-	EXPECT_EQ(Dump(),
-	          "DocumentDisplayNode block top=0 height=39 left=0 width=100 margins=0/0\n"
-	          "  ElementDisplayNode <doc> block top=0 height=39 left=0 width=100 margins=0/0\n"
-	          "    ElementDisplayNode <p> leaf top=0 height=39 left=0 width=100 margins=0/0\n"
-	          "      TextDisplayNode \"ab cccccccccccccc d\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "        Word \"ab\" x=0 y=0 line=0 w=16\n"
-	          "        Space x=16 y=0 line=0 w=8\n"
-	          "        Word \"cccccccccccccc\" x=0 y=13 line=1 w=112\n"
-	          "        Space x=112 y=13 line=1 w=8\n"
-	          "        Word \"d\" x=0 y=26 line=2 w=8\n");
+	EXPECT_EQ(Dump(), "DocumentDisplayNode block top=0 height=39 left=0 width=100 margins=0/0\n"
+	                  "  ElementDisplayNode <doc> block top=0 height=39 left=0 width=100 margins=0/0\n"
+	                  "    ElementDisplayNode <p> leaf top=0 height=39 left=0 width=100 margins=0/0\n"
+	                  "      TextDisplayNode \"ab cccccccccccccc d\" font=\"Tarnwick Test Fixed\" 16\n"
+	                  "        Word \"ab\" x=0 y=0 line=0 w=16\n"
+	                  "        Space x=16 y=0 line=0 w=8\n"
+	                  "        Word \"cccccccccccccc\" x=0 y=13 line=1 w=112\n"
+	                  "        Space x=112 y=13 line=1 w=8\n"
+	                  "        Word \"d\" x=0 y=26 line=2 w=8\n");
 }
 
 TEST_F(DisplayTest, PunctuationAcrossInlineElementsIsOneRun)
@@ -137,16 +135,15 @@ TEST_F(DisplayTest, MarginsCollapse)
 	     "<element name='doc' display='block'/>"
 	     "<element name='sec' display='block' margin-left='10px' margin-right='5px'/>"
 	     "<element name='p' display='block' margin-top='6px' margin-bottom='10px'/>");
-	EXPECT_EQ(Dump(false),
-	          "DocumentDisplayNode block top=0 height=59 left=0 width=400 margins=6/10\n"
-	          "  ElementDisplayNode <doc> block top=0 height=59 left=0 width=400 margins=6/10\n"
-	          "    ElementDisplayNode <sec> block top=0 height=36 left=10 width=385 margins=6/10\n"
-	          "      ElementDisplayNode <p> leaf top=0 height=13 left=10 width=385 margins=6/10\n"
-	          "        TextDisplayNode \"a\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "      ElementDisplayNode <p> leaf top=23 height=13 left=10 width=385 margins=6/10\n"
-	          "        TextDisplayNode \"b\" font=\"Tarnwick Test Fixed\" 16\n"
-	          "    ElementDisplayNode <p> leaf top=46 height=13 left=0 width=400 margins=6/10\n"
-	          "      TextDisplayNode \"c\" font=\"Tarnwick Test Fixed\" 16\n");
+	EXPECT_EQ(Dump(false), "DocumentDisplayNode block top=0 height=59 left=0 width=400 margins=6/10\n"
+	                       "  ElementDisplayNode <doc> block top=0 height=59 left=0 width=400 margins=6/10\n"
+	                       "    ElementDisplayNode <sec> block top=0 height=36 left=10 width=385 margins=6/10\n"
+	                       "      ElementDisplayNode <p> leaf top=0 height=13 left=10 width=385 margins=6/10\n"
+	                       "        TextDisplayNode \"a\" font=\"Tarnwick Test Fixed\" 16\n"
+	                       "      ElementDisplayNode <p> leaf top=23 height=13 left=10 width=385 margins=6/10\n"
+	                       "        TextDisplayNode \"b\" font=\"Tarnwick Test Fixed\" 16\n"
+	                       "    ElementDisplayNode <p> leaf top=46 height=13 left=0 width=400 margins=6/10\n"
+	                       "      TextDisplayNode \"c\" font=\"Tarnwick Test Fixed\" 16\n");
 }
 
 TEST_F(DisplayTest, FirstChildMarginCarriesOutThroughTheParent)

@@ -12,15 +12,14 @@ namespace {
 
 // Items number themselves in an ol and show a star in a ul; the marker
 // ends in a non-breaking space, so it and the first word keep together.
-const char* listStyles =
-	"<element name='doc' display='block'/>"
-	"<element name='p' display='block' margin-bottom='4px'/>"
-	"<element name='ul' display='block' margin-left='10px'/>"
-	"<element name='ol' display='block' margin-left='10px'/>"
-	"<element name='li' display='block' margin-bottom='2px'><display-contents>"
-	"<display-element display='inline' marker='outside'>"
-	"<display-value value='if(same(parent.tag-name, ol), index., *)'/>&#160;</display-element>"
-	"<all-contents/></display-contents></element>";
+const char* listStyles = "<element name='doc' display='block'/>"
+						 "<element name='p' display='block' margin-bottom='4px'/>"
+						 "<element name='ul' display='block' margin-left='10px'/>"
+						 "<element name='ol' display='block' margin-left='10px'/>"
+						 "<element name='li' display='block' margin-bottom='2px'><display-contents>"
+						 "<display-element display='inline' marker='outside'>"
+						 "<display-value value='if(same(parent.tag-name, ol), index., *)'/>&#160;</display-element>"
+						 "<all-contents/></display-contents></element>";
 
 std::string Items(int count)
 {
@@ -61,8 +60,8 @@ TEST_F(ListLayoutTest, AnItemStartingWithAParagraphHangsItsMarkerOnThatParagraph
 	// The generated block of the marker takes no line; both paragraphs
 	// start in the item's column (no indent inherited from the item).
 	ShowList("<doc><ul><li><p>aa aa</p><p>bb</p></li><li>cc</li></ul></doc>");
-	EXPECT_TRUE(MatchesExpectedFile(Dump(false),
-	                                "display/expected/AnItemStartingWithAParagraphHangsItsMarkerOnThatParagraphsFirstLine.txt"));
+	EXPECT_TRUE(MatchesExpectedFile(
+		Dump(false), "display/expected/AnItemStartingWithAParagraphHangsItsMarkerOnThatParagraphsFirstLine.txt"));
 	std::string dump = Dump();
 	EXPECT_NE(dump.find("Word \"*\" x=-16 y=0 line=0"), std::string::npos) << dump;
 	EXPECT_NE(dump.find("Word \"bb\" x=0 y=0 line=0"), std::string::npos) << dump;

@@ -35,7 +35,9 @@ std::pair<int, int> ImageSize(const std::string& path)
 	file.read((char*) header, sizeof(header));
 	if (!file || header[1] != 'P' || header[2] != 'N' || header[3] != 'G')
 		return {0, 0};
-	auto number = [&](int at) { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
+	auto number = [&](int at) {
+		return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+	};
 	return {number(16), number(20)};
 }
 
@@ -60,8 +62,7 @@ std::string TallPage(int paragraphs)
 	std::string body;
 	for (int i = 0; i < paragraphs; i++)
 		body += "<p>Paragraph " + std::to_string(i) + ".</p>\n";
-	return "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>T</title></head><body>" + body +
-	       "</body></html>";
+	return "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>T</title></head><body>" + body + "</body></html>";
 }
 
 std::string ReadBytes(const std::string& path)
@@ -131,8 +132,10 @@ TEST_F(RenderCommandTest, RefusesWhatWouldPassTheImageOrTheMemory)
 		{"", {folder.File("tall.xhtml"), "--out", out}, 1, "tall.xhtml: The document is too long for one image"},
 		{"", {folder.File("tall.xhtml"), "--out", out, "--height", "500", "--scroll", "9000"}, 0, ""},
 		// 800 x 1000 pixels of four bytes each.
-		{"3000000", {folder.File("page.xhtml"), "--out", out, "--height", "1000"}, 1,
-		 "page.xhtml: Rendering it may need about 3.1 MB of memory, more than there is free."},
+		{"3000000",
+	     {folder.File("page.xhtml"), "--out", out, "--height", "1000"},
+	     1,
+	     "page.xhtml: Rendering it may need about 3.1 MB of memory, more than there is free."},
 		{"3300000", {folder.File("page.xhtml"), "--out", out, "--height", "1000"}, 0, ""},
 		// The document alone: about 42 times its size.
 		{"1000", {folder.File("page.xhtml"), "--out", out}, 1, "more than there is free"},

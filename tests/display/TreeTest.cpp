@@ -14,31 +14,30 @@
 namespace {
 
 const char* blocks = "<element name='doc' display='block'/>"
-                     "<element name='p' display='block' placeholder-text='Text'/>"
-                     "<element name='sec' display='block'/>"
-                     "<element name='h' display='block'/>"
-                     "<element name='em' display='inline' font-style='italic'/>"
-                     "<element name='hidden' display='none'/>";
+					 "<element name='p' display='block' placeholder-text='Text'/>"
+					 "<element name='sec' display='block'/>"
+					 "<element name='h' display='block'/>"
+					 "<element name='em' display='inline' font-style='italic'/>"
+					 "<element name='hidden' display='none'/>";
 
 }  // namespace
 
 TEST_F(DisplayTest, ParagraphWithInlineElementIsLeafBlock)
 {
 	Show("<doc><p>Hi <em>you</em></p></doc>", blocks);
-	EXPECT_EQ(Dump(false),
-	          "DocumentDisplayNode block top=0 height=13 left=0 width=400 margins=0/0\n"
-	          "  ElementDisplayNode <doc> block top=0 height=13 left=0 width=400 margins=0/0\n"
-	          "    ElementDisplayNode <p> leaf top=0 height=13 left=0 width=400 margins=0/0\n"
-	          "      TextDisplayNode \"Hi \" font=\"Tarnwick Test Fixed\" 16\n"
-	          "      ElementDisplayNode <em> inline\n"
-	          "        TextDisplayNode \"you\" font=\"Tarnwick Test Fixed\" 16 italic\n");
+	EXPECT_EQ(Dump(false), "DocumentDisplayNode block top=0 height=13 left=0 width=400 margins=0/0\n"
+	                       "  ElementDisplayNode <doc> block top=0 height=13 left=0 width=400 margins=0/0\n"
+	                       "    ElementDisplayNode <p> leaf top=0 height=13 left=0 width=400 margins=0/0\n"
+	                       "      TextDisplayNode \"Hi \" font=\"Tarnwick Test Fixed\" 16\n"
+	                       "      ElementDisplayNode <em> inline\n"
+	                       "        TextDisplayNode \"you\" font=\"Tarnwick Test Fixed\" 16 italic\n");
 }
 
 TEST_F(DisplayTest, LooseTextBetweenBlocksIsWrappedAndWhitespaceDropped)
 {
 	Show("<doc><sec>\n  <h>Head</h>\n  loose <em>text</em>\n  <p>Para</p>\n</sec></doc>", blocks);
-	EXPECT_TRUE(MatchesExpectedFile(Dump(false),
-	                                "display/expected/LooseTextBetweenBlocksIsWrappedAndWhitespaceDropped.txt"));
+	EXPECT_TRUE(
+		MatchesExpectedFile(Dump(false), "display/expected/LooseTextBetweenBlocksIsWrappedAndWhitespaceDropped.txt"));
 	// The generated block reports the DOM nodes it covers.
 	auto* sec = Root()->FirstChild()->FirstChild();
 	auto* generated = dynamic_cast<GeneratedLeafBlock*>(sec->FirstChild()->NextSibling());
@@ -50,14 +49,13 @@ TEST_F(DisplayTest, LooseTextBetweenBlocksIsWrappedAndWhitespaceDropped)
 TEST_F(DisplayTest, InlineElementHoldingABlockBecomesABlock)
 {
 	Show("<doc><em>a<p>b</p></em></doc>", blocks);
-	EXPECT_EQ(Dump(false),
-	          "DocumentDisplayNode block top=0 height=26 left=0 width=400 margins=0/0\n"
-	          "  ElementDisplayNode <doc> block top=0 height=26 left=0 width=400 margins=0/0\n"
-	          "    ElementDisplayNode <em> block top=0 height=26 left=0 width=400 margins=0/0\n"
-	          "      GeneratedLeafBlock leaf top=0 height=13 left=0 width=400 margins=0/0\n"
-	          "        TextDisplayNode \"a\" font=\"Tarnwick Test Fixed\" 16 italic\n"
-	          "      ElementDisplayNode <p> leaf top=13 height=13 left=0 width=400 margins=0/0\n"
-	          "        TextDisplayNode \"b\" font=\"Tarnwick Test Fixed\" 16 italic\n");
+	EXPECT_EQ(Dump(false), "DocumentDisplayNode block top=0 height=26 left=0 width=400 margins=0/0\n"
+	                       "  ElementDisplayNode <doc> block top=0 height=26 left=0 width=400 margins=0/0\n"
+	                       "    ElementDisplayNode <em> block top=0 height=26 left=0 width=400 margins=0/0\n"
+	                       "      GeneratedLeafBlock leaf top=0 height=13 left=0 width=400 margins=0/0\n"
+	                       "        TextDisplayNode \"a\" font=\"Tarnwick Test Fixed\" 16 italic\n"
+	                       "      ElementDisplayNode <p> leaf top=13 height=13 left=0 width=400 margins=0/0\n"
+	                       "        TextDisplayNode \"b\" font=\"Tarnwick Test Fixed\" 16 italic\n");
 }
 
 TEST_F(DisplayTest, EmptyOrHiddenContentShowsOnePlaceholder)
@@ -86,23 +84,22 @@ TEST_F(DisplayTest, EmptyOrHiddenContentShowsOnePlaceholder)
 
 TEST_F(DisplayTest, PlaceholderTakesItsOwnStyle)
 {
-	Show("<doc><p/></doc>", std::string(blocks) + "<element name='#placeholder-text' font-style='italic' color='gray'/>");
-	EXPECT_EQ(Dump(),
-	          "DocumentDisplayNode block top=0 height=13 left=0 width=400 margins=0/0\n"
-	          "  ElementDisplayNode <doc> block top=0 height=13 left=0 width=400 margins=0/0\n"
-	          "    ElementDisplayNode <p> leaf top=0 height=13 left=0 width=400 margins=0/0\n"
-	          "      PlaceholderTextDisplayNode \"Text\" font=\"Tarnwick Test Fixed\" 16 italic\n"
-	          "        Word \"Text\" x=0 y=0 line=0 w=32\n");
+	Show("<doc><p/></doc>",
+	     std::string(blocks) + "<element name='#placeholder-text' font-style='italic' color='gray'/>");
+	EXPECT_EQ(Dump(), "DocumentDisplayNode block top=0 height=13 left=0 width=400 margins=0/0\n"
+	                  "  ElementDisplayNode <doc> block top=0 height=13 left=0 width=400 margins=0/0\n"
+	                  "    ElementDisplayNode <p> leaf top=0 height=13 left=0 width=400 margins=0/0\n"
+	                  "      PlaceholderTextDisplayNode \"Text\" font=\"Tarnwick Test Fixed\" 16 italic\n"
+	                  "        Word \"Text\" x=0 y=0 line=0 w=32\n");
 }
 
 TEST_F(DisplayTest, ContentsTemplateSurroundsTheContents)
 {
 	Show("<doc><item>milk</item><item/></doc>",
-	     std::string(blocks) +
-	         "<element name='item' display='block' placeholder-text='empty'><display-contents>"
-	         "<display-element display='inline' font-weight='bold'>* </display-element>"
-	         "<all-contents/><!-- ignored --><ignored>x</ignored>"
-	         " (end)</display-contents></element>");
+	     std::string(blocks) + "<element name='item' display='block' placeholder-text='empty'><display-contents>"
+	                           "<display-element display='inline' font-weight='bold'>* </display-element>"
+	                           "<all-contents/><!-- ignored --><ignored>x</ignored>"
+	                           " (end)</display-contents></element>");
 	EXPECT_TRUE(MatchesExpectedFile(Dump(false), "display/expected/ContentsTemplateSurroundsTheContents.txt"));
 	// Template texts belong to the stylesheet and are not watched.
 	Element* entry = static_cast<Element*>(styleSource->GetDocument()->DocumentElement()->LastChild());
@@ -112,9 +109,9 @@ TEST_F(DisplayTest, ContentsTemplateSurroundsTheContents)
 
 TEST_F(DisplayTest, ContentsShownTwiceShowEachNodeOnce)
 {
-	Show("<doc><item>milk</item></doc>",
-	     std::string(blocks) + "<element name='item' display='block'><display-contents>"
-	                           "<all-contents/><all-contents/></display-contents></element>");
+	Show("<doc><item>milk</item></doc>", std::string(blocks) +
+	                                         "<element name='item' display='block'><display-contents>"
+	                                         "<all-contents/><all-contents/></display-contents></element>");
 	DisplayNode* item = Root()->FirstChild()->FirstChild();
 	EXPECT_EQ(item->FirstChild(), item->LastChild());
 }
@@ -122,8 +119,8 @@ TEST_F(DisplayTest, ContentsShownTwiceShowEachNodeOnce)
 TEST_F(DisplayTest, ElementValuesAreEvaluatedAgainstTheElement)
 {
 	Show("<doc><p size='20px'>x</p></doc>", "<element name='doc' display='block'/>"
-	                                       "<element name='p' display='block' font-size='attr(size)' "
-	                                       "margin-top='if(attr(missing), 5px, 7px)'/>");
+	                                        "<element name='p' display='block' font-size='attr(size)' "
+	                                        "margin-top='if(attr(missing), 5px, 7px)'/>");
 	auto* p = dynamic_cast<ElementDisplayNode*>(Root()->FirstChild()->FirstChild());
 	ASSERT_NE(p, nullptr);
 	EXPECT_EQ(p->CurFont()->Size(), 20);
@@ -139,9 +136,9 @@ TEST(PixelLength, ReadsUnitsAsTheStylesheetsWriteThem)
 		const char* value;
 		int pixels;
 	} cases[] = {
-		{"12px", 12}, {"12pt", 12}, {"1in", 72}, {"-0.5in", -36}, {"2.54cm", 72}, {"25.4mm", 72},
-		{"2pc", 24},  {"3", 3},     {"12", 0},   {"120", 1},      {"1.5em", 24}, {"2sp", 8},
-		{"7ex", 7},   {"1-2px", -12}, {"1.-5px", 1},
+		{"12px", 12},   {"12pt", 12}, {"1in", 72}, {"-0.5in", -36}, {"2.54cm", 72},
+		{"25.4mm", 72}, {"2pc", 24},  {"3", 3},    {"12", 0},       {"120", 1},
+		{"1.5em", 24},  {"2sp", 8},   {"7ex", 7},  {"1-2px", -12},  {"1.-5px", 1},
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.value);
@@ -153,8 +150,8 @@ TEST(PixelLength, ReadsUnitsAsTheStylesheetsWriteThem)
 TEST_F(DisplayTest, FontSizeInEmIsRelativeToTheParentFont)
 {
 	Show("<doc><p>x<em>y</em></p></doc>", "<element name='doc' display='block' font-size='20px'/>"
-	                                     "<element name='p' display='block' font-size='1.5em' margin-left='1em'/>"
-	                                     "<element name='em' display='inline' font-size='0.5em'/>");
+	                                      "<element name='p' display='block' font-size='1.5em' margin-left='1em'/>"
+	                                      "<element name='em' display='inline' font-size='0.5em'/>");
 	auto* p = dynamic_cast<ElementDisplayNode*>(Root()->FirstChild()->FirstChild());
 	ASSERT_NE(p, nullptr);
 	EXPECT_EQ(p->CurFont()->Size(), 30);
@@ -179,11 +176,10 @@ TEST_F(DisplayTest, MissingFontFamilyIsAnInternalError)
 TEST_F(DisplayTest, TemplateValuesNumberListItems)
 {
 	Show("<doc><ol><li>a</li><li>b</li></ol><ul><li>c</li></ul></doc>",
-	     std::string(blocks) +
-	         "<element name='ol' display='block'/><element name='ul' display='block'/>"
-	         "<element name='li' display='block'><display-contents>"
-	         "<display-value value='if(same(parent.tag-name, ol), index., *)'/> <all-contents/>"
-	         "</display-contents></element>");
+	     std::string(blocks) + "<element name='ol' display='block'/><element name='ul' display='block'/>"
+	                           "<element name='li' display='block'><display-contents>"
+	                           "<display-value value='if(same(parent.tag-name, ol), index., *)'/> <all-contents/>"
+	                           "</display-contents></element>");
 	std::string dump = Dump(false);
 	EXPECT_NE(dump.find("DisplayValueNode \"1.\""), std::string::npos) << dump;
 	EXPECT_NE(dump.find("DisplayValueNode \"2.\""), std::string::npos) << dump;

@@ -11,10 +11,10 @@
 namespace {
 
 const char* styles = "<element name='doc' display='block'/>"
-                     "<element name='sec' display='block'/>"
-                     "<element name='p' display='block'/>"
-                     "<element name='em' display='inline'/>"
-                     "<element name='hidden' display='none'/>";
+					 "<element name='sec' display='block'/>"
+					 "<element name='p' display='block'/>"
+					 "<element name='em' display='inline'/>"
+					 "<element name='hidden' display='none'/>";
 
 NodeTypeList Kinds(std::vector<const char*> names)
 {
@@ -43,7 +43,8 @@ class ValidatorTest : public DisplayTest {
 protected:
 	void SetUp() override
 	{
-		Show("<doc><sec><p>Some <em>text</em></p>\n  <!-- note -->\n  <p>More</p></sec><hidden>x</hidden></doc>", styles);
+		Show("<doc><sec><p>Some <em>text</em></p>\n  <!-- note -->\n  <p>More</p></sec><hidden>x</hidden></doc>",
+		     styles);
 		validator = std::make_unique<DefaultValidator>(director.get());
 		sec = Child(Doc()->DocumentElement(), "sec");
 		paragraph = Child(sec, "p");
@@ -93,7 +94,8 @@ TEST(NodeTypeListTest, IteratorEndsAfterTheLastKindAndRefusesToReadThen)
 		FAIL();
 	}
 	catch (const InternalException& e) {
-		EXPECT_EQ(e.Description(), string_slice("Attempt to access NodeTypeList::CurNodeType() with invalid iterator."));
+		EXPECT_EQ(e.Description(),
+		          string_slice("Attempt to access NodeTypeList::CurNodeType() with invalid iterator."));
 	}
 }
 
@@ -133,7 +135,8 @@ TEST_F(ValidatorTest, KindsAreCheckedAgainstWhatTheElementShows)
 	};
 	for (const Case& c : cases) {
 		Element* element = std::string(c.where) == "p" ? paragraph : std::string(c.where) == "em" ? em : sec;
-		EXPECT_EQ(validator->AllowsContents(element, Kinds(c.kinds)), c.allowed) << c.where << " with " << c.kinds.size() << " kinds";
+		EXPECT_EQ(validator->AllowsContents(element, Kinds(c.kinds)), c.allowed)
+			<< c.where << " with " << c.kinds.size() << " kinds";
 	}
 }
 

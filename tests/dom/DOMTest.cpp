@@ -93,10 +93,14 @@ TEST(NodeKinds, NamesValuesAndTypes)
 		const char* value;
 		unsigned short type;
 	} cases[] = {
-		{&element, "para", "", 1},      {&attr, "href", "x", 2},
-		{&text, "#text", "words", 3},   {&cdata, "#cdata-section", "raw", 4},
-		{&reference, "nbsp", "", 5},    {&instruction, "xml", "version=\"1.0\"", 7},
-		{&comment, "#comment", "c", 8}, {&document, "#document", "", 9},
+		{&element, "para", "", 1},
+		{&attr, "href", "x", 2},
+		{&text, "#text", "words", 3},
+		{&cdata, "#cdata-section", "raw", 4},
+		{&reference, "nbsp", "", 5},
+		{&instruction, "xml", "version=\"1.0\"", 7},
+		{&comment, "#comment", "c", 8},
+		{&document, "#document", "", 9},
 		{&fragment, "#document-fragment", "", 11},
 	};
 	for (const Case& c : cases) {
@@ -238,11 +242,11 @@ TEST(Notifications, ChildChangesReachTheParentsClient)
 	delete f.parent->ReplaceChild(new Element("z"), x);
 	delete f.parent->RemoveChild(f.Child(0));
 	EXPECT_EQ(log, (std::vector<std::string>{
-		"p inserted x before b",
-		"p inserted y before null",
-		"p replaced x by z",
-		"p removed a",
-	}));
+					   "p inserted x before b",
+					   "p inserted y before null",
+					   "p replaced x by z",
+					   "p removed a",
+				   }));
 	f.parent->RemoveChangeClient(&client);
 }
 
@@ -259,13 +263,13 @@ TEST(Notifications, TextChanges)
 	text.SetData("new");
 	EXPECT_EQ(text.Data(), "new");
 	EXPECT_EQ(log, (std::vector<std::string>{
-		"t inserted 5  you",
-		"t inserted 0 >",
-		"t deleted 1 5",
-		"t deleted 1 1",
-		"t inserted 1 -",
-		"t set new",
-	}));
+					   "t inserted 5  you",
+					   "t inserted 0 >",
+					   "t deleted 1 5",
+					   "t deleted 1 1",
+					   "t inserted 1 -",
+					   "t set new",
+				   }));
 	text.RemoveChangeClient(&client);
 }
 

@@ -87,19 +87,19 @@ TEST(XMLParser, Refusals)
 		const char* input;
 		long offset;
 	} cases[] = {
-		{"<p>a & b</p>", 6},          // no ';' after '&': the byte after it
-		{"<a x>", 3},                 // an attribute without a value: its name
-		{"<a x y='1'>", 5},           // after white space the next byte must be '='
-		{"<a x=1", 6},                // an unquoted value running to the end
+		{"<p>a & b</p>", 6},  // no ';' after '&': the byte after it
+		{"<a x>", 3},         // an attribute without a value: its name
+		{"<a x y='1'>", 5},   // after white space the next byte must be '='
+		{"<a x=1", 6},        // an unquoted value running to the end
 		{"<a x=", 5},
-		{"<a / >", 4},                // a blank between '/' and '>'
-		{"<a", 2},                    // the end of the text inside a tag
+		{"<a / >", 4},  // a blank between '/' and '>'
+		{"<a", 2},      // the end of the text inside a tag
 		{"<a b='1' ", 9},
-		{"<p><!-- open", 3},          // unterminated comment: its '<'
+		{"<p><!-- open", 3},  // unterminated comment: its '<'
 		{"<p><![CDATA[ open", 3},
 		{"<?pi never closed", 0},
 		{"<?target", 0},
-		{"<a></a", 3},                // end tag without '>': two bytes before its name
+		{"<a></a", 3},  // end tag without '>': two bytes before its name
 		{"<a></   a", 6},
 		{"<!DOCTYPE r [ <!ELEMENT r> ", 0},
 	};
@@ -132,18 +132,24 @@ TEST(XMLParser, RepairsOfTextsThatAreNotWellFormed)
 		std::vector<std::string> repairs;  // "OFFSET description", in text order
 	} cases[] = {
 		{"<a><b>text</a>", "E:a(E:b(T\"text\"))", {"10 <b> had no end tag; </a> closed it"}},
-		{"<a><b><c>x</a>y", "E:a(E:b(E:c(T\"x\"))) T\"y\"",
-		 {"10 <c> had no end tag; </a> closed it", "10 <b> had no end tag; </a> closed it"}},
+		{"<a><b><c>x</a>y",
+	     "E:a(E:b(E:c(T\"x\"))) T\"y\"",
+	     {"10 <c> had no end tag; </a> closed it", "10 <b> had no end tag; </a> closed it"}},
 		{"<a>x</b>y</a>", "E:a(T\"x\" T\"y\")", {"4 </b> matched no open element and was left out"}},
 		{"</a><r/>", "E:r", {"0 </a> matched no open element and was left out"}},
 		{"<r/></>after", "E:r T\"after\"", {"4 </> matched no open element and was left out"}},
-		{"<a><b>open", "E:a(E:b(T\"open\"))",
-		 {"0 <a> had no end tag; the end of the file closed it", "3 <b> had no end tag; the end of the file closed it"}},
-		{"<a x='1' y='2' x='3'/>", "E:a{x=T\"3\" y=T\"2\"}",
-		 {"15 the attribute x was given more than once; the last value was kept"}},
+		{"<a><b>open",
+	     "E:a(E:b(T\"open\"))",
+	     {"0 <a> had no end tag; the end of the file closed it",
+	      "3 <b> had no end tag; the end of the file closed it"}},
+		{"<a x='1' y='2' x='3'/>",
+	     "E:a{x=T\"3\" y=T\"2\"}",
+	     {"15 the attribute x was given more than once; the last value was kept"}},
 		{"<a x=1/>", "E:a{x=T\"1\"}", {"5 the value of the attribute x had no quotes"}},
 		// Well-formed: nothing to report.
-		{"<?xml version='1.0'?><!-- c --><a x='1'><b/>t<c>u</c></a>", "?xml\"version='1.0'\" !\" c \" E:a{x=T\"1\"}(E:b T\"t\" E:c(T\"u\"))", {}},
+		{"<?xml version='1.0'?><!-- c --><a x='1'><b/>t<c>u</c></a>",
+	     "?xml\"version='1.0'\" !\" c \" E:a{x=T\"1\"}(E:b T\"t\" E:c(T\"u\"))",
+	     {}},
 		{"", "", {}},
 	};
 	for (const Case& c : cases) {
@@ -244,7 +250,7 @@ TEST(XMLParser, CharToUTF8)
 		{0xFFFF, "\xEF\xBF\xBF"},
 		{0x1F600, "\xF0\x9F\x98\x80"},
 		{0, ""},
-		{-1, "\xEF\xBF\xBD"},         // outside Unicode: the replacement character
+		{-1, "\xEF\xBF\xBD"},  // outside Unicode: the replacement character
 		{0x110000, "\xEF\xBF\xBD"},
 	};
 	for (const Case& c : cases) {
@@ -254,5 +260,6 @@ TEST(XMLParser, CharToUTF8)
 			EXPECT_TRUE(bytes.hasStorage());
 		}
 	}
-	EXPECT_EQ(Dump("<p>&#99999999999;&#x110000;&#xFFFFFFFFFFFF;</p>"), "E:p(T\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\")");
+	EXPECT_EQ(Dump("<p>&#99999999999;&#x110000;&#xFFFFFFFFFFFF;</p>"),
+	          "E:p(T\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\")");
 }

@@ -51,7 +51,8 @@ TEST(XMLWriter, WhatAReadAndWriteKeepsAndChanges)
 		{"<p>&#233; &amp; &lt;&quot;&apos;&gt;</p>", "<p>\xC3\xA9 &amp; &lt;&quot;&apos;&gt;</p>"},
 		{"<p>&nbsp;x</p>", "<p>&nbsp;x</p>"},
 		{"<a t=\"&quot;q&quot; &ent;\"/>", "<a t=\"&quot;q&quot; &ent;\"/>"},
-		{"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>\n  <i/>\n</r>\n", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>\n  <i/>\n</r>"},
+		{"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>\n  <i/>\n</r>\n",
+	     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>\n  <i/>\n</r>"},
 		{"<!-- only -->", "<!-- only -->"},
 		{"<r><![CDATA[<&>]]></r>", "<r><![CDATA[<&>]]></r>"},
 		{"<?pi?>", "<?pi ?>"},
@@ -122,7 +123,8 @@ TEST(XMLWriter, NonAttributeInTheAttributeMapIsAnInternalError)
 		FAIL() << "no exception";
 	}
 	catch (const InternalException& e) {
-		EXPECT_EQ(e.Description(), "XMLWriter::WriteElement: Element's attributes contains non-attribute (node-type=8).");
+		EXPECT_EQ(e.Description(),
+		          "XMLWriter::WriteElement: Element's attributes contains non-attribute (node-type=8).");
 	}
 	XMLStringWriter writer(nullptr);
 	EXPECT_THROW(writer.WriteElement(nullptr), InternalException);
@@ -144,7 +146,9 @@ TEST(XMLWriter, StringWriterAppendsPieces)
 TEST(XMLFileWriter, RewindsAndKeepsTheDoctypeInPlace)
 {
 	TempFolder folder;
-	std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" \"x.dtd\">\n<html><p>a &amp; b</p></html>";
+	std::string text = "<?xml version=\"1.0\"?>\n"
+					   "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" \"x.dtd\">\n"
+					   "<html><p>a &amp; b</p></html>";
 	std::unique_ptr<Document> document(XMLParser(string_slice(text.c_str())).Parse());
 	std::string path = folder.File("out.xml");
 	FILE* file = fopen(path.c_str(), "w+");
@@ -200,7 +204,8 @@ void AppendText(Document* document, const char* text)
 
 TEST(XMLFileWriter, WritesTheFileBackInItsEncoding)
 {
-	const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<d t=\"\xE9t\xE9\">caf\xE9 &#8364; &amp;</d>\n";
+	const std::string latin1 =
+		"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<d t=\"\xE9t\xE9\">caf\xE9 &#8364; &amp;</d>\n";
 	const std::string cp1252 = "<?xml version='1.0' encoding='windows-1252'?><d>\x93q\x94 \x80</d>";
 	const std::string utf16 = std::string("\xFF\xFE<\0d\0>\0\xE9\0<\0/\0d\0>\0", 18);
 	struct Case {
@@ -209,26 +214,26 @@ TEST(XMLFileWriter, WritesTheFileBackInItsEncoding)
 		std::string saved;
 	} cases[] = {
 		// Unchanged, each comes back as it was, but for what a reference held.
-		{latin1, nullptr, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<d t=\"\xE9t\xE9\">caf\xE9 &#8364; &amp;</d>"},
+		{latin1, nullptr,
+	     "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<d t=\"\xE9t\xE9\">caf\xE9 &#8364; &amp;</d>"},
 		{cp1252, nullptr, cp1252},
 		{utf16, nullptr, utf16},
 		{"<d>caf\xC3\xA9 \xE2\x82\xAC</d>", nullptr, "<d>caf\xC3\xA9 \xE2\x82\xAC</d>"},
 		// Typed characters go in the file's encoding, or as references.
 		{latin1, [](Document* d) { AppendText(d, " \xC3\xBC \xE2\x82\xAC \xF0\x9F\x98\x80"); },
-		 "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<d t=\"\xE9t\xE9\">caf\xE9 &#8364; &amp; \xFC &#8364; &#128512;</d>"},
+	     "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<d t=\"\xE9t\xE9\">caf\xE9 &#8364; &amp; \xFC &#8364; "
+	     "&#128512;</d>"},
 		{cp1252, [](Document* d) { AppendText(d, "\xE2\x80\xA6\xC4\x80"); },
-		 "<?xml version='1.0' encoding='windows-1252'?><d>\x93q\x94 \x80\x85&#256;</d>"},
+	     "<?xml version='1.0' encoding='windows-1252'?><d>\x93q\x94 \x80\x85&#256;</d>"},
 		{"<?xml version='1.0' encoding='US-ASCII'?><d/>",
-		 [](Document* d) { d->DocumentElement()->SetAttribute("a", "\xC3\xA9"); },
-		 "<?xml version='1.0' encoding='US-ASCII'?><d a=\"&#233;\"/>"},
+	     [](Document* d) { d->DocumentElement()->SetAttribute("a", "\xC3\xA9"); },
+	     "<?xml version='1.0' encoding='US-ASCII'?><d a=\"&#233;\"/>"},
 		{utf16, [](Document* d) { AppendText(d, "\xE2\x82\xAC"); },
-		 std::string("\xFF\xFE<\0d\0>\0\xE9\0\xAC\x20<\0/\0d\0>\0", 20)},
+	     std::string("\xFF\xFE<\0d\0>\0\xE9\0\xAC\x20<\0/\0d\0>\0", 20)},
 		// A CDATA section cannot hold a reference: it is split around one.
 		{"<?xml version='1.0' encoding='ISO-8859-1'?><d><![CDATA[a\xE9]]></d>",
-		 [](Document* d) {
-			 d->DocumentElement()->AppendChild(new CDATASection("x \xE2\x82\xAC y"));
-		 },
-		 "<?xml version='1.0' encoding='ISO-8859-1'?><d><![CDATA[a\xE9]]><![CDATA[x ]]>&#8364;<![CDATA[ y]]></d>"},
+	     [](Document* d) { d->DocumentElement()->AppendChild(new CDATASection("x \xE2\x82\xAC y")); },
+	     "<?xml version='1.0' encoding='ISO-8859-1'?><d><![CDATA[a\xE9]]><![CDATA[x ]]>&#8364;<![CDATA[ y]]></d>"},
 	};
 	for (const Case& c : cases)
 		EXPECT_EQ(SavedInItsEncoding(c.bytes, c.edit), c.saved) << c.bytes;
@@ -244,18 +249,19 @@ TEST(XMLFileWriter, MarkupTheEncodingCannotHoldIsRefused)
 		std::string message;
 	} cases[] = {
 		{latin1, [](Document* d) { d->DocumentElement()->AppendChild(new Element("\xE2\x82\xAC")); },
-		 refusal + "an element's name holds a character that ISO-8859-1 can't hold."},
+	     refusal + "an element's name holds a character that ISO-8859-1 can't hold."},
 		{latin1, [](Document* d) { d->DocumentElement()->SetAttribute("\xE2\x82\xAC", "v"); },
-		 refusal + "an attribute's name holds a character that ISO-8859-1 can't hold."},
+	     refusal + "an attribute's name holds a character that ISO-8859-1 can't hold."},
 		{latin1, [](Document* d) { d->DocumentElement()->AppendChild(new Comment("\xE2\x82\xAC")); },
-		 refusal + "a comment holds a character that ISO-8859-1 can't hold."},
-		{latin1, [](Document* d) { d->DocumentElement()->AppendChild(new ProcessingInstruction("pi", "\xE2\x82\xAC")); },
-		 refusal + "a processing instruction holds a character that ISO-8859-1 can't hold."},
+	     refusal + "a comment holds a character that ISO-8859-1 can't hold."},
+		{latin1,
+	     [](Document* d) { d->DocumentElement()->AppendChild(new ProcessingInstruction("pi", "\xE2\x82\xAC")); },
+	     refusal + "a processing instruction holds a character that ISO-8859-1 can't hold."},
 		// Declared ASCII but holding UTF-8, the document type declaration
 		// cannot be written without losing its letters.
 		{"<?xml version='1.0' encoding='US-ASCII'?><!DOCTYPE d [<!ENTITY e '\xC3\xA9'>]><d/>", nullptr,
-		 "Couldn't save the document in its encoding, US-ASCII: the document type declaration holds a character "
-		 "that US-ASCII can't hold."},
+	     "Couldn't save the document in its encoding, US-ASCII: the document type declaration holds a character "
+	     "that US-ASCII can't hold."},
 	};
 	for (const Case& c : cases) {
 		try {
@@ -270,8 +276,9 @@ TEST(XMLFileWriter, MarkupTheEncodingCannotHoldIsRefused)
 
 TEST(DOMUtils, NodeContentsIsTheTextOfTextDescendants)
 {
-	std::unique_ptr<Document> document(XMLParser(
-		"<p title='no'>Some <em>very</em> nice<!-- not this --><![CDATA[ nor this]]>&ent; text<?pi nor?></p>").Parse());
+	std::unique_ptr<Document> document(
+		XMLParser("<p title='no'>Some <em>very</em> nice<!-- not this --><![CDATA[ nor this]]>&ent; text<?pi nor?></p>")
+			.Parse());
 	Element* p = document->DocumentElement();
 	EXPECT_EQ(DOMUtils::NodeContents(p), "Some very nice text");
 	EXPECT_EQ(DOMUtils::NodeContents(document.get()), "Some very nice text");

@@ -44,7 +44,8 @@ TEST(Alerts, ConfirmAsksWithWarningIconAndReturnsTheAnswer)
 {
 	RecordingAlerts alerts;
 	alerts.Answer(2);
-	int answer = Confirmer::Confirm("\"Notes has unsaved changes.  Close it anyway?", "Cancel", "Don\u2019t Save", "Save");
+	int answer =
+		Confirmer::Confirm("\"Notes has unsaved changes.  Close it anyway?", "Cancel", "Don\u2019t Save", "Save");
 	EXPECT_EQ(answer, 2);
 	ASSERT_EQ(alerts.alerts.size(), 1u);
 	const AlertRequest& request = alerts.alerts[0];

@@ -64,16 +64,10 @@ TEST(StringSlice, OrdersBySignedBytesWithPrefixesFirst)
 		string_slice a, b;
 		bool less;
 	} cases[] = {
-		{"abc", "abd", true},
-		{"abd", "abc", false},
-		{"ab", "abc", true},
-		{"abc", "ab", false},
-		{"abc", "abc", false},
-		{"", "a", true},
-		{"", "", false},
-		{"\xC3\xA9", "A", true},  // 0xC3 is negative as a signed byte
-		{"A", "\xC3\xA9", false},
-		{"a\x80", "a\x7F", true},
+		{"abc", "abd", true},     {"abd", "abc", false},    {"ab", "abc", true},
+		{"abc", "ab", false},     {"abc", "abc", false},    {"", "a", true},
+		{"", "", false},          {"\xC3\xA9", "A", true},  // 0xC3 is negative as a signed byte
+		{"A", "\xC3\xA9", false}, {"a\x80", "a\x7F", true},
 	};
 	for (const Case& c : cases)
 		EXPECT_EQ(c.a < c.b, c.less) << Str(c.a) << " < " << Str(c.b);
@@ -88,12 +82,7 @@ TEST(StringSlice, SubstrClampsPositionAndLength)
 		const char* expected;
 		unsigned int offset;
 	} cases[] = {
-		{2, 3, "cde", 2},
-		{10, 3, "", 7},
-		{4, UINT_MAX, "efg", 4},
-		{0, 100, "abcdefg", 0},
-		{7, 1, "", 7},
-		{5, 0, "", 5},
+		{2, 3, "cde", 2}, {10, 3, "", 7}, {4, UINT_MAX, "efg", 4}, {0, 100, "abcdefg", 0}, {7, 1, "", 7}, {5, 0, "", 5},
 	};
 	for (const Case& c : cases) {
 		string_slice part = s.substr(c.pos, c.length);
@@ -186,12 +175,7 @@ TEST(StringSlice, AsDoubleFollowsAtof)
 		const char* text;
 		double expected;
 	} cases[] = {
-		{"1.5", 1.5},
-		{" -2.25em", -2.25},
-		{"1e3", 1000.0},
-		{".5", 0.5},
-		{"", 0.0},
-		{"x1", 0.0},
+		{"1.5", 1.5}, {" -2.25em", -2.25}, {"1e3", 1000.0}, {".5", 0.5}, {"", 0.0}, {"x1", 0.0},
 	};
 	for (const Case& c : cases)
 		EXPECT_DOUBLE_EQ(string_slice(c.text).asDouble(), c.expected) << c.text;
@@ -226,7 +210,7 @@ TEST(StringSlice, ContainsCIFoldsOnlyASCIILetters)
 		{"Hello", "xyz", false},
 		{"abc", "bd", false},
 		{"\xC3\x89t\xC3\xA9", "\xC3\xA9T\xC3\xA9", false},  // no folding beyond ASCII
-		{"[x]", "{X}", false},  // '[' and '{' differ by the case bit but are not letters
+		{"[x]", "{X}", false},                              // '[' and '{' differ by the case bit but are not letters
 		{"a@", "A`", false},
 	};
 	for (const Case& c : cases)
@@ -239,12 +223,8 @@ TEST(StringSlice, TrimRemovesOnlySpaceTabCRAndLF)
 		const char* text;
 		const char* expected;
 	} cases[] = {
-		{"  abc  ", "abc"},
-		{" \t\r\n", ""},
-		{"", ""},
-		{"\fabc\n", "\fabc"},
-		{"\v x \v", "\v x \v"},
-		{"a b", "a b"},
+		{"  abc  ", "abc"},         {" \t\r\n", ""},        {"", ""},
+		{"\fabc\n", "\fabc"},       {"\v x \v", "\v x \v"}, {"a b", "a b"},
 		{"\xC2\xA0x", "\xC2\xA0x"},
 	};
 	for (const Case& c : cases)

@@ -24,7 +24,7 @@ int Refs(const String& s)
 	return s.hasStorage() ? s.getStorage()->NumRefs() : 0;
 }
 
-} // namespace
+}  // namespace
 
 TEST(String, BuiltFromBytesBorrowsThemWithoutAllocating)
 {
@@ -121,13 +121,8 @@ TEST(String, EraseAtEitherEndCopiesNothing)
 		const char* expected;
 		bool keepsStorage;
 	} cases[] = {
-		{0, 100, "", false},
-		{0, 3, "", false},
-		{0, 1, "bc", true},
-		{1, 100, "a", true},
-		{1, 2, "a", true},
-		{2, UINT_MAX, "ab", true},
-		{3, 1, "abc", true},
+		{0, 100, "", false}, {0, 3, "", false},         {0, 1, "bc", true},  {1, 100, "a", true},
+		{1, 2, "a", true},   {2, UINT_MAX, "ab", true}, {3, 1, "abc", true},
 	};
 	for (const Case& c : cases) {
 		String s = Stored("abc");

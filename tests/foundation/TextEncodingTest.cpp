@@ -77,10 +77,18 @@ TEST(TextEncoding, CharactersOfEachEncoding)
 		std::string utf8;
 	} cases[] = {
 		{TextEncoding::Latin1, "caf\xE9 \x80", "caf\xC3\xA9 \xC2\x80"},
-		{TextEncoding::Windows1252, "\x93quoted\x94 \x80 \x81 \xE9", "\xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x82\xAC \xC2\x81 \xC3\xA9"},
+		{TextEncoding::Windows1252, "\x93quoted\x94 \x80 \x81 \xE9",
+	     "\xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x82\xAC \xC2\x81 \xC3\xA9"},
 		{TextEncoding::Latin9, "\xA4 \xBD \xE9", "\xE2\x82\xAC \xC5\x93 \xC3\xA9"},
-		{TextEncoding::UTF16LE, std::string("\xFF\xFE" "a\0\xE9\0\x3D\xD8\x00\xDE", 10), "\xEF\xBB\xBF" "a\xC3\xA9\xF0\x9F\x98\x80"},
-		{TextEncoding::UTF16BE, std::string("\xFE\xFF\0a\x20\xAC", 6), "\xEF\xBB\xBF" "a\xE2\x82\xAC"},
+		{TextEncoding::UTF16LE,
+	     std::string("\xFF\xFE"
+	                 "a\0\xE9\0\x3D\xD8\x00\xDE",
+	                 10),
+	     "\xEF\xBB\xBF"
+	     "a\xC3\xA9\xF0\x9F\x98\x80"},
+		{TextEncoding::UTF16BE, std::string("\xFE\xFF\0a\x20\xAC", 6),
+	     "\xEF\xBB\xBF"
+	     "a\xE2\x82\xAC"},
 	};
 	for (const Case& c : cases) {
 		EXPECT_EQ(Decoded(c.kind, c.bytes), c.utf8) << TextEncoding(c.kind).Name();
@@ -95,15 +103,16 @@ TEST(TextEncoding, WhatEachEncodingCanHold)
 		int codePoint;
 		bool held;
 	} cases[] = {
-		{TextEncoding::ASCII, 'a', true},       {TextEncoding::ASCII, 0xE9, false},
-		{TextEncoding::Latin1, 0xE9, true},     {TextEncoding::Latin1, 0x20AC, false},
-		{TextEncoding::Latin9, 0x20AC, true},   {TextEncoding::Latin9, 0xA4, false},
-		{TextEncoding::Windows1252, 0x201C, true}, {TextEncoding::Windows1252, 0x0100, false},
+		{TextEncoding::ASCII, 'a', true},           {TextEncoding::ASCII, 0xE9, false},
+		{TextEncoding::Latin1, 0xE9, true},         {TextEncoding::Latin1, 0x20AC, false},
+		{TextEncoding::Latin9, 0x20AC, true},       {TextEncoding::Latin9, 0xA4, false},
+		{TextEncoding::Windows1252, 0x201C, true},  {TextEncoding::Windows1252, 0x0100, false},
 		{TextEncoding::Windows1252, 0x0085, false},  // 0x85 is the ellipsis there
-		{TextEncoding::UTF16LE, 0x1F600, true}, {TextEncoding::UTF8, 0x1F600, true},
+		{TextEncoding::UTF16LE, 0x1F600, true},     {TextEncoding::UTF8, 0x1F600, true},
 	};
 	for (const Case& c : cases)
-		EXPECT_EQ(TextEncoding(c.kind).CanHold(c.codePoint), c.held) << TextEncoding(c.kind).Name() << " " << c.codePoint;
+		EXPECT_EQ(TextEncoding(c.kind).CanHold(c.codePoint), c.held)
+			<< TextEncoding(c.kind).Name() << " " << c.codePoint;
 	// Written anyway, a character the encoding lacks is a question mark.
 	EXPECT_EQ(Encoded(TextEncoding::Latin1, "1 \xE2\x82\xAC"), "1 ?");
 	EXPECT_EQ(Encoded(TextEncoding::ASCII, "caf\xC3\xA9"), "caf?");
@@ -115,10 +124,13 @@ TEST(TextEncoding, BrokenUTF16IsRefusedWhereItBreaks)
 		std::string bytes;
 		unsigned int badOffset;
 	} cases[] = {
-		{std::string("a\0b", 3), 2},                        // odd length
-		{std::string("a\0\x00\xDC", 4), 2},                 // a low surrogate alone
-		{std::string("\x3D\xD8" "b\0", 4), 0},              // a high surrogate without its pair
-		{std::string("a\0\x3D\xD8", 4), 2},                 // ... at the end
+		{std::string("a\0b", 3), 2},         // odd length
+		{std::string("a\0\x00\xDC", 4), 2},  // a low surrogate alone
+		{std::string("\x3D\xD8"
+	                 "b\0",
+	                 4),
+	     0},                                 // a high surrogate without its pair
+		{std::string("a\0\x3D\xD8", 4), 2},  // ... at the end
 	};
 	for (const Case& c : cases) {
 		bool ok = true;
@@ -140,9 +152,9 @@ TEST(TextEncoding, NextCodePointReplacesWhatIsNotUTF8)
 		{"\xC3\xA9", 0xE9, 2},
 		{"\xE2\x82\xAC", 0x20AC, 3},
 		{"\xF0\x9F\x98\x80", 0x1F600, 4},
-		{"\xC0\xAF", 0xFFFD, 1},          // overlong
-		{"\xED\xA0\x80", 0xFFFD, 1},      // a surrogate
-		{"\xE2\x82", 0xFFFD, 1},          // cut short
+		{"\xC0\xAF", 0xFFFD, 1},      // overlong
+		{"\xED\xA0\x80", 0xFFFD, 1},  // a surrogate
+		{"\xE2\x82", 0xFFFD, 1},      // cut short
 		{"\x80", 0xFFFD, 1},
 		{"\xF4\x90\x80\x80", 0xFFFD, 1},  // beyond U+10FFFF
 	};

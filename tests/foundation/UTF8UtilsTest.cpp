@@ -8,8 +8,8 @@ TEST(UTF8Utils, BytesForCharFromTheTopFourBits)
 		unsigned char lead;
 		unsigned int bytes;
 	} cases[] = {
-		{0x00, 1}, {'a', 1}, {0x7F, 1}, {0x80, 1}, {0xBF, 1},
-		{0xC3, 2}, {0xDF, 2}, {0xE2, 3}, {0xEF, 3}, {0xF0, 4}, {0xFF, 4},
+		{0x00, 1}, {'a', 1},  {0x7F, 1}, {0x80, 1}, {0xBF, 1}, {0xC3, 2},
+		{0xDF, 2}, {0xE2, 3}, {0xEF, 3}, {0xF0, 4}, {0xFF, 4},
 	};
 	for (const Case& c : cases)
 		EXPECT_EQ(UTF8Utils::BytesForChar(c.lead), c.bytes) << std::hex << (int) c.lead;
@@ -33,11 +33,13 @@ TEST(UTF8Utils, CharsInString)
 	} cases[] = {
 		{"", 0},
 		{"abc", 3},
-		{"\xC3\xA9", 1},                  // e-acute
-		{"a\xE2\x82\xAC" "b", 3},         // a, euro sign, b
-		{"\xF0\x9F\x98\x80", 1},          // one four-byte sequence
-		{"\x80\x80", 2},                  // stray continuation bytes count singly
-		{"ab\xE2\x82", 3},                // cut short by the end: one more, then stop
+		{"\xC3\xA9", 1},  // e-acute
+		{"a\xE2\x82\xAC"
+	     "b",
+	     3},                      // a, euro sign, b
+		{"\xF0\x9F\x98\x80", 1},  // one four-byte sequence
+		{"\x80\x80", 2},          // stray continuation bytes count singly
+		{"ab\xE2\x82", 3},        // cut short by the end: one more, then stop
 		{"\xF0", 1},
 	};
 	for (const Case& c : cases)
@@ -55,8 +57,10 @@ TEST(UTF8Utils, BytesForNCharsNeverPassesTheEnd)
 		{"a\xC3\xA9", 1, 1},
 		{"a\xC3\xA9", 0, 0},
 		{"", 3, 0},
-		{"\xE2\x82\xAC" "x", 1, 3},
-		{"a\xE2\x82", 2, 3},   // truncated sequence: clamped to the slice
+		{"\xE2\x82\xAC"
+	     "x",
+	     1, 3},
+		{"a\xE2\x82", 2, 3},  // truncated sequence: clamped to the slice
 		{"\xF0\x9F", 1, 2},
 	};
 	for (const Case& c : cases)

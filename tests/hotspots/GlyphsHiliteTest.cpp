@@ -12,7 +12,7 @@ namespace {
 //   line 1 (y 13): cccc x=0, dddd x=40
 //   line 2 (y 26): eeee x=0, f x=40
 const char* styles = "<element name='doc' display='block'/>"
-                     "<element name='p' display='block' margin-left='10px' margin-bottom='10px'/>";
+					 "<element name='p' display='block' margin-left='10px' margin-bottom='10px'/>";
 const char* document = "<doc><p>top</p><p>aaaa bbbb cccc dddd eeee f</p></doc>";
 const rgb_color blue = {0, 187, 255, 128};
 
@@ -64,17 +64,20 @@ TEST_F(GlyphsHiliteTest, OutlinesOneLineTwoOpenPiecesOrOneShapeOverSeveralLines)
 		{5, 5, "M48,54 V56,49 L52,49 H60,54 L60,58 V52,63 L56,63 H48,58 L48,54 Z"},
 		// bbbb to cccc: the next line ends left of where the first began,
 		// so two pieces, each open toward the block's edge.
-		{1, 2, "M110,23 L60,23 H48,28 L48,32 V60,37 L110,37 M10,36 L32,36 H44,41 L44,45 V32,50 L10,50 "
-		       "M10,50 Z"},
+		{1, 2,
+	     "M110,23 L60,23 H48,28 L48,32 V60,37 L110,37 M10,36 L32,36 H44,41 L44,45 V32,50 L10,50 "
+	     "M10,50 Z"},
 		// bbbb to dddd: one shape from the first glyph round the block's
 		// right side (2 px out), in under the last glyph's line, and back
 		// round the left side to below the first line.
-		{1, 3, "M48,28 V60,23 L100,23 H112,28 L112,31 V100,36 L96,36 H84,41 L84,45 V72,50 L20,50 H8,45 "
-		       "L8,42 V20,37 L36,37 H48,32 L48,28 Z"},
+		{1, 3,
+	     "M48,28 V60,23 L100,23 H112,28 L112,31 V100,36 L96,36 H84,41 L84,45 V72,50 L20,50 H8,45 "
+	     "L8,42 V20,37 L36,37 H48,32 L48,28 Z"},
 		// aaaa to eeee: starting at the block's left, the left side is
 		// straight.
-		{0, 4, "M8,28 V20,23 L100,23 H112,28 L112,44 V100,49 L56,49 H44,54 L44,58 V32,63 L20,63 H8,58 "
-		       "L8,28 Z"},
+		{0, 4,
+	     "M8,28 V20,23 L100,23 H112,28 L112,44 V100,49 L56,49 H44,54 L44,58 V32,63 L20,63 H8,58 "
+	     "L8,28 Z"},
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(testing::Message() << c.first << ".." << c.last);
@@ -126,20 +129,16 @@ TEST_F(GlyphsHiliteTest, HitTestsFollowTheOutlinesLines)
 		int x, y;
 		bool inside;
 	} cases[] = {
-		{1, 1, 48, 23, true},    // bbbb's left edge less the outset, top line
-		{1, 1, 47, 30, false},
-		{1, 1, 83, 30, true},    // just inside the right edge
-		{1, 1, 84, 30, false},
-		{1, 1, 60, 37, true},    // the line's bottom
-		{1, 1, 60, 38, false},
-		{1, 1, 60, 22, false},   // above
-		{1, 3, 47, 28, false},   // first line, before bbbb
-		{1, 3, 48, 28, true},
-		{1, 3, 105, 28, true},   // first line, beside it
-		{1, 3, 10, 36, true},    // the last line's top counts as between
-		{1, 3, 83, 45, true},    // last line, on dddd
-		{1, 3, 84, 45, false},   // last line, after it
-		{1, 3, 10, 50, true},    // the last line's bottom
+		{1, 1, 48, 23, true},                          // bbbb's left edge less the outset, top line
+		{1, 1, 47, 30, false}, {1, 1, 83, 30, true},   // just inside the right edge
+		{1, 1, 84, 30, false}, {1, 1, 60, 37, true},   // the line's bottom
+		{1, 1, 60, 38, false}, {1, 1, 60, 22, false},  // above
+		{1, 3, 47, 28, false},                         // first line, before bbbb
+		{1, 3, 48, 28, true},  {1, 3, 105, 28, true},  // first line, beside it
+		{1, 3, 10, 36, true},                          // the last line's top counts as between
+		{1, 3, 83, 45, true},                          // last line, on dddd
+		{1, 3, 84, 45, false},                         // last line, after it
+		{1, 3, 10, 50, true},                          // the last line's bottom
 		{1, 3, 10, 51, false},
 	};
 	for (const Case& c : cases) {
@@ -169,9 +168,9 @@ TEST_F(GlyphsHiliteTest, VisibleWhileItsLinesReachIntoTheArea)
 {
 	ASSERT_NE(text, nullptr);
 	GlyphsHilite several(Word(1), Word(3), blue);
-	EXPECT_TRUE(several.IsVisible(Rectangle(0, 0, 100, 34)));     // the first line's ascent reaches 34
+	EXPECT_TRUE(several.IsVisible(Rectangle(0, 0, 100, 34)));  // the first line's ascent reaches 34
 	EXPECT_FALSE(several.IsVisible(Rectangle(0, 0, 100, 33)));
-	EXPECT_TRUE(several.IsVisible(Rectangle(0, 36, 100, 200)));   // the last line starts at 36
+	EXPECT_TRUE(several.IsVisible(Rectangle(0, 36, 100, 200)));  // the last line starts at 36
 	EXPECT_FALSE(several.IsVisible(Rectangle(0, 37, 100, 200)));
 }
 

@@ -16,15 +16,15 @@ namespace {
 // Links come from an attribute, actions from the stylesheet's expression
 // evaluated against the element.
 const char* styles = "<element name='doc' display='block'/>"
-                     "<element name='p' display='block' margin-bottom='10px'/>"
-                     "<element name='a' display='inline' link='attr(href)'/>"
-                     "<element name='box' display='block' margin-left='20px' margin-right='20px' margin-top='10px' "
-                     "link='attr(href)'/>"
-                     "<element name='btn' display='inline' action='if(attr(cmd), Undo(), )'/>"
-                     "<element name='both' display='inline' action='Redo()' link='attr(href)'/>"
-                     "<element name='fixed' display='inline' link='http://fixed.example/'/>"
-                     "<element name='quoted' display='inline' link='quote(http://quoted.example/)'/>"
-                     "<element name='card' display='block' action='attr(run)'/>";
+					 "<element name='p' display='block' margin-bottom='10px'/>"
+					 "<element name='a' display='inline' link='attr(href)'/>"
+					 "<element name='box' display='block' margin-left='20px' margin-right='20px' margin-top='10px' "
+					 "link='attr(href)'/>"
+					 "<element name='btn' display='inline' action='if(attr(cmd), Undo(), )'/>"
+					 "<element name='both' display='inline' action='Redo()' link='attr(href)'/>"
+					 "<element name='fixed' display='inline' link='http://fixed.example/'/>"
+					 "<element name='quoted' display='inline' link='quote(http://quoted.example/)'/>"
+					 "<element name='card' display='block' action='attr(run)'/>";
 
 std::string Kind(Hotspot* hotspot)
 {
@@ -99,7 +99,7 @@ TEST_F(HotspotTest, TheSearchFindsInlineLinksByTheirGlyphsAndBlocksByTheirRows)
 		int x, y;
 		const char* found;
 	} cases[] = {
-		{84, 5, "inline 44,-2,116,16"},  // on "link"
+		{84, 5, "inline 44,-2,116,16"},   // on "link"
 		{50, 12, "inline 44,-2,116,16"},  // on "the", low in the line
 		{20, 5, "none"},                  // "plain"
 		{130, 5, "none"},                 // "end", after the link on its line
@@ -124,9 +124,9 @@ TEST_F(HotspotTest, ALinkOverSeveralLinesIsFoundOnEachAndOutlinedAcrossTheBlock)
 	// "go" then the link "aaaa bbbb cccc" at 80 wide: "go aaaa" on line 0,
 	// "bbbb cccc" on line 1.
 	Show("<doc><p>go <a href='http://example.org/'>aaaa bbbb cccc</a></p></doc>", styles, 80);
-	EXPECT_EQ(Kind(At(8, 5).get()), "none");                    // "go"
-	EXPECT_EQ(Kind(At(30, 18).get()), "inline -4,-2,84,29");     // "bbbb" on line 1
-	EXPECT_EQ(Kind(At(75, 5).get()), "inline -4,-2,84,29");      // beside line 0, after the link's start
+	EXPECT_EQ(Kind(At(8, 5).get()), "none");                  // "go"
+	EXPECT_EQ(Kind(At(30, 18).get()), "inline -4,-2,84,29");  // "bbbb" on line 1
+	EXPECT_EQ(Kind(At(75, 5).get()), "inline -4,-2,84,29");   // beside line 0, after the link's start
 	std::unique_ptr<Hotspot> link = At(30, 18);
 	ASSERT_TRUE(link);
 	EXPECT_TRUE(link->ContainsPoint(BPoint(5, 20)));
@@ -344,7 +344,7 @@ TEST_F(HotspotTest, ALinkThatLeadsNowhereSaysWhyAndChangesNothing)
 		{"#absent", "\u201c#absent\u201d can't be found in \u201ctest\u201d."},
 		// The document has no file, so no folder to start from.
 		{"ch02.html", "This link can't be followed: the document has never been saved, so it has no folder to look "
-		              "for the file in.\n\nch02.html"},
+	                  "for the file in.\n\nch02.html"},
 		{"/tmp/a%2Fb.html", "This link can't be followed: it doesn't name a file.\n\n/tmp/a%2Fb.html"},
 	};
 	for (const Case& c : cases) {

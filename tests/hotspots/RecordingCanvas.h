@@ -17,7 +17,10 @@ public:
 
 	int PixelWidth() const override { return width; }
 	int PixelHeight() const override { return height; }
-	void Fill(const DrawingState& state, const Path& path) override { strokes.push_back("fill " + Describe(state, path)); }
+	void Fill(const DrawingState& state, const Path& path) override
+	{
+		strokes.push_back("fill " + Describe(state, path));
+	}
 	void Stroke(const DrawingState& state, const Path& path, bool) override
 	{
 		strokes.push_back(Describe(state, path));
@@ -45,11 +48,10 @@ private:
 	{
 		std::ostringstream out;
 		out << "pen=" << state.penSize << " mode=" << state.drawingMode << " color=" << (int) state.highColor.red << ","
-		    << (int) state.highColor.green << "," << (int) state.highColor.blue << "," << (int) state.highColor.alpha;
+			<< (int) state.highColor.green << "," << (int) state.highColor.blue << "," << (int) state.highColor.alpha;
 		if (state.hasClip) {
 			Rectangle frame = state.clip.Frame();
-			out << " clip in " << frame.left << "," << frame.top << "," << frame.right
-			    << "," << frame.bottom;
+			out << " clip in " << frame.left << "," << frame.top << "," << frame.right << "," << frame.bottom;
 		}
 		out << ":";
 		BPoint current;

@@ -104,7 +104,8 @@ TEST_F(InstallTest, TheDesktopEntryValidatesAndNamesTheTypes)
 	ASSERT_EQ(exec.size(), 1u);
 	EXPECT_EQ(exec[0], "tarnwick %F");
 	std::vector<std::string> types = ListValue(entry, "MimeType");
-	for (const char* type : {"application/xml", "application/xhtml+xml", "message/rfc822", "message/news", "text/x-news"})
+	for (const char* type :
+	     {"application/xml", "application/xhtml+xml", "message/rfc822", "message/news", "text/x-news"})
 		EXPECT_NE(std::find(types.begin(), types.end(), type), types.end()) << type;
 	EXPECT_FALSE(ListValue(entry, "Categories").empty());
 }
@@ -128,8 +129,10 @@ TEST_F(InstallTest, InstallingPutsEverythingWhereTheDesktopAndTheProgramLook)
 	// named type to the editor.
 	EXPECT_TRUE(fs::is_regular_file(Prefix() + "/share/mime/text/x-news.xml"));
 	std::string handlers = Read(Prefix() + "/share/applications/mimeinfo.cache");
-	for (const char* type : {"application/xml", "application/xhtml+xml", "message/rfc822", "message/news", "text/x-news"})
-		EXPECT_NE(handlers.find(std::string(type) + "=tarnwick.desktop;"), std::string::npos) << type << "\n" << handlers;
+	for (const char* type :
+	     {"application/xml", "application/xhtml+xml", "message/rfc822", "message/news", "text/x-news"})
+		EXPECT_NE(handlers.find(std::string(type) + "=tarnwick.desktop;"), std::string::npos) << type << "\n"
+																							  << handlers;
 
 	// Run from its installed place, the program reads the installed stylesheets.
 	Outcome style = RunProgram({Prefix() + "/bin/tarnwick", "--style", "intro", "new-web-page", "action"});

@@ -73,7 +73,10 @@ protected:
 		document.reset(XMLParser(string_slice(text.data(), (unsigned int) text.size())).Parse());
 		return document->DocumentElement();
 	}
-	std::string Find(const char* keyName) { return Str(MenuDirector::FindKeyActionIn(keyName, document->DocumentElement())); }
+	std::string Find(const char* keyName)
+	{
+		return Str(MenuDirector::FindKeyActionIn(keyName, document->DocumentElement()));
+	}
 
 	std::string text;
 	std::unique_ptr<Document> document;

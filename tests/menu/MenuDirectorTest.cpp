@@ -427,8 +427,8 @@ TEST_F(MenuTest, ItemsTheWindowDoesNotAllowAreGreyedAndTakeNoClick)
 	Open();
 	director->ShowMenu();
 	// A fresh document: nothing to save, undo or redo; nothing selected.
-	for (const char* action : {"Save()", "Undo()", "Redo()", "Cut()", "Copy()", "Paste()",
-	                           "app.NewMessage(E-mail Message)"}) {
+	for (const char* action :
+	     {"Save()", "Undo()", "Redo()", "Cut()", "Copy()", "Paste()", "app.NewMessage(E-mail Message)"}) {
 		EXPECT_TRUE(Greyed(action)) << action;
 		EXPECT_EQ(Str(Item(action)->GetProperty("action")), "") << action;
 	}

@@ -156,7 +156,8 @@ TEST_F(MessageTest, AMimeMessageIsReadAsItsWriterWroteIt)
 // What python's e-mail package reads in a received message.
 static std::string DecodedByPython(const std::string& path)
 {
-	std::string command = "/usr/bin/python3 '" + std::string(getenv("TARNWICK_SOURCE_DIR") ? getenv("TARNWICK_SOURCE_DIR") : ".") +
+	std::string command = "/usr/bin/python3 '" +
+	                      std::string(getenv("TARNWICK_SOURCE_DIR") ? getenv("TARNWICK_SOURCE_DIR") : ".") +
 	                      "/tests/support/decode-message.py' '" + path + "'";
 	std::string output;
 	if (FILE* pipe = popen(command.c_str(), "r")) {
@@ -176,7 +177,7 @@ TEST_F(MessageTest, AReplyToAMimeMessageArrivesThreadedEncodedAndReadable)
 	ASSERT_TRUE(server.Running(&problem)) << problem;
 	std::filesystem::create_directories(folders.Folder().File(".config/tarnwick"));
 	std::ofstream(folders.Folder().File(".config/tarnwick/mail.conf"))
-	    << "[Account]\nName=Bob\nAddress=bob@example.com\nSendCommand=" + server.SendCommand() + "\n";
+		<< "[Account]\nName=Bob\nAddress=bob@example.com\nSendCommand=" + server.SendCommand() + "\n";
 	auto source = Received("From: =?UTF-8?Q?Ana_L=C3=B3pez?= <ana@example.org>\nTo: bob@example.com\n"
 	                       "Subject: =?ISO-8859-1?Q?Caf=E9?=\nMessage-ID: <m2@example.org>\n"
 	                       "References: <m1@example.org>\nMIME-Version: 1.0\n"
@@ -316,7 +317,7 @@ TEST_F(MessageTest, AMailReplyThreadsUnderTheMessageItAnswers)
 	} cases[] = {
 		{"<message-id> &lt;b@x&gt; </message-id>", "<b@x>", "<b@x>"},
 		{"<references>&lt;a1@x&gt; &lt;a2@x&gt;</references><message-id>&lt;b@x&gt;</message-id>", "<b@x>",
-		 "<a1@x> <a2@x> <b@x>"},
+	     "<a1@x> <a2@x> <b@x>"},
 		// Without references, the message it answered is its one ancestor.
 		{"<in-reply-to>&lt;a@x&gt;</in-reply-to><message-id>&lt;b@x&gt;</message-id>", "<b@x>", "<a@x> <b@x>"},
 		{"<references>&lt;a@x&gt;</references>", "(none)", "(none)"},
@@ -376,9 +377,9 @@ TEST_F(MessageTest, ANewsReplyKeepsTheGroupsAndReferencesTheArticle)
 
 TEST_F(MessageTest, TheReplyQuotesTheBodyWithoutTheSignatureAndLeavesRoomForTheAnswer)
 {
-	auto source = Received(
-		"From: Ann <ann@example.org>\nSubject: Plans\n\n"
-		"First paragraph.\n\nSecond one.\n\nBob wrote:\n> Older words.\n\nAfter the quote.\n\n-- \nAnn\n");
+	auto source =
+		Received("From: Ann <ann@example.org>\nSubject: Plans\n\n"
+	             "First paragraph.\n\nSecond one.\n\nBob wrote:\n> Older words.\n\nAfter the quote.\n\n-- \nAnn\n");
 	std::unique_ptr<Document> reply(source->BuildReply(false));
 	// The copy owns its strings: the message it came from may go.
 	source.reset();
@@ -581,8 +582,8 @@ TEST_F(MessageTest, AFirstSaveThatCannotBeWrittenLeavesTheMessageUnsaved)
 	auto source = FromXML("<message><head><title>Locked</title></head><body/></message>");
 	std::string folder = MailFolder();
 	// The other user may look into the outbox but not write there.
-	for (const char* below : {"", "/.local", "/.local/share", "/.local/share/tarnwick",
-	                          "/.local/share/tarnwick/outbox", "/.local/share/tarnwick/outbox/mail"})
+	for (const char* below : {"", "/.local", "/.local/share", "/.local/share/tarnwick", "/.local/share/tarnwick/outbox",
+	                          "/.local/share/tarnwick/outbox/mail"})
 		chmod((folders.Home() + below).c_str(), 0755);
 	std::string result = RunAsOtherUser([&] {
 		std::string raised = "nothing raised";

@@ -180,13 +180,13 @@ TEST_F(Drawing, StrokedEllipseRunsAlongTheEdgePixels)
 {
 	view->SetHighColor(black);
 	view->StrokeEllipse(Rectangle(10, 10, 30, 30));
-	EXPECT_EQ(At(20, 20), white);      // inside
-	EXPECT_EQ(At(5, 20), white);       // outside
+	EXPECT_EQ(At(20, 20), white);              // inside
+	EXPECT_EQ(At(5, 20), white);               // outside
 	EXPECT_TRUE(Near(At(10, 20), black, 40));  // the middle of each edge is on the outline
 	EXPECT_TRUE(Near(At(30, 20), black, 40));
 	EXPECT_TRUE(Near(At(20, 10), black, 40));
 	EXPECT_TRUE(Near(At(20, 30), black, 40));
-	EXPECT_EQ(At(11, 11), white);      // the corner of the rectangle is not
+	EXPECT_EQ(At(11, 11), white);  // the corner of the rectangle is not
 }
 
 TEST_F(Drawing, ShapesAreDrawnAtThePenWithTheirCorners)
@@ -197,9 +197,9 @@ TEST_F(Drawing, ShapesAreDrawnAtThePenWithTheirCorners)
 	view->MovePenTo(5, 5);
 	view->FillShape(&shape);
 	EXPECT_EQ(At(5 + 10, 5 + 6), blue);
-	EXPECT_EQ(At(5 + 2, 5 + 2), blue);   // within the corner's curve
-	EXPECT_EQ(At(5 + 1, 5 + 6), blue);   // just inside the left edge
-	EXPECT_EQ(At(5, 5), white);          // cut off by the corner
+	EXPECT_EQ(At(5 + 2, 5 + 2), blue);  // within the corner's curve
+	EXPECT_EQ(At(5 + 1, 5 + 6), blue);  // just inside the left edge
+	EXPECT_EQ(At(5, 5), white);         // cut off by the corner
 	EXPECT_EQ(At(5 + 20, 5 + 12), white);
 	EXPECT_EQ(At(4, 5 + 6), white);
 	EXPECT_EQ(At(5 + 22, 5 + 6), white);

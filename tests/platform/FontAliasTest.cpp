@@ -97,7 +97,8 @@ TEST(FontAliasFile, IsFoundInTheDataFolderBesideOrAboveTheProgram)
 	fs::create_directories(prefix.File("share/tarnwick/Fonts"));
 	prefix.Write(std::string("share/tarnwick/") + FontAliases::fileName, "<fontconfig/>");
 	std::string program = prefix.File("bin/");
-	EXPECT_TRUE(fs::equivalent(FontAliases::FindFileFor(program), prefix.File("share/tarnwick/Fonts/tarnwick-aliases.conf")));
+	EXPECT_TRUE(
+		fs::equivalent(FontAliases::FindFileFor(program), prefix.File("share/tarnwick/Fonts/tarnwick-aliases.conf")));
 	fs::create_directories(prefix.File("bin/Fonts"));
 	prefix.Write(std::string("bin/") + FontAliases::fileName, "<fontconfig/>");
 	EXPECT_TRUE(fs::equivalent(FontAliases::FindFileFor(program), prefix.File("bin/Fonts/tarnwick-aliases.conf")));

@@ -29,7 +29,7 @@ TEST_F(Fonts, TestFamilyHasFixedMetrics)
 	EXPECT_EQ(font.Size(), 16);
 	EXPECT_EQ(font.WidthOf("abc"), 24);
 	Font odd("Tarnwick Test Fixed", 15, Font::Normal);
-	EXPECT_EQ(odd.WidthOf("abc"), 23);  // ceiling of 22.5
+	EXPECT_EQ(odd.WidthOf("abc"), 23);           // ceiling of 22.5
 	EXPECT_EQ(odd.WidthOf("\u00e9\u00e9"), 15);  // characters, not bytes
 }
 
@@ -41,9 +41,8 @@ TEST_F(Fonts, CharIndexAtXRoundsToTheNearerBoundary)
 		const char* text;
 		unsigned int offset;
 	} cases[] = {
-		{-5, "abc", 0}, {0, "abc", 0},  {4, "abc", 0},   {5, "abc", 1},   {12, "abc", 1},
-		{13, "abc", 2}, {23, "abc", 3}, {100, "abc", 3}, {12, "a\u00e9b", 1}, {13, "a\u00e9b", 3},
-		{21, "a\u00e9b", 4}, {3, "", 0},
+		{-5, "abc", 0}, {0, "abc", 0},   {4, "abc", 0},       {5, "abc", 1},       {12, "abc", 1},      {13, "abc", 2},
+		{23, "abc", 3}, {100, "abc", 3}, {12, "a\u00e9b", 1}, {13, "a\u00e9b", 3}, {21, "a\u00e9b", 4}, {3, "", 0},
 	};
 	for (const Case& c : cases)
 		EXPECT_EQ(font.CharIndexAtX(c.x, c.text), c.offset) << c.x << " in " << c.text;
@@ -54,7 +53,9 @@ TEST_F(Fonts, StyleChoosesTheFace)
 	struct Case {
 		int style;
 		bool bold, italic;
-	} cases[] = {{Font::Normal, false, false}, {Font::Bold, true, false}, {Font::Italic, false, true},
+	} cases[] = {{Font::Normal, false, false},
+	             {Font::Bold, true, false},
+	             {Font::Italic, false, true},
 	             {Font::Bold | Font::Italic, true, true}};
 	for (const Case& c : cases) {
 		Font font("DejaVu Sans", 12, c.style);

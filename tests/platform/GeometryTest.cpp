@@ -71,7 +71,7 @@ TEST(Keys, SpecialKeysAreOneByteEach)
 		string_slice key;
 		char byte;
 	} cases[] = {
-		{Keys::PageUpKey, 0x0B}, {Keys::PageDownKey, 0x0C},  {Keys::HomeKey, 0x01},       {Keys::EndKey, 0x04},
+		{Keys::PageUpKey, 0x0B},  {Keys::PageDownKey, 0x0C},  {Keys::HomeKey, 0x01},      {Keys::EndKey, 0x04},
 		{Keys::UpArrowKey, 0x1E}, {Keys::DownArrowKey, 0x1F}, {Keys::LeftArrowKey, 0x1C}, {Keys::RightArrowKey, 0x1D},
 		{Keys::EscKey, 0x1B},     {Keys::DelKey, 0x7F},
 	};

@@ -24,8 +24,8 @@ TEST(HtmlText, BlocksBreaksReferencesAndLinks)
 		{"<a href=mailto:x@e.org>x@e.org</a>", "x@e.org\n"},
 		{"<a href=\"javascript:go()\">go</a>", "go\n"},
 		{"<html><head><title>T</title><style>p{}</style></head><body><script>var a = '<p>';</script>"
-		 "Text<!-- <p>hidden</p> --></body></html>",
-		 "Text\n"},
+	     "Text<!-- <p>hidden</p> --></body></html>",
+	     "Text\n"},
 		{"<ul><li>one</li><li>two</li></ul>", "one\n\ntwo\n"},
 		{"<table><tr><td>a</td><td>b</td></tr></table>", "a b\n"},
 		{"unclosed <b", "unclosed\n"},
@@ -47,7 +47,7 @@ TEST(MimeDecoder, CharsetsAndTheirFallbacks)
 		{"\x93q\x94 \x80", "windows-1252", "\u201cq\u201d \u20ac"},
 		{"\xbe", "iso-8859-15", "\u0178"},
 		{"caf\xc3\xa9", "iso-8859-1", "caf\u00e9"},  // UTF-8 under a single-byte label
-		{"caf\xe9", "utf-8", "caf\u00e9"},  // not UTF-8 after all
+		{"caf\xe9", "utf-8", "caf\u00e9"},           // not UTF-8 after all
 		{"caf\xe9", "", "caf\u00e9"},
 		{"caf\xe9", "x-unknown", "caf\u00e9"},
 		{"plain", "x-unknown", "plain"},
@@ -67,8 +67,8 @@ TEST(MimeDecoder, NotAMessageIsLeftToTheCaller)
 TEST(MimeDecoder, ThreadsDecodeAtOnce)
 {
 	const std::string message = "Subject: =?ISO-8859-1?Q?Caf=E9?=\nMIME-Version: 1.0\n"
-	                            "Content-Type: text/plain; charset=ISO-8859-1\n"
-	                            "Content-Transfer-Encoding: quoted-printable\n\ncr=E8me\n";
+								"Content-Type: text/plain; charset=ISO-8859-1\n"
+								"Content-Transfer-Encoding: quoted-printable\n\ncr=E8me\n";
 	std::vector<std::string> results(4);
 	std::vector<std::thread> threads;
 	for (std::string& result : results)

@@ -34,8 +34,8 @@ public:
 	}
 	void MouseDown(int x, int y) override
 	{
-		Record("MouseDown " + std::to_string(x) + "," + std::to_string(y) + " clicks " +
-		       std::to_string(CurClicks()) + " mods " + std::to_string(CurModifiers()));
+		Record("MouseDown " + std::to_string(x) + "," + std::to_string(y) + " clicks " + std::to_string(CurClicks()) +
+		       " mods " + std::to_string(CurModifiers()));
 		if (trackUntilRelease) {
 			while (GetMouseButtons() != 0)
 				MouseTrackingPause();
@@ -313,7 +313,8 @@ TEST_F(Windows, PeersAreReachedByTheirSerialsWhileTheyLast)
 	std::vector<int> serials = HeadlessWindowPeer::Serials();
 	EXPECT_NE(std::find(serials.begin(), serials.end(), secondSerial), serials.end());
 	Window* reached = nullptr;
-	EXPECT_TRUE(HeadlessWindowPeer::WithPeer(secondSerial, [&](HeadlessWindowPeer& peer) { reached = peer.GetWindow(); }));
+	EXPECT_TRUE(
+		HeadlessWindowPeer::WithPeer(secondSerial, [&](HeadlessWindowPeer& peer) { reached = peer.GetWindow(); }));
 	EXPECT_EQ(reached, second);
 	second->allowQuit = true;
 	second->PostQuitRequest();

@@ -103,12 +103,12 @@ TEST_F(CopyAndDrawTest, OutlinesARangeOnOneLineInTwoPiecesOrOverSeveralLines)
 	} cases[] = {
 		{"one line", 0, 5, 0, 5, "M38,5 V50,0 L62,0 H74,5 L74,9 V62,14 L50,14 H38,9 L38,5 Z"},
 		{"two open pieces", 0, 5, 0, 10,
-		 "M80,0 L50,0 H38,5 L38,9 V50,14 L80,14 M0,13 L22,13 H34,18 L34,22 V22,27 L0,27 M0,27 Z"},
+	     "M80,0 L50,0 H38,5 L38,9 V50,14 L80,14 M0,13 L22,13 H34,18 L34,22 V22,27 L0,27 M0,27 Z"},
 		// bbbb to ee: round the right side, in under the last line and back
 		// round the left side to below the first.
 		{"several lines, across the element", 0, 5, 1, 5,
-		 "M38,5 V46,0 L74,0 H82,5 L82,21 V74,26 L26,26 H18,31 L18,35 V10,40 L6,40 H-2,35 L-2,19 V6,14 L30,14 "
-		 "H38,9 L38,5 Z"},
+	     "M38,5 V46,0 L74,0 H82,5 L82,21 V74,26 L26,26 H18,31 L18,35 V10,40 L6,40 H-2,35 L-2,19 V6,14 L30,14 "
+	     "H38,9 L38,5 Z"},
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);

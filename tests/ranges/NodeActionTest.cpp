@@ -40,14 +40,26 @@ TEST_F(NodeActionTest, RemovesMovesAndCopiesRunsOfSiblings)
 		const char* xml;
 	} cases[] = {
 		{"remove one", [&] { return new RemoveNodesAction(Em(), Em()); }, "<doc><p>one  three</p><p>four</p></doc>"},
-		{"remove a run", [&] { return new RemoveNodesAction(At({0, 0}), Em()); }, "<doc><p> three</p><p>four</p></doc>"},
+		{"remove a run",
+	     [&] {
+			 return new RemoveNodesAction(At({0, 0}), Em());
+		 },
+	     "<doc><p> three</p><p>four</p></doc>"},
 		{"move a run to another parent's start",
-		 [&] { return new MoveNodesAction(Em(), At({0, 2}), Second(), Second()->FirstChild()); },
-		 "<doc><p>one </p><p><em id=\"e\">two</em> threefour</p></doc>"},
-		{"move to the end", [&] { return new MoveNodesAction(At({0, 0}), At({0, 0}), First(), nullptr); },
-		 "<doc><p><em id=\"e\">two</em> threeone </p><p>four</p></doc>"},
-		{"copy", [&] { return new CopyNodesAction(At({0, 0}), Em(), Second(), nullptr); },
-		 "<doc><p>one <em id=\"e\">two</em> three</p><p>fourone <em id=\"e\">two</em></p></doc>"},
+	     [&] {
+			 return new MoveNodesAction(Em(), At({0, 2}), Second(), Second()->FirstChild());
+		 },
+	     "<doc><p>one </p><p><em id=\"e\">two</em> threefour</p></doc>"},
+		{"move to the end",
+	     [&] {
+			 return new MoveNodesAction(At({0, 0}), At({0, 0}), First(), nullptr);
+		 },
+	     "<doc><p><em id=\"e\">two</em> threeone </p><p>four</p></doc>"},
+		{"copy",
+	     [&] {
+			 return new CopyNodesAction(At({0, 0}), Em(), Second(), nullptr);
+		 },
+	     "<doc><p>one <em id=\"e\">two</em> three</p><p>fourone <em id=\"e\">two</em></p></doc>"},
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);

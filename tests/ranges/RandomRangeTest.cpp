@@ -36,8 +36,8 @@ protected:
 TEST_F(RandomRangeTest, RandomEditsOfRangesAndElementsUndoAndRedoEverything)
 {
 	const std::string original = "<doc><p>One two <em>three <b>four</b> five</em> six</p>"
-	                             "<p>a<em>bc de</em>f <q>gh ij</q> k</p><label>Ann <em>Lee</em></label>"
-	                             "<p>long words on several lines <b>of</b> text</p></doc>";
+								 "<p>a<em>bc de</em>f <q>gh ij</q> k</p><label>Ann <em>Lee</em></label>"
+								 "<p>long words on several lines <b>of</b> text</p></doc>";
 	const char* keysToPress[] = {"a", "Z", " ", "\b", "\x7f", "\n"};
 	// RANGES_SEED runs another sequence, for hunting faults by hand.
 	std::mt19937 random(getenv("RANGES_SEED") ? (unsigned) atoi(getenv("RANGES_SEED")) : 20261222u);

@@ -45,8 +45,7 @@ TEST_F(RangeEditTest, DeletingARangeLeavesTheCaretWhereItBegan)
 		const char* caret;
 	} cases[] = {
 		{"one text", At(0, 4), At(0, 8), "\b", "<doc><p>aaa  <em>ddd</em> eee</p></doc>", "words 3 [ ]"},
-		{"over an element", At(0, 4), At(0, 18), Keys::DelKey, "<doc><p>aaa </p></doc>",
-		 "glyphs 4 [ |]"},
+		{"over an element", At(0, 4), At(0, 18), Keys::DelKey, "<doc><p>aaa </p></doc>", "glyphs 4 [ |]"},
 	};
 	std::string original = Xml();
 	for (const Case& c : cases) {

@@ -94,9 +94,8 @@ TEST_F(TextSearchTest, ReplacingAMatchInsideWordsKeepsTheRestOfThem)
 		{
 			DisplayDirector::RefreshCycle cycle(director.get());
 			director->SetSelection(range);
-			director->DoAction(range->ReplacingAction("X", search.PlaceAt(at).offset,
-			                                          search.PlaceAt(at + needle.size() - 1).offset + 1,
-			                                          director.get()));
+			director->DoAction(range->ReplacingAction(
+				"X", search.PlaceAt(at).offset, search.PlaceAt(at + needle.size() - 1).offset + 1, director.get()));
 		}
 		director->ClearDeletedSelections();
 		EXPECT_EQ(Xml(), c.result) << c.xml;

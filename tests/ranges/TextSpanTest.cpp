@@ -24,10 +24,8 @@ protected:
 TEST_F(TextSpanTest, FollowsInsertionsBeforeInsideAndAfterIt)
 {
 	const Change cases[] = {
-		{"before", 1, 3, 7, 4},
-		{"at the start: moves", 4, 3, 7, 4},
-		{"inside: grows", 5, 3, 4, 7},
-		{"at the end: stays", 8, 3, 4, 4},
+		{"before", 1, 3, 7, 4},        {"at the start: moves", 4, 3, 7, 4},
+		{"inside: grows", 5, 3, 4, 7}, {"at the end: stays", 8, 3, 4, 4},
 		{"after", 10, 3, 4, 4},
 	};
 	for (const Change& c : cases) {

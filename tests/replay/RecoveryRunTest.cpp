@@ -67,7 +67,8 @@ protected:
 	{
 		std::vector<std::string> names;
 		std::error_code failed;
-		for (const auto& entry : fs::directory_iterator(folders.Folder().File(".local/state/tarnwick/recovery"), failed)) {
+		for (const auto& entry :
+		     fs::directory_iterator(folders.Folder().File(".local/state/tarnwick/recovery"), failed)) {
 			if (entry.path().extension() != ".lock")
 				names.push_back(entry.path().filename().string());
 		}
@@ -87,7 +88,7 @@ protected:
 };
 
 const std::string recoverQuestion =
-    "alert: \u201cnotes.xhtml\u201d had unsaved changes when Tarnwick last ended. Recover them? [Recover|Discard] -> ";
+	"alert: \u201cnotes.xhtml\u201d had unsaved changes when Tarnwick last ended. Recover them? [Recover|Discard] -> ";
 
 }  // namespace
 
@@ -96,8 +97,9 @@ TEST_F(RecoveryRun, RecoversWhatWasTypedUntilTheLastCopy)
 	CrashWithTyping();
 	Played recovered = Play("answer 0\nshow\nxml recovered.xml\nkey ctrl+s\nwait-autosave\n");
 	EXPECT_EQ(recovered.status, 0);
-	EXPECT_EQ(recovered.out, recoverQuestion + "0\n" +
-	                             "window 1 \"notes.xhtml\": frame 40 60 580 600, margins 60 60, scroll 0 of 0, dirty\n");
+	EXPECT_EQ(recovered.out,
+	          recoverQuestion + "0\n" +
+	              "window 1 \"notes.xhtml\": frame 40 60 580 600, margins 60 60, scroll 0 of 0, dirty\n");
 	std::string typed = "<p>Hello world typed</p>";
 	EXPECT_NE(work.Read("recovered.xml").find(typed), std::string::npos) << work.Read("recovered.xml");
 	// Its save goes to the file it was a copy of, and the copy goes.
@@ -140,8 +142,8 @@ TEST_F(RecoveryRun, LeavesNoCopyOfADocumentSavedOrGivenUp)
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);
 		work.Write("notes.xhtml", notes);
-		Played run = Play(std::string("click-text \"world\" end\ntext  typed\nwait-autosave\n") + c.ending,
-		               {"notes.xhtml"});
+		Played run =
+			Play(std::string("click-text \"world\" end\ntext  typed\nwait-autosave\n") + c.ending, {"notes.xhtml"});
 		EXPECT_EQ(run.status, c.status) << run.out;
 		EXPECT_TRUE(Copies().empty());
 		// Nothing is offered at the next start.

@@ -116,7 +116,6 @@ std::string Shown(const std::string& text)
 	return text.empty() ? "(nothing)\n" : text.back() == '\n' ? text : text + "\n(no line break at the end)\n";
 }
 
-
 }  // namespace
 
 ReplayCase::ReplayCase(std::string folder) : folder(std::move(folder))
@@ -158,7 +157,7 @@ bool ReplayCase::Run(const std::string& program, std::string* problem)
 	// expected files and alerts can name them.
 	fs::create_directories(folders.Folder().File(".config"), failed);
 	std::ofstream(folders.Folder().File(".config/user-dirs.dirs"))
-	    << "XDG_DOCUMENTS_DIR=\"" << work->File("Documents") << "\"\n";
+		<< "XDG_DOCUMENTS_DIR=\"" << work->File("Documents") << "\"\n";
 	TempFolder outputs;
 	std::string outPath = outputs.File("stdout");
 	std::string errPath = outputs.File("stderr");

@@ -83,7 +83,7 @@ TEST(ReplayScript, ReadsEveryKindOfStep)
 	                         "dump tree one.txt blocks\n"
 	                         "move-window -5 7\n"
 	                         "quit\n"))
-	    << testing::PrintToString(script.Errors());
+		<< testing::PrintToString(script.Errors());
 	const std::vector<ReplayStep>& steps = script.Steps();
 	ASSERT_EQ(steps.size(), 12u);
 	EXPECT_EQ(steps[0].kind, ReplayStep::Press);
@@ -192,17 +192,19 @@ TEST(ReplayScript, BadLinesAreAllReportedByNumberAndNothingIsKept)
 	};
 	const BadCase cases[] = {
 		{"jump 1 2\n", {"1: unknown step \"jump\""}},
-		{"wait\npress 1\n", {"2: usage: press X Y [shift] [ctrl] [alt] [clicks N] [button primary|secondary|tertiary]"}},
-		{"press 1 2 hard\n", {"1: can't use \"hard\": usage: press X Y [shift] [ctrl] [alt] [clicks N] [button "
-		                      "primary|secondary|tertiary]"}},
+		{"wait\npress 1\n",
+	     {"2: usage: press X Y [shift] [ctrl] [alt] [clicks N] [button primary|secondary|tertiary]"}},
+		{"press 1 2 hard\n",
+	     {"1: can't use \"hard\": usage: press X Y [shift] [ctrl] [alt] [clicks N] [button "
+	      "primary|secondary|tertiary]"}},
 		{"key\nkey Hyper_L\n", {"1: usage: key STROKE...", "2: unknown key \"Hyper_L\""}},
 		{"answer -1\nwindow 0\nshot\n",
-		 {"1: usage: answer BUTTON (0 is the first button)", "2: usage: window NUMBER (1 is the first window opened)",
-		  "3: usage: shot FILE"}},
+	     {"1: usage: answer BUTTON (0 is the first button)", "2: usage: window NUMBER (1 is the first window opened)",
+	      "3: usage: shot FILE"}},
 		{"text\n", {"1: usage: text CHARACTERS"}},
 		{"release\n", {"1: no button is held"}},
 		{"press 1 1\nwait\nshot a.png\nrelease\n",
-		 {"2: a button is held since line 1: release it first", "3: a button is held since line 1: release it first"}},
+	     {"2: a button is held since line 1: release it first", "3: a button is held since line 1: release it first"}},
 		{"press 1 1\nkey a\n", {"1: the button pressed here is never released"}},
 		{"quit\nwait\n", {"2: nothing can follow \"quit\" (line 1)"}},
 		{"crash\nwait-autosave\n", {"2: nothing can follow \"crash\" (line 1)"}},
@@ -234,7 +236,7 @@ TEST(ReplayScript, KeysMayGoToAWindowWhileAButtonIsHeld)
 {
 	ReplayScript script;
 	EXPECT_TRUE(script.Parse("press 1 1\nmove 5 5\nkey shift+Down\ntext x\nrelease 5 5\nwait\n"))
-	    << testing::PrintToString(script.Errors());
+		<< testing::PrintToString(script.Errors());
 }
 
 TEST(ReplayScript, TextStepsNameTheTextItsOccurrenceAndWhereOnIt)
@@ -245,7 +247,7 @@ TEST(ReplayScript, TextStepsNameTheTextItsOccurrenceAndWhereOnIt)
 	                         "move-text \"x\" start\n"
 	                         "release-text \"12\" 2 middle\n"
 	                         "click-text \"7\"  ctrl button secondary\n"))
-	    << testing::PrintToString(script.Errors());
+		<< testing::PrintToString(script.Errors());
 	const std::vector<ReplayStep>& steps = script.Steps();
 	ASSERT_EQ(steps.size(), 5u);
 	EXPECT_EQ(steps[0].kind, ReplayStep::Click);
@@ -282,7 +284,7 @@ TEST(ReplayScript, BlockStepsNameTheElementsPathAndWhereOnIt)
 	                         "click-block body/div[10]/ul/li[3] end clicks 2\n"
 	                         "press-block body above alt\n"
 	                         "release-block head/title below\n"))
-	    << testing::PrintToString(script.Errors());
+		<< testing::PrintToString(script.Errors());
 	const std::vector<ReplayStep>& steps = script.Steps();
 	ASSERT_EQ(steps.size(), 4u);
 	EXPECT_EQ(steps[0].kind, ReplayStep::Click);
@@ -313,7 +315,7 @@ TEST(ReplayScript, BlockStepsNameTheElementsPathAndWhereOnIt)
 TEST(ReplayScript, BadTextAndBlockStepsAreRefusedWithTheirReason)
 {
 	const std::string clickText = "click-text \"TEXT\" [N] [start|end|middle] [shift] [ctrl] [alt] [clicks N] [button "
-	                              "primary|secondary|tertiary]";
+								  "primary|secondary|tertiary]";
 	struct BadCase {
 		const char* script;
 		std::vector<std::string> errors;
@@ -330,16 +332,17 @@ TEST(ReplayScript, BadTextAndBlockStepsAreRefusedWithTheirReason)
 		{"click-text \"a\" end start\n", {"1: can't use \"start\": usage: " + clickText}},
 		{"move-text \"a\" shift\n", {"1: can't use \"shift\": usage: move-text \"TEXT\" [N] [start|end|middle]"}},
 		{"press-text \"a\" button middle\nrelease\n",
-		 {"1: unknown button \"middle\" (primary, secondary or tertiary)", "2: no button is held"}},
+	     {"1: unknown button \"middle\" (primary, secondary or tertiary)", "2: no button is held"}},
 		{"release-text \"a\"\n", {"1: no button is held"}},
-		{"press-text \"a\"\nxml a.xml\nrelease-text \"b\"\n",
-		 {"2: a button is held since line 1: release it first"}},
-		{"click-block\n", {"1: usage: click-block PATH [start|end|above|below] [shift] [ctrl] [alt] [clicks N] "
-		                   "[button primary|secondary|tertiary]"}},
+		{"press-text \"a\"\nxml a.xml\nrelease-text \"b\"\n", {"2: a button is held since line 1: release it first"}},
+		{"click-block\n",
+	     {"1: usage: click-block PATH [start|end|above|below] [shift] [ctrl] [alt] [clicks N] "
+	      "[button primary|secondary|tertiary]"}},
 		{"click-block body/p[0]\n",
-		 {"1: \"body/p[0]\" is no element path: NAME[N]/NAME[N]... below the root, N from 1"}},
-		{"click-block body middle\n", {"1: can't use \"middle\": usage: click-block PATH [start|end|above|below] "
-		                               "[shift] [ctrl] [alt] [clicks N] [button primary|secondary|tertiary]"}},
+	     {"1: \"body/p[0]\" is no element path: NAME[N]/NAME[N]... below the root, N from 1"}},
+		{"click-block body middle\n",
+	     {"1: can't use \"middle\": usage: click-block PATH [start|end|above|below] "
+	      "[shift] [ctrl] [alt] [clicks N] [button primary|secondary|tertiary]"}},
 		{"move-block body 2\n", {"1: can't use \"2\": usage: move-block PATH [start|end|above|below]"}},
 		{"click-texts \"a\"\n", {"1: unknown step \"click-texts\""}},
 	};

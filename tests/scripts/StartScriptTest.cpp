@@ -59,7 +59,8 @@ TEST(StartScript, BuildsOnlyTheProgramAndLeavesStandardOutputToIt)
 	tree.Write("scripts/build.sh", "#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/../built\"\n"
 	                               "echo '[1/1] Linking CXX executable app/tarnwick'\n");
 	tree.Write("build/release/app/tarnwick", "#!/bin/sh\necho \"started $*\"\n");
-	for (const char* file : {"tarnwick.sh", "scripts/install-deps.sh", "scripts/build.sh", "build/release/app/tarnwick"})
+	for (const char* file :
+	     {"tarnwick.sh", "scripts/install-deps.sh", "scripts/build.sh", "build/release/app/tarnwick"})
 		ASSERT_EQ(chmod(tree.File(file).c_str(), 0755), 0) << file;
 
 	std::string out = Output(Quoted(tree.File("tarnwick.sh")) + " --check page.xml 2>" + Quoted(tree.File("err")));
@@ -75,8 +76,8 @@ TEST(StartScript, TheProgramsTargetBuildsNoTest)
 {
 	if (std::string(TARNWICK_GENERATOR).find("Ninja") == std::string::npos)
 		GTEST_SKIP() << "the build was not made with Ninja";
-	std::string commands = Output(Quoted(TARNWICK_MAKE_PROGRAM) + " -C " + Quoted(TARNWICK_BINARY_DIR) +
-	                              " -t commands tarnwick_editor");
+	std::string commands =
+		Output(Quoted(TARNWICK_MAKE_PROGRAM) + " -C " + Quoted(TARNWICK_BINARY_DIR) + " -t commands tarnwick_editor");
 	EXPECT_NE(commands.find("-o app/tarnwick "), std::string::npos) << commands;
 	EXPECT_NE(commands.find("Stylesheets"), std::string::npos) << "the stylesheets are copied beside it";
 	EXPECT_EQ(commands.find("_tests"), std::string::npos) << "a test program is built";

@@ -37,7 +37,7 @@ TEST(DocumentFileName, NothingLeftIsNoName)
 	for (const char* title : {"", " ", "\n\t "}) {
 		std::string text = title;
 		EXPECT_FALSE(DocumentFileName(string_slice(text.data(), (unsigned int) text.size()), ".xml").IsUsable())
-		    << "[" << text << "]";
+			<< "[" << text << "]";
 	}
 	EXPECT_TRUE(DocumentFileName("x", ".xml").IsUsable());
 }

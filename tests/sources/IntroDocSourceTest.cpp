@@ -223,7 +223,8 @@ public:
 	explicit ScriptedElement(Element* element) : element(element) {}
 	String FunctionCall(String function, String args, StyleScriptable* context) override
 	{
-		return function == "attr" ? element->GetAttribute(args) : StyleScriptable::FunctionCall(function, args, context);
+		return function == "attr" ? element->GetAttribute(args)
+		                          : StyleScriptable::FunctionCall(function, args, context);
 	}
 
 private:

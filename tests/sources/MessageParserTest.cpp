@@ -107,22 +107,23 @@ TEST(MessageParser, HeadersKeptDroppedAndContinued)
 	} cases[] = {
 		// The title goes first whatever the order of the lines.
 		{"To: a@b.c\nSubject: Hi\nFrom: Bob\n\n",
-		 "<message><head><title>Hi\n</title><to>a@b.c\n</to><from>Bob\n</from></head><body/></message>"},
+	     "<message><head><title>Hi\n</title><to>a@b.c\n</to><from>Bob\n</from></head><body/></message>"},
 		{"Date: today\nNewsgroups: comp.x\nMessage-ID: <1@x>\nReferences: <0@x>\n\n",
-		 "<message><head><date>today\n</date><newsgroups>comp.x\n</newsgroups><message-id>&lt;1@x&gt;\n</message-id>"
-		 "<references>&lt;0@x&gt;\n</references></head><body/></message>"},
+	     "<message><head><date>today\n</date><newsgroups>comp.x\n</newsgroups><message-id>&lt;1@x&gt;\n</message-id>"
+	     "<references>&lt;0@x&gt;\n</references></head><body/></message>"},
 		// Names are exact; unknown headers, their continuations and lines
 		// without a colon are dropped.
 		{"subject: lower\nX-Mailer: m\n  more\nno colon here\nTo: t\n\n",
-		 "<message><head><to>t\n</to></head><body/></message>"},
+	     "<message><head><to>t\n</to></head><body/></message>"},
 		// An empty value gives an element without text; a continuation
 		// then becomes its text, and further ones are joined by a line feed.
 		{"Subject:\n  first\n\tsecond\n\n",
-		 "<message><head><title>  first\n\n\tsecond\n</title></head><body/></message>"},
+	     "<message><head><title>  first\n\n\tsecond\n</title></head><body/></message>"},
 		{"Subject: Hi\n there\n\n", "<message><head><title>Hi\n\n there\n</title></head><body/></message>"},
 		{"Subject: \t \n\n", "<message><head><title/></head><body/></message>"},
 		{"To: one\nTo: two\n\n", "<message><head><to>one\n</to><to>two\n</to></head><body/></message>"},
-		{"Subject: a\r\n b\r\n\r\nBody", "<message><head><title>a\r\n\n b\r\n</title></head><body><p>Body</p></body></message>"},
+		{"Subject: a\r\n b\r\n\r\nBody",
+	     "<message><head><title>a\r\n\n b\r\n</title></head><body><p>Body</p></body></message>"},
 		// A continuation at the very start has no header to continue.
 		{" stray\nTo: t\n\n", "<message><head><to>t\n</to></head><body/></message>"},
 		// Without a blank line the whole message is headers.
@@ -143,39 +144,47 @@ TEST(MessageParser, ParagraphsQuotesAndSignatures)
 		{"one\ntwo\n\n\nthree\n", "<body><p>one\ntwo\n</p><p>three\n</p></body>"},
 		// An introduction, a blank line, then the quotation.
 		{"Hello.\n\nBob Smith wrote:\n\n> quoted\n> more\n\nMine.\n",
-		 "<body><p>Hello.\n</p><blockquote><attribution>Bob Smith wrote:\n</attribution><p>quoted\nmore\n</p>"
-		 "</blockquote><p>Mine.\n</p></body>"},
-		{"> no introduction\n", "<body><blockquote><attribution>Somebody wrote:</attribution><p>no introduction\n</p></blockquote></body>"},
+	     "<body><p>Hello.\n</p><blockquote><attribution>Bob Smith wrote:\n</attribution><p>quoted\nmore\n</p>"
+	     "</blockquote><p>Mine.\n</p></body>"},
+		{"> no introduction\n",
+	     "<body><blockquote><attribution>Somebody wrote:</attribution><p>no introduction\n</p></blockquote></body>"},
 		// '>' and '>>' are different levels, each its own blockquote; going
 		// back to '>' brings back a copy of its attribution.
 		{"A wrote:\n> outer\n>\n> B wrote:\n>> inner\n> outer again\n",
-		 "<body><blockquote><attribution>A wrote:\n</attribution><p>outer\n</p></blockquote>"
-		 "<blockquote><attribution>B wrote:\n</attribution><p>inner\n</p></blockquote>"
-		 "<blockquote><attribution>A wrote:\n</attribution><p>outer again\n</p></blockquote></body>"},
+	     "<body><blockquote><attribution>A wrote:\n</attribution><p>outer\n</p></blockquote>"
+	     "<blockquote><attribution>B wrote:\n</attribution><p>inner\n</p></blockquote>"
+	     "<blockquote><attribution>A wrote:\n</attribution><p>outer again\n</p></blockquote></body>"},
 		// The attribution is the whole last block of non-blank lines; the
 		// quotation it leaves without a paragraph is dropped.
 		{"A wrote:\n> outer\n> B wrote:\n>> inner\n",
-		 "<body><blockquote><attribution>outer\nB wrote:\n</attribution><p>inner\n</p></blockquote></body>"},
+	     "<body><blockquote><attribution>outer\nB wrote:\n</attribution><p>inner\n</p></blockquote></body>"},
 		// Blank quoted lines stay in the quotation as paragraph breaks.
-		{"> a\n>\n> b\n", "<body><blockquote><attribution>Somebody wrote:</attribution><p>a\n</p><p>b\n</p></blockquote></body>"},
+		{"> a\n>\n> b\n",
+	     "<body><blockquote><attribution>Somebody wrote:</attribution><p>a\n</p><p>b\n</p></blockquote></body>"},
 		// A quotation of blank lines alone makes no blockquote.
 		{"text\n>\n> \n>>\nafter\n", "<body><p>text\n</p><p>after\n</p></body>"},
 		{"hi\n\n>\n>  \n\n", "<body><p>hi\n</p></body>"},
 		// The date part of "On ..., X wrote:" is cut at the first comma.
-		{"On 5 Jan 2000, Bob wrote:\n> x\n", "<body><blockquote><attribution> Bob wrote:\n</attribution><p>x\n</p></blockquote></body>"},
+		{"On 5 Jan 2000, Bob wrote:\n> x\n",
+	     "<body><blockquote><attribution> Bob wrote:\n</attribution><p>x\n</p></blockquote></body>"},
 		{"In article <1@x>, bob@example.com writes\n> x\n",
-		 "<body><blockquote><attribution> <a href=\"mailto:bob@example.com\">bob@example.com</a> writes\n</attribution>"
-		 "<p>x\n</p></blockquote></body>"},
+	     "<body><blockquote><attribution> <a href=\"mailto:bob@example.com\">bob@example.com</a> writes\n</attribution>"
+	     "<p>x\n</p></blockquote></body>"},
 		// An at sign anywhere in the block makes it an attribution.
 		{"From Bob <b@x.org>\nyesterday\n> x\n",
-		 "<body><blockquote><attribution>From Bob <a href=\"mailto:b@x.org\">&lt;b@x.org&gt;</a>\nyesterday\n</attribution>"
-		 "<p>x\n</p></blockquote></body>"},
+	     "<body><blockquote><attribution>From Bob <a "
+	     "href=\"mailto:b@x.org\">&lt;b@x.org&gt;</a>\nyesterday\n</attribution>"
+	     "<p>x\n</p></blockquote></body>"},
 		// Anything else before a quotation stays a paragraph.
-		{"Look at this\n> x\n", "<body><p>Look at this\n</p><blockquote><attribution>Somebody wrote:</attribution><p>x\n</p></blockquote></body>"},
-		{"Thanks\n\n-- \nBob\nbob.example\n", "<body><p>Thanks\n</p><signature><p>Bob\nbob.example\n</p></signature></body>"},
+		{"Look at this\n> x\n", "<body><p>Look at this\n</p><blockquote><attribution>Somebody "
+	                            "wrote:</attribution><p>x\n</p></blockquote></body>"},
+		{"Thanks\n\n-- \nBob\nbob.example\n",
+	     "<body><p>Thanks\n</p><signature><p>Bob\nbob.example\n</p></signature></body>"},
 		// "--" without the blank, or with more after it, is not a separator.
 		{"--\nx\n-- x\n", "<body><p>--\nx\n-- x\n</p></body>"},
-		{"> q\n> -- \n> sig\n", "<body><blockquote><attribution>Somebody wrote:</attribution><p>q\n</p><signature><p>sig\n</p></signature></blockquote></body>"},
+		{"> q\n> -- \n> sig\n",
+	     "<body><blockquote><attribution>Somebody "
+	     "wrote:</attribution><p>q\n</p><signature><p>sig\n</p></signature></blockquote></body>"},
 	};
 	for (const Case& c : cases)
 		EXPECT_EQ(BodyXML(c.body), c.xml) << c.body;
@@ -191,7 +200,8 @@ TEST(MessageParser, LinksAndEmphasis)
 		{"at https://x.org/b, too", "<body><p>at <a href=\"https://x.org/b\">https://x.org/b</a>, too</p></body>"},
 		{"mail bob@x.org!", "<body><p>mail <a href=\"mailto:bob@x.org\">bob@x.org</a>!</p></body>"},
 		{"mailto:bob@x.org", "<body><p><a href=\"mailto:bob@x.org\">mailto:bob@x.org</a></p></body>"},
-		{"ftp:files URL:thing", "<body><p><a href=\"ftp:files\">ftp:files</a> <a href=\"URL:thing\">URL:thing</a></p></body>"},
+		{"ftp:files URL:thing",
+	     "<body><p><a href=\"ftp:files\">ftp:files</a> <a href=\"URL:thing\">URL:thing</a></p></body>"},
 		// No dot after the at sign (before a second one): not an address.
 		{"a@b a@b@c.d", "<body><p>a@b a@b@c.d</p></body>"},
 		{"a *very* _very_ day", "<body><p>a <i>very</i> <i>very</i> day</p></body>"},

@@ -105,7 +105,7 @@ std::vector<std::string> TextWords(Node* node)
 	std::vector<std::string> words;
 	for (Node* child = node->FirstChild(); child; child = child->NextSibling()) {
 		std::vector<std::string> more =
-		    child->NodeType() == NodeType::Text ? Words(child->NodeValue()) : TextWords(child);
+			child->NodeType() == NodeType::Text ? Words(child->NodeValue()) : TextWords(child);
 		words.insert(words.end(), more.begin(), more.end());
 	}
 	return words;

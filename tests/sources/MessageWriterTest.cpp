@@ -95,10 +95,13 @@ TEST(MessageFileWriter, Quotations)
 	          "X wrote:\n> first\n> \n> second\n");
 	// The attribution is written wherever it stands, and without a prefix;
 	// the prefix ends with the quotation.
-	EXPECT_EQ(WrittenBody("<p>before</p><blockquote><p>q</p><attribution>Y <i>said</i>:</attribution></blockquote><p>after</p>"),
-	          "before\n\nY _said_:\n> q\n\nafter\n");
+	EXPECT_EQ(
+		WrittenBody(
+			"<p>before</p><blockquote><p>q</p><attribution>Y <i>said</i>:</attribution></blockquote><p>after</p>"),
+		"before\n\nY _said_:\n> q\n\nafter\n");
 	EXPECT_EQ(WrittenBody("<blockquote><attribution>Z wrote:</attribution></blockquote><p>x</p>"), "Z wrote:\n\nx\n");
-	EXPECT_EQ(WrittenBody("<blockquote><p>one</p><signature><p>sig</p></signature></blockquote>"), "> one\n> \n> sig\n");
+	EXPECT_EQ(WrittenBody("<blockquote><p>one</p><signature><p>sig</p></signature></blockquote>"),
+	          "> one\n> \n> sig\n");
 }
 
 TEST(MessageFileWriter, HeaderLines)
@@ -109,8 +112,8 @@ TEST(MessageFileWriter, HeaderLines)
 	} cases[] = {
 		{"<title>Lunch</title><to>bob@x.org</to>", "Subject: Lunch\nTo: bob@x.org\n\n"},
 		{"<to>a</to><title>s</title><x-other>dropped</x-other><from>f</from><date>d</date>"
-		 "<newsgroups>n</newsgroups><message-id>m</message-id><references>r</references>",
-		 "To: a\nSubject: s\nFrom: f\nDate: d\nNewsgroups: n\nMessage-ID: m\nReferences: r\n\n"},
+	     "<newsgroups>n</newsgroups><message-id>m</message-id><references>r</references>",
+	     "To: a\nSubject: s\nFrom: f\nDate: d\nNewsgroups: n\nMessage-ID: m\nReferences: r\n\n"},
 		{"<title>  padded \n</title><to/>", "Subject: padded\nTo: \n\n"},
 		{"<title>a <i>b</i> c</title>", "Subject: a b c\n\n"},
 		// A line break inside a value is folded, never a bare line break,

@@ -87,21 +87,21 @@ struct Expected {
 TEST(MimeMessage, RealWorldShapedMessagesReadAsTheirText)
 {
 	const Expected cases[] = {
-	    {"qp-latin1.eml", "Menu", "Ana Lopez <ana@example.org>",
+		{"qp-latin1.eml", "Menu", "Ana Lopez <ana@example.org>",
 	     "Un caf\u00e9 cr\u00e8me, s'il vous pla\u00eet, et une tr\u00e8s longue ligne."},
-	    {"base64-latin1.eml", "Ete", "Ana Lopez <ana@example.org>", "L'\u00e9t\u00e9 \u00e0 Z\u00fcrich."},
-	    {"base64-utf8.eml", "Gruss", "Ana Lopez <ana@example.org>",
+		{"base64-latin1.eml", "Ete", "Ana Lopez <ana@example.org>", "L'\u00e9t\u00e9 \u00e0 Z\u00fcrich."},
+		{"base64-utf8.eml", "Gruss", "Ana Lopez <ana@example.org>",
 	     "Gr\u00fc\u00dfe aus K\u00f6ln \u2013 bis bald! | Zweiter Absatz."},
-	    {"qp-windows1252.eml", "Price", "Ana Lopez <ana@example.org>", "\u201cOnly\u201d \u20ac 5 \u2013 today."},
-	    {"alternative.eml", "Both", "Ana Lopez <ana@example.org>", "The plain text, na\u00efve."},
-	    {"html-only.eml", "News", "Ana Lopez <ana@example.org>",
+		{"qp-windows1252.eml", "Price", "Ana Lopez <ana@example.org>", "\u201cOnly\u201d \u20ac 5 \u2013 today."},
+		{"alternative.eml", "Both", "Ana Lopez <ana@example.org>", "The plain text, na\u00efve."},
+		{"html-only.eml", "News", "Ana Lopez <ana@example.org>",
 	     "First paragraph, caf\u00e9 & more. | Read the story <https://example.org/story>. Thanks"},
-	    {"subject-b.eml", "\u00dcber die Br\u00fccke", "J\u00fcrgen M\u00fcller <jm@example.de>", "Hello."},
-	    {"subject-q.eml", "R\u00e9union de l'\u00e9quipe", "Fran\u00e7ois <fr@example.fr>", "Bonjour."},
-	    {"attachment.eml", "Report", "Ana Lopez <ana@example.org>",
+		{"subject-b.eml", "\u00dcber die Br\u00fccke", "J\u00fcrgen M\u00fcller <jm@example.de>", "Hello."},
+		{"subject-q.eml", "R\u00e9union de l'\u00e9quipe", "Fran\u00e7ois <fr@example.fr>", "Bonjour."},
+		{"attachment.eml", "Report", "Ana Lopez <ana@example.org>",
 	     "The report is attached. | Attachment: report.pdf (application/pdf)"},
-	    {"wrong-label-latin1.eml", "Label", "Ana Lopez <ana@example.org>", "D\u00e9j\u00e0 vu, na\u00efve."},
-	    {"wrong-label-utf8.eml", "Label", "Ana Lopez <ana@example.org>", "D\u00e9j\u00e0 vu, na\u00efve."},
+		{"wrong-label-latin1.eml", "Label", "Ana Lopez <ana@example.org>", "D\u00e9j\u00e0 vu, na\u00efve."},
+		{"wrong-label-utf8.eml", "Label", "Ana Lopez <ana@example.org>", "D\u00e9j\u00e0 vu, na\u00efve."},
 	};
 	for (const Expected& expected : cases) {
 		SCOPED_TRACE(expected.file);

@@ -136,7 +136,8 @@ TEST(ReplacingFile, KeepsTheAccessControlList)
 	folder.Write("doc.xml", "<old/>");
 	const uint32_t any = 0xFFFFFFFF;
 	// owner rw, user 4242 rw, group r, mask rw, others nothing
-	std::string list = AccessList({{0x01, 6, any}, {0x02, 6, otherUser}, {0x04, 4, any}, {0x10, 6, any}, {0x20, 0, any}});
+	std::string list =
+		AccessList({{0x01, 6, any}, {0x02, 6, otherUser}, {0x04, 4, any}, {0x10, 6, any}, {0x20, 0, any}});
 	if (setxattr(path.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0) {
 		if (errno == EOPNOTSUPP)
 			GTEST_SKIP() << "the temporary folder's file system keeps no access control lists";
@@ -199,8 +200,8 @@ TEST(ReplacingFile, ACopyLeftByASaveThatDiedIsRemovedNextTime)
 	ASSERT_EQ(waitpid(child, &status, 0), child);
 	ASSERT_EQ(Names(folder).size(), 2u) << "the killed save left its copy";
 
-	std::set<std::string> kept = {"doc.xml", ".other.abcdef", ".doc.xml.abcdefg", ".doc.xml.abc_ef", "doc.xml.abcdef",
-	                              ".doc.xml.folder", ".doc.xml.symlnk"};
+	std::set<std::string> kept = {"doc.xml",        ".other.abcdef",   ".doc.xml.abcdefg", ".doc.xml.abc_ef",
+	                              "doc.xml.abcdef", ".doc.xml.folder", ".doc.xml.symlnk"};
 	folder.Write(".doc.xml.abcdef", "stale");
 	folder.Write(".other.abcdef", "another file's");
 	folder.Write(".doc.xml.abcdefg", "longer");

@@ -109,7 +109,8 @@ TEST_F(XMLFileSourceTest, FilesOfOtherEncodingsAndNoXMLAtAll)
 {
 	// Broken XML in Latin-1: the message shows the decoded text, which
 	// outlives the failed source, with the line and column.
-	folders.Folder().Write("latin.xml", "<?xml version='1.0' encoding='ISO-8859-1'?>\n<doc>caf\xE9 <a x>\xE9t\xE9</a></doc>");
+	folders.Folder().Write("latin.xml",
+	                       "<?xml version='1.0' encoding='ISO-8859-1'?>\n<doc>caf\xE9 <a x>\xE9t\xE9</a></doc>");
 	try {
 		XMLFileSource bad(folders.Folder().File("latin.xml").c_str(), false);
 		FAIL() << "no exception";
@@ -125,7 +126,8 @@ TEST_F(XMLFileSourceTest, FilesOfOtherEncodingsAndNoXMLAtAll)
 		FAIL() << "no exception";
 	}
 	catch (const NotXMLException& e) {
-		EXPECT_EQ(e.ForFile("note.txt"), "\"note.txt\" can't be opened: it isn't an XML document (it doesn't start with an element).");
+		EXPECT_EQ(e.ForFile("note.txt"),
+		          "\"note.txt\" can't be opened: it isn't an XML document (it doesn't start with an element).");
 	}
 }
 
@@ -138,13 +140,15 @@ TEST_F(XMLFileSourceTest, SavingWritesTheFileInItsEncodingOrNothing)
 	EXPECT_EQ(Str(root->FirstChild()->NodeValue()), "caf\xC3\xA9");
 	root->AppendChild(new Text(" cr\xC3\xA8me \xE2\x82\xAC"));
 	source.Save();
-	EXPECT_EQ(folders.Folder().Read("latin.xml"), "<?xml version='1.0' encoding='ISO-8859-1'?><doc>caf\xE9 cr\xE8me &#8364;</doc>");
+	EXPECT_EQ(folders.Folder().Read("latin.xml"),
+	          "<?xml version='1.0' encoding='ISO-8859-1'?><doc>caf\xE9 cr\xE8me &#8364;</doc>");
 
 	// A name the encoding cannot hold cannot be written at all: the save
 	// fails and the file stays as it was.
 	root->AppendChild(new Element("\xE2\x82\xAC"));
 	EXPECT_THROW(source.Save(), OSException);
-	EXPECT_EQ(folders.Folder().Read("latin.xml"), "<?xml version='1.0' encoding='ISO-8859-1'?><doc>caf\xE9 cr\xE8me &#8364;</doc>");
+	EXPECT_EQ(folders.Folder().Read("latin.xml"),
+	          "<?xml version='1.0' encoding='ISO-8859-1'?><doc>caf\xE9 cr\xE8me &#8364;</doc>");
 }
 
 TEST_F(XMLFileSourceTest, ARepairedFileCarriesANoteOfWhatWasRepaired)
@@ -172,7 +176,8 @@ TEST_F(XMLFileSourceTest, FirstSaveUsesTheTitleInsideHeadAndTellsWhereItWent)
 	EXPECT_TRUE(source->Save());
 	std::string saved = Documents() + "Trip notes.xhtml";
 	ASSERT_TRUE(std::filesystem::exists(saved));
-	EXPECT_EQ(folders.Folder().Read("Documents/Trip notes.xhtml"), "<html><head><title>Trip notes</title></head><body/></html>");
+	EXPECT_EQ(folders.Folder().Read("Documents/Trip notes.xhtml"),
+	          "<html><head><title>Trip notes</title></head><body/></html>");
 	EXPECT_EQ(Str(source->GetWindowTitle()), "Trip notes.xhtml");
 	EXPECT_EQ(Str(source->Path()), saved);
 	ASSERT_EQ(alerts.alerts.size(), 1u);
@@ -190,8 +195,8 @@ TEST_F(XMLFileSourceTest, FirstSaveUsesTheTitleInsideHeadAndTellsWhereItWent)
 
 TEST_F(XMLFileSourceTest, FirstSaveWithoutATitleWritesNothing)
 {
-	for (const char* xml : {"<doc/>", "<doc><title></title></doc>", "<doc><head><p>x</p></head></doc>", "<!-- no root -->",
-	                        "<doc><title>\n\t </title></doc>"}) {
+	for (const char* xml : {"<doc/>", "<doc><title></title></doc>", "<doc><head><p>x</p></head></doc>",
+	                        "<!-- no root -->", "<doc><title>\n\t </title></doc>"}) {
 		auto source = OpenNew(xml);
 		EXPECT_FALSE(source->Save());
 		EXPECT_EQ(Str(source->GetWindowTitle()), "New Document") << xml;
@@ -344,7 +349,7 @@ TEST_F(XMLFileSourceTest, AFileChangedByAnotherProgramIsOnlyWrittenOverWhenTheUs
 		EXPECT_EQ(alerts.alerts[0].text, question);
 		EXPECT_EQ(alerts.alerts[0].buttons, (std::vector<std::string>{"Cancel", "Save"}));
 		EXPECT_EQ(folders.Folder().Read("shared.xml"), c.answer == 1 ? "<doc>one+</doc>" : theirs)
-		    << c.inPlace << c.answer;
+			<< c.inPlace << c.answer;
 		// Once written over, the file is this program's again; kept, it is
 		// still asked about.
 		if (c.answer == 0)

@@ -74,14 +74,10 @@ TEST(Eval, IfChoosesAndQuoteKeepsItsTextUnevaluated)
 {
 	StyleScriptable plain;
 	const std::pair<const char*, const char*> cases[] = {
-		{"if(, a, b)", "b"},
-		{"if(x, a, b)", "a"},
-		{"if(x, a)", "a"},
-		{"if(, a)", ""},
-		{"if(x, a)pt", "apt"},
-		{"if(if(, x), yes, no)", "no"},
-		{"quote(a.b(c))", "a.b(c)"},
-		{"quote( spaced )", "spaced"},
+		{"if(, a, b)", "b"},         {"if(x, a, b)", "a"},
+		{"if(x, a)", "a"},           {"if(, a)", ""},
+		{"if(x, a)pt", "apt"},       {"if(if(, x), yes, no)", "no"},
+		{"quote(a.b(c))", "a.b(c)"}, {"quote( spaced )", "spaced"},
 	};
 	for (auto [expression, expected] : cases)
 		EXPECT_EQ(Eval(expression, &plain), expected) << expression;

@@ -23,26 +23,19 @@ TEST_P(ParseColorTest, ReadsTheNotation)
 	EXPECT_EQ(StyleParser::ParseColor(GetParam().text), GetParam().expected) << "'" << GetParam().text << "'";
 }
 
-INSTANTIATE_TEST_SUITE_P(Colors, ParseColorTest, testing::Values(
-	ColorCase{" #ff8000 ", {255, 128, 0, 255}},
-	ColorCase{"#F80", {255, 136, 0, 255}},
-	ColorCase{"#ff80", {0, 0, 0, 255}},
-	ColorCase{"#", {0, 0, 0, 255}},
-	ColorCase{"#GG0000", {0, 0, 0, 255}},
-	ColorCase{"rgb(50%, 100%, 0)", {127, 255, 0, 255}},
-	ColorCase{"rgb(300, 0, 0)", {44, 0, 0, 255}},
-	ColorCase{"rgba(0, 255, 0, 128)", {0, 255, 0, 128}},
-	ColorCase{"rgba(255, 130, 0, 128)", {255, 130, 0, 128}},
-	ColorCase{"rgb(1, 2, 3", {1, 2, 0, 255}},
-	ColorCase{"rgb(", {0, 0, 0, 255}},
-	ColorCase{"rgb(7)", {7, 0, 0, 255}},
-	ColorCase{"grey", {128, 128, 128, 255}},
-	ColorCase{"navy", {0, 0, 127, 255}},
-	ColorCase{"green", {0, 128, 0, 255}},
-	ColorCase{"white", {255, 255, 255, 255}},
-	ColorCase{"Red", {0, 0, 0, 255}},
-	ColorCase{"transparent", {0, 0, 0, 255}},
-	ColorCase{"", {0, 0, 0, 255}}));
+INSTANTIATE_TEST_SUITE_P(Colors, ParseColorTest,
+                         testing::Values(ColorCase{" #ff8000 ", {255, 128, 0, 255}},
+                                         ColorCase{"#F80", {255, 136, 0, 255}}, ColorCase{"#ff80", {0, 0, 0, 255}},
+                                         ColorCase{"#", {0, 0, 0, 255}}, ColorCase{"#GG0000", {0, 0, 0, 255}},
+                                         ColorCase{"rgb(50%, 100%, 0)", {127, 255, 0, 255}},
+                                         ColorCase{"rgb(300, 0, 0)", {44, 0, 0, 255}},
+                                         ColorCase{"rgba(0, 255, 0, 128)", {0, 255, 0, 128}},
+                                         ColorCase{"rgba(255, 130, 0, 128)", {255, 130, 0, 128}},
+                                         ColorCase{"rgb(1, 2, 3", {1, 2, 0, 255}}, ColorCase{"rgb(", {0, 0, 0, 255}},
+                                         ColorCase{"rgb(7)", {7, 0, 0, 255}}, ColorCase{"grey", {128, 128, 128, 255}},
+                                         ColorCase{"navy", {0, 0, 127, 255}}, ColorCase{"green", {0, 128, 0, 255}},
+                                         ColorCase{"white", {255, 255, 255, 255}}, ColorCase{"Red", {0, 0, 0, 255}},
+                                         ColorCase{"transparent", {0, 0, 0, 255}}, ColorCase{"", {0, 0, 0, 255}}));
 
 TEST(StyleNumbers, HexSkipsBytesThatAreNotDigits)
 {

@@ -39,12 +39,11 @@ protected:
 	UserFolders folders;
 };
 
-const char* defaultLayer =
-	"<stylesheet>"
-	"<element name='#default' font-family='DejaVu Serif' font-size='12'/>"
-	"<element name='p' color='black' font-size='10' display='block'/>"
-	"<element name='title'><display-contents>Title: <all-contents/></display-contents></element>"
-	"</stylesheet>";
+const char* defaultLayer = "<stylesheet>"
+						   "<element name='#default' font-family='DejaVu Serif' font-size='12'/>"
+						   "<element name='p' color='black' font-size='10' display='block'/>"
+						   "<element name='title'><display-contents>Title: <all-contents/></display-contents></element>"
+						   "</stylesheet>";
 
 TEST_F(StylesheetTest, ADocumentTypeWithoutAFileGetsEverythingFromTheDefaultLayer)
 {
@@ -70,11 +69,10 @@ TEST_F(StylesheetTest, EmptyOrMissingPropertiesFallThroughToTheDefaultLayer)
 
 TEST_F(StylesheetTest, TheFirstOfTwoSameNamedEntriesWinsWhole)
 {
-	Write("doc",
-	      "<s>"
-	      "<element name='p' font-size='14'/>"
-	      "<element name='p' font-size='20' color='red'><display-contents>x</display-contents></element>"
-	      "</s>");
+	Write("doc", "<s>"
+	             "<element name='p' font-size='14'/>"
+	             "<element name='p' font-size='20' color='red'><display-contents>x</display-contents></element>"
+	             "</s>");
 	CompositeStylesheet doc("doc");
 	EXPECT_EQ(Property(doc, "p", "font-size"), "14");
 	EXPECT_EQ(Property(doc, "p", "color"), "");
@@ -83,14 +81,13 @@ TEST_F(StylesheetTest, TheFirstOfTwoSameNamedEntriesWinsWhole)
 
 TEST_F(StylesheetTest, OnlyNamedEntriesDirectlyUnderTheRootCount)
 {
-	Write("doc",
-	      "<s>"
-	      "<element font-size='1'/>"
-	      "<element name=''/>"
-	      "<element name='&amp;amp' color='blue'/>"
-	      "<group><element name='deep' color='red'/></group>"
-	      "<element name='q' color='green'><x><display-contents>no</display-contents></x></element>"
-	      "</s>");
+	Write("doc", "<s>"
+	             "<element font-size='1'/>"
+	             "<element name=''/>"
+	             "<element name='&amp;amp' color='blue'/>"
+	             "<group><element name='deep' color='red'/></group>"
+	             "<element name='q' color='green'><x><display-contents>no</display-contents></x></element>"
+	             "</s>");
 	CompositeStylesheet doc("doc");
 	EXPECT_EQ(Property(doc, "deep", "color"), "");
 	EXPECT_EQ(Property(doc, "", "font-size"), "");

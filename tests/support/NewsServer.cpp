@@ -11,7 +11,6 @@
 
 namespace {
 
-
 // One NNTP conversation with the server, a line at a time.
 class Reader {
 public:

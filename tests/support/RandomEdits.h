@@ -63,7 +63,7 @@ public:
 			catch (const InternalException& error) {
 				string_slice description = error.Description();
 				FAIL() << History() << "\n  failed: " << std::string(description.begin(), description.end()) << "\n"
-				       << before;
+					   << before;
 			}
 			SCOPED_TRACE(History());
 			check();

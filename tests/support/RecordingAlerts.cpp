@@ -1,7 +1,6 @@
 #include "RecordingAlerts.h"
 
-RecordingAlerts::RecordingAlerts()
-	: previous(AlertHandler::Install(this))
+RecordingAlerts::RecordingAlerts() : previous(AlertHandler::Install(this))
 {
 }
 

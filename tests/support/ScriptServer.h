@@ -12,8 +12,7 @@ class ScriptServer {
 public:
 	// Starts tests/support/SCRIPT with the arguments; waits up to the limit
 	// for its first line. What kept it from starting is in Problem().
-	ScriptServer(const std::string& script, const std::vector<std::string>& arguments,
-	             std::chrono::milliseconds limit);
+	ScriptServer(const std::string& script, const std::vector<std::string>& arguments, std::chrono::milliseconds limit);
 	// Closes its input and waits up to stopLimit for it to end, then kills it.
 	~ScriptServer();
 	ScriptServer(const ScriptServer&) = delete;

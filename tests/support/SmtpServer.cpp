@@ -19,7 +19,6 @@ std::string ReadWhole(const std::string& path)
 	return text.str();
 }
 
-
 }  // namespace
 
 SmtpServer::SmtpServer()
@@ -33,9 +32,9 @@ SmtpServer::SmtpServer()
 	port = atoi(server->FirstLine().c_str());
 	if (port <= 0)
 		problem = "the SMTP server didn't start (is python3-aiosmtpd installed?)";
-	std::ofstream(folder.File("msmtprc")) << "account default\nhost 127.0.0.1\nport " << port
-	                                      << "\nauth off\ntls off\nfrom tarnwick-test@example.org\n"
-	                                      << "timeout 20\n";
+	std::ofstream(folder.File("msmtprc"))
+		<< "account default\nhost 127.0.0.1\nport " << port << "\nauth off\ntls off\nfrom tarnwick-test@example.org\n"
+		<< "timeout 20\n";
 	chmod(folder.File("msmtprc").c_str(), 0600);
 }
 

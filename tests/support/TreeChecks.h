@@ -84,7 +84,8 @@ inline std::string FirstDifference(const std::string& shown, const std::string& 
 	}
 	size_t contextStart = lineStart;
 	for (int lines = 0; contextStart > 0 && lines < 4; lines++)
-		contextStart = shown.rfind('\n', contextStart - 2) == std::string::npos ? 0 : shown.rfind('\n', contextStart - 2) + 1;
+		contextStart =
+			shown.rfind('\n', contextStart - 2) == std::string::npos ? 0 : shown.rfind('\n', contextStart - 2) + 1;
 	auto line = [&](const std::string& text) {
 		size_t end = text.find('\n', lineStart);
 		return text.substr(lineStart, end == std::string::npos ? std::string::npos : end - lineStart);

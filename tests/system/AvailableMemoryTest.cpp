@@ -11,8 +11,7 @@ TEST(AvailableMemory, ReadsMemAvailableInKilobytes)
 		const char* text;
 		uint64_t bytes;
 	} cases[] = {
-		{"MemTotal:       16302508 kB\nMemFree:         1021732 kB\nMemAvailable:    9876543 kB\n",
-		 9876543ull * 1024},
+		{"MemTotal:       16302508 kB\nMemFree:         1021732 kB\nMemAvailable:    9876543 kB\n", 9876543ull * 1024},
 		{"MemAvailable: 12 kB\n", 12 * 1024},
 		// A kernel too old to say, or a text that is no meminfo.
 		{"MemTotal:       16302508 kB\nMemFree:         1021732 kB\n", 0},

@@ -51,10 +51,7 @@ protected:
 		fs::create_directories(fs::path(path).parent_path());
 		std::ofstream(path, std::ios::binary) << text;
 	}
-	void Configure(const std::string& text)
-	{
-		WriteFile(folders.Folder().File(".config/tarnwick/mail.conf"), text);
-	}
+	void Configure(const std::string& text) { WriteFile(folders.Folder().File(".config/tarnwick/mail.conf"), text); }
 	void AddCard(const std::string& name, const std::string& card)
 	{
 		WriteFile(folders.Folder().File(".local/share/contacts/" + name), card);
@@ -128,17 +125,17 @@ TEST_F(MailTest, CardsAreReadWithFoldedLinesGroupsAndPreferredAddresses)
 		const char* email;
 	} cases[] = {
 		{"BEGIN:VCARD\nNICKNAME:Al\nEMAIL:first@example.org\nEMAIL:second@example.org\nEND:VCARD\n",
-		 "first@example.org"},
+	     "first@example.org"},
 		{"BEGIN:VCARD\nNICKNAME:al\nEMAIL;TYPE=work:work@example.org\nEMAIL;TYPE=home,pref:home@example.org\n"
-		 "END:VCARD\n",
-		 "home@example.org"},
+	     "END:VCARD\n",
+	     "home@example.org"},
 		{"BEGIN:VCARD\nVERSION:4.0\nNICKNAME:al\nEMAIL:a@example.org\nEMAIL;PREF=1:p@example.org\nEND:VCARD\n",
-		 "p@example.org"},
+	     "p@example.org"},
 		{"BEGIN:VCARD\nNICKNAME:Jim,AL\nitem1.EMAIL;type=INTERNET:grouped@exam\n ple.org\nEND:VCARD\n",
-		 "grouped@example.org"},
+	     "grouped@example.org"},
 		{"BEGIN:VCARD\nNICKNAME:Other\nEMAIL:o@example.org\nEND:VCARD\nBEGIN:VCARD\nNICKNAME:al\n"
-		 "EMAIL:mailto:second-card@example.org\nEND:VCARD\n",
-		 "second-card@example.org"},
+	     "EMAIL:mailto:second-card@example.org\nEND:VCARD\n",
+	     "second-card@example.org"},
 		{"BEGIN:VCARD\nNICKNAME:Alan\nEMAIL:alan@example.org\nEND:VCARD\n", ""},
 	};
 	for (const auto& c : cases)
@@ -236,7 +233,7 @@ TEST_F(MailTest, TheWireMessageHasOneLineFieldsAnRFC5322DateAndMIMEForUTF8)
 	EXPECT_NE(headers.find("MIME-Version: 1.0\nContent-Type: text/plain; charset=UTF-8\n"
 	                       "Content-Transfer-Encoding: 8bit\n"),
 	          std::string::npos)
-	    << headers;
+		<< headers;
 	EXPECT_EQ(text.substr(text.find("\n\n") + 2), "Grüße\n");
 	std::regex date("Date: (Mon|Tue|Wed|Thu|Fri|Sat|Sun), [0-3][0-9] "
 	                "(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) 2000 [0-2][0-9]:[0-5][0-9]:[0-5][0-9] "
@@ -313,7 +310,7 @@ TEST_F(MailTest, AnyTextGoesOnTheWireInLinesAStandardReaderDecodes)
 		{"a long ASCII subject", words, "Plain\n", ""},
 		{"a long subject in UTF-8", "Gr\u00fc\u00dfe " + words, "Gr\u00fc\u00dfe\n", "8bit"},
 		{"a word longer than a line", "Re: " + longWord, "Link: http://example.org/" + longWord + "\nEnd.\n",
-		 "quoted-printable"},
+	     "quoted-printable"},
 		{"UTF-8 in a long line", "S", "\u00e9t\u00e9 " + longWord + " =x \n", "quoted-printable"},
 	};
 	TempFolder folder;
@@ -333,7 +330,7 @@ TEST_F(MailTest, AnyTextGoesOnTheWireInLinesAStandardReaderDecodes)
 		EXPECT_NE(python.find("Subject: " + c.subject + "\n"), std::string::npos) << python.substr(0, 400);
 		EXPECT_NE(python.find("Transfer-Encoding: " + std::string(*c.encoding ? c.encoding : "None") + "\n"),
 		          std::string::npos)
-		    << python.substr(0, 400);
+			<< python.substr(0, 400);
 		size_t at = python.find("Body:\n");
 		ASSERT_NE(at, std::string::npos) << python;
 		EXPECT_EQ(python.substr(at + 6), c.body);
@@ -426,10 +423,11 @@ TEST_F(MailTest, AnArticlePostedThroughInewsIsReadBackFromARealNewsServer)
 	EXPECT_EQ(ArticleHeader(article, "From"), "\"Ada Lovelace\" <ada@example.org>") << article;
 	EXPECT_EQ(ArticleHeader(article, "References"), "<1@example.org> <2@example.org>") << article;
 	EXPECT_EQ(ArticleHeader(article, "Content-Type"), "text/plain; charset=UTF-8") << article;
-	EXPECT_EQ(ArticleHeader(article, "Message-ID").find("@example.org>"), ArticleHeader(article, "Message-ID").size() - 13)
-	    << article;
+	EXPECT_EQ(ArticleHeader(article, "Message-ID").find("@example.org>"),
+	          ArticleHeader(article, "Message-ID").size() - 13)
+		<< article;
 	EXPECT_EQ(article.substr(article.find("\n\n")), "\n\nHällo, Welt.\n\n> Zitat\n.\n.. zwei Punkte\n")
-	    << "the body, lines of dots and all";
+		<< "the body, lines of dots and all";
 	std::vector<std::string> crossposted = server.Articles("tarnwick.other", 1);
 	ASSERT_EQ(crossposted.size(), 1u);
 	EXPECT_EQ(crossposted[0], article);

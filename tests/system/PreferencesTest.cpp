@@ -102,9 +102,9 @@ TEST_F(PreferencesTest, DamagedFilesReadAsEmpty)
 	std::vector<std::string> damaged = {
 		"",
 		"garbage that is not a settings file",
-		good.substr(0, good.size() - 1),              // cut short
-		good + "x",                                     // trailing bytes
-		good.substr(0, 9) + "Z" + good.substr(10),      // unknown type
+		good.substr(0, good.size() - 1),                            // cut short
+		good + "x",                                                 // trailing bytes
+		good.substr(0, 9) + "Z" + good.substr(10),                  // unknown type
 		good.substr(0, 10) + "\xff\xff\xff\x7f" + good.substr(14),  // absurd length
 	};
 	for (size_t i = 0; i < damaged.size(); ++i) {

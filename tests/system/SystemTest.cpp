@@ -19,10 +19,9 @@ TEST(SystemDirectories, DocumentsComeFromTheUserDirsFileWithHomeExpanded)
 {
 	UserFolders folders;
 	std::filesystem::create_directories(folders.Folder().File(".config"));
-	folders.Folder().Write(".config/user-dirs.dirs",
-	                       "# written by xdg-user-dirs-update\n"
-	                       "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
-	                       "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
+	folders.Folder().Write(".config/user-dirs.dirs", "# written by xdg-user-dirs-update\n"
+	                                                 "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+	                                                 "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
 	EXPECT_EQ(Text(System::DocumentsDirectory()), folders.Home() + "/Papers/");
 	EXPECT_TRUE(std::filesystem::is_directory(folders.Home() + "/Papers"));
 }
@@ -44,7 +43,8 @@ TEST(SystemDirectories, DocumentsFallBackToTheHomeDocumentsFolder)
 			std::filesystem::create_directories(folders.Folder().File(".config"));
 			folders.Folder().Write(".config/user-dirs.dirs", c.userDirs);
 		}
-		EXPECT_EQ(Text(System::DocumentsDirectory()), folders.Home() + "/Documents/") << (c.userDirs ? c.userDirs : "no file");
+		EXPECT_EQ(Text(System::DocumentsDirectory()), folders.Home() + "/Documents/")
+			<< (c.userDirs ? c.userDirs : "no file");
 	}
 }
 

@@ -18,8 +18,10 @@ TEST(XMLNameRules, TellsWhichRuleANameBreaks)
 		{"h2", nullptr},
 		{"_x-y.z", nullptr},
 		{"svg:rect", nullptr},
-		{"\xC3\xBC" "ber", nullptr},  // a letter outside ASCII
-		{"a\xCC\x81", nullptr},        // a combining accent after the first letter
+		{"\xC3\xBC"
+	     "ber",
+	     nullptr},               // a letter outside ASCII
+		{"a\xCC\x81", nullptr},  // a combining accent after the first letter
 		{"", "empty"},
 		{"two words", "blanks"},
 		{"tab\there", "blanks"},
