@@ -6,7 +6,6 @@
 set -euo pipefail
 top="$(cd "$(dirname "$0")" && pwd)"
 jobs="$(nproc)"
-fuzz_seconds="${TARNWICK_FUZZ_SECONDS:-20}"
 
 "$top/scripts/install-deps.sh" --tests
 
@@ -27,7 +26,12 @@ echo "== ThreadSanitizer build (tests labelled threads)"
 (cd "$top/build/tsan" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 	ctest --output-on-failure -j "$jobs" -L threads --no-tests=ignore)
 
-echo "== fuzz smoke runs (${fuzz_seconds}s each)"
+# Each target replays its seeds (every input that once failed is one) and
+# then searches a fixed number of inputs from a fixed seed, so that a run
+# gives the same verdict each time on the same code; long searches, which
+# find new faults, are run by hand (fuzz/README.md).
+fuzz_runs="${TARNWICK_FUZZ_RUNS:-100000}"
+echo "== fuzz smoke runs (seeds, then ${fuzz_runs} inputs each)"
 "$top/scripts/build.sh" fuzz
 for target in "$top"/build/fuzz/fuzz/fuzz_*; do
 	[ -x "$target" ] || continue
@@ -35,9 +39,9 @@ for target in "$top"/build/fuzz/fuzz/fuzz_*; do
 	corpus="$(mktemp -d)"
 	cp "$top/fuzz/corpus/${name#fuzz_}/"* "$corpus/" 2>/dev/null || true
 	# The editor target still finds open faults (fuzz/findings/editor/) in
-	# most minutes of searching; here it plays its seeds, each an input
-	# that once failed, and searches only when asked.
-	run=(-max_total_time="$fuzz_seconds")
+	# most minutes of searching, and runs a few inputs a second; here it
+	# plays its seeds only, and searches when asked.
+	run=(-runs="$fuzz_runs" -seed=1)
 	if [ "$name" = fuzz_editor ] && [ "${TARNWICK_FUZZ_EDITOR:-}" != search ]; then
 		run=(-runs=0)
 	fi

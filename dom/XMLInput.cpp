@@ -67,12 +67,20 @@ string_slice XMLInput::DeclaredEncoding(string_slice bytes)
 {
 	const char* p = bytes.begin();
 	const char* end = bytes.end();
-	if (!StartsWith(p, end, "<?xml") || end - p < 6 || !IsWhite(p[5]))
+	if (!StartsWith(p, end, "<?"))
+		return string_slice();
+	// The parser reads white space before the target as nothing, so a
+	// declaration spelled "<?  xml" is one here too: the tree written back
+	// says "<?xml", and its text must be read the same way both times.
+	const char* target = p + 2;
+	while (target < end && IsWhite(*target))
+		++target;
+	if (!StartsWith(target, end, "xml") || end - target < 4 || !IsWhite(target[3]))
 		return string_slice();
 	const void* found = memmem(p, end - p, "?>", 2);
 	const char* close = found ? static_cast<const char*>(found) : end;
 	// The pseudo-attribute's name, standing on its own.
-	const char* name = p + 5;
+	const char* name = target + 3;
 	while (true) {
 		const void* word = memmem(name, close - name, "encoding", 8);
 		if (!word)

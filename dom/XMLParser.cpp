@@ -50,8 +50,9 @@ void AppendUTF8(qstring& out, int codePoint)
 {
 	if (codePoint == 0)
 		return;
-	// Nothing outside Unicode can be written as UTF-8; show that something was there.
-	if (codePoint < 0 || codePoint > lastCodePoint)
+	// Nothing outside Unicode, and no UTF-16 surrogate on its own, can be
+	// written as UTF-8; show that something was there.
+	if (codePoint < 0 || codePoint > lastCodePoint || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
 		codePoint = replacementCharacter;
 	if (codePoint < 0x80)
 		out += (char) codePoint;

@@ -252,6 +252,10 @@ TEST(XMLParser, CharToUTF8)
 		{0, ""},
 		{-1, "\xEF\xBF\xBD"},  // outside Unicode: the replacement character
 		{0x110000, "\xEF\xBF\xBD"},
+		{0xD800, "\xEF\xBF\xBD"},  // a surrogate is no character: UTF-8 has no bytes for it
+		{0xDFFF, "\xEF\xBF\xBD"},
+		{0xD7FF, "\xED\x9F\xBF"},
+		{0xE000, "\xEE\x80\x80"},
 	};
 	for (const Case& c : cases) {
 		String bytes = XMLParser::CharToUTF8(c.codePoint);

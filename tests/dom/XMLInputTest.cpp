@@ -90,6 +90,10 @@ TEST(XMLInput, EncodingsAreFoundAndDecodedIntoTheText)
 		// "encoding" outside the declaration, or as part of another name, means nothing.
 		{"<d encoding='ISO-8859-1'>\xC3\xA9</d>", TextEncoding::UTF8, ""},
 		{"<?xml version='1.0' myencoding='ISO-8859-1'?><d>\xC3\xA9</d>", TextEncoding::UTF8, ""},
+		// White space before the target is read past, as the parser reads it.
+		{"<?  xml version='1.0' encoding='ISO-8859-1'?><d>\xE9</d>", TextEncoding::Latin1,
+	     "<?  xml version='1.0' encoding='ISO-8859-1'?><d>\xC3\xA9</d>"},
+		{"<?xmlish encoding='ISO-8859-1'?><d>\xC3\xA9</d>", TextEncoding::UTF8, ""},
 	};
 	for (const Case& c : cases) {
 		XMLInput input(Slice(c.bytes));
