@@ -28,6 +28,17 @@ bool ParseOurs(const std::string& bytes)
 	}
 }
 
+Contender::Release HoldOurs(const std::string& bytes)
+{
+	try {
+		Document* document = XMLParser(string_slice(bytes.data(), bytes.data() + bytes.size())).Parse();
+		return [document] { delete document; };
+	}
+	catch (const InvalidXMLException&) {
+		return {};
+	}
+}
+
 // Refused input is reported by the bench itself, once. The handler's
 // argument became const in libxml2 2.12.
 #if LIBXML_VERSION >= 21200
@@ -51,6 +62,16 @@ bool ParseLibxml2(const std::string& bytes)
 	return true;
 }
 
+Contender::Release HoldLibxml2(const std::string& bytes)
+{
+	if (bytes.size() > INT_MAX)
+		return {};
+	xmlDocPtr document = xmlReadMemory(bytes.data(), (int) bytes.size(), "bench.xml", nullptr, 0);
+	if (!document)
+		return {};
+	return [document] { xmlFreeDoc(document); };
+}
+
 bool ParsePugixml(const std::string& bytes)
 {
 	pugi::xml_document document;
@@ -65,6 +86,27 @@ bool ParsePugixmlFull(const std::string& bytes)
 	unsigned options =
 		pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration;
 	return bool(document.load_buffer(bytes.data(), bytes.size(), options));
+}
+
+Contender::Release HoldPugixml(const std::string& bytes, unsigned options)
+{
+	auto* document = new pugi::xml_document;
+	if (!document->load_buffer(bytes.data(), bytes.size(), options)) {
+		delete document;
+		return {};
+	}
+	return [document] { delete document; };
+}
+
+Contender::Release HoldPugixmlDefault(const std::string& bytes)
+{
+	return HoldPugixml(bytes, pugi::parse_default);
+}
+
+Contender::Release HoldPugixmlFull(const std::string& bytes)
+{
+	return HoldPugixml(bytes, pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi |
+	                              pugi::parse_declaration);
 }
 
 void XMLCALL ExpatStart(void*, const XML_Char*, const XML_Char**)
@@ -101,6 +143,14 @@ bool ParseExpat(const std::string& bytes)
 	return ok;
 }
 
+// Expat builds no tree: nothing is held.
+Contender::Release HoldExpat(const std::string& bytes)
+{
+	if (!ParseExpat(bytes))
+		return {};
+	return [] {};
+}
+
 }  // namespace
 
 std::vector<Contender> Contender::All()
@@ -108,10 +158,10 @@ std::vector<Contender> Contender::All()
 	xmlInitParser();
 	xmlSetStructuredErrorFunc(nullptr, IgnoreLibxml2Error);
 	return {
-		Contender("ours", "DOM tree, then deleted", ParseOurs),
-		Contender("libxml2", "xmlReadMemory tree, xmlFreeDoc", ParseLibxml2),
-		Contender("pugixml", "load_buffer, parse_default", ParsePugixml),
-		Contender("pugixml+", "the same, keeping white space, comments, PIs", ParsePugixmlFull),
-		Contender("expat", "SAX, no tree", ParseExpat),
+		Contender("ours", "DOM tree, then deleted", ParseOurs, HoldOurs),
+		Contender("libxml2", "xmlReadMemory tree, xmlFreeDoc", ParseLibxml2, HoldLibxml2),
+		Contender("pugixml", "load_buffer, parse_default", ParsePugixml, HoldPugixmlDefault),
+		Contender("pugixml+", "the same, keeping white space, comments, PIs", ParsePugixmlFull, HoldPugixmlFull),
+		Contender("expat", "SAX, no tree", ParseExpat, HoldExpat),
 	};
 }

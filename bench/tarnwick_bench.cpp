@@ -7,6 +7,7 @@
 #include "AllocationCounter.h"
 #include "Contender.h"
 #include "CorpusGenerator.h"
+#include "ProcessRace.h"
 #include "TreeCensus.h"
 
 #include "dom/Document.h"
@@ -22,6 +23,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
@@ -294,10 +296,25 @@ void PrintAllocations(const std::vector<Input>& inputs, double megabytes)
 	printf("  frees during the parse    %12zu\n", frees);
 }
 
+// The benchmark's own path, to start it again as a child.
+std::string SelfPath()
+{
+	char path[4096];
+	ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+	return length > 0 ? std::string(path, (size_t) length) : std::string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+	if (argc == 5 && !strcmp(argv[1], "--child")) {
+		for (const Contender& contender : Contender::All()) {
+			if (contender.Name() == std::string(argv[2]))
+				return ProcessRace::Child(contender, argv[4], atoi(argv[3]));
+		}
+		return 2;
+	}
 	Options options = ReadOptions(argc, argv);
 	std::vector<Input> inputs = LoadInputs(options);
 	bool generated = options.files.empty();
@@ -305,6 +322,10 @@ int main(int argc, char** argv)
 		Dump(inputs, options.dumpFolder);
 
 	std::vector<Contender> contenders = ChosenContenders(options);
+	// Files are raced in processes of their own first, before this process
+	// has parsed anything.
+	if (!generated)
+		ProcessRace(SelfPath(), options.runs).Run(options.files, contenders);
 	inputs = AcceptedInputs(std::move(inputs), contenders);
 	if (inputs.empty()) {
 		fprintf(stderr, "tarnwick_bench: no input that every parser accepts\n");
@@ -315,7 +336,8 @@ int main(int argc, char** argv)
 		total += input.bytes.size();
 	double megabytes = total / megabyte;
 
-	printf("Input: %zu %s, %.1f MB%s; %d runs each, the parsers taking turns (MB = 10^6 bytes)\n", inputs.size(),
+	printf("\nIn one process: %zu %s, %.1f MB%s; %d runs each, the parsers taking turns (MB = 10^6 bytes)\n",
+	       inputs.size(),
 	       generated            ? "generated documents"
 	       : inputs.size() == 1 ? "file"
 	                            : "files",
