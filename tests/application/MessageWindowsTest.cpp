@@ -8,6 +8,7 @@
 #include "sources/DocumentSource.h"
 #include "sources/MessageFileSource.h"
 #include "system/System.h"
+#include "tests/support/AppFixture.h"
 #include "tests/support/NewsServer.h"
 #include "tests/support/SmtpServer.h"
 #include "tests/support/StringPrinting.h"
@@ -33,27 +34,6 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 15s)
-{
-	auto end = std::chrono::steady_clock::now() + limit;
-	while (!done()) {
-		if (std::chrono::steady_clock::now() > end)
-			return false;
-		std::this_thread::sleep_for(5ms);
-	}
-	return true;
-}
-
-std::vector<TarnwickWind*> DocumentWindows()
-{
-	std::vector<TarnwickWind*> windows;
-	for (Window* window : Window::AllWindows()) {
-		if (auto* document = dynamic_cast<TarnwickWind*>(window))
-			windows.push_back(document);
-	}
-	return windows;
-}
-
 std::string Attribute(const std::string& path, const std::string& name)
 {
 	char value[512];
@@ -61,27 +41,8 @@ std::string Attribute(const std::string& path, const std::string& name)
 	return length < 0 ? std::string("(none)") : std::string(value, (size_t) length);
 }
 
-class MessageWindowsTest : public testing::Test {
+class MessageWindowsTest : public AppFixture {
 protected:
-	MessageWindowsTest()
-		: previousPlatform(Platform::Install(&platform)), previousAlerts(AlertHandler::Install(&platform.Alerts()))
-	{
-		if (const char* sourceDir = getenv("TARNWICK_SOURCE_DIR"))
-			folders.Set("TARNWICK_APP_DIRECTORY", sourceDir);
-	}
-	~MessageWindowsTest() override
-	{
-		for (int i = 0; i < 10; i++)
-			platform.Alerts().Answer(1);
-		for (Window* window : Window::AllWindows())
-			Window::PostIfOpen(window, BMessage(SystemMessage::quitRequested));
-		if (running.valid())
-			running.wait_for(10s);
-		app.reset();
-		AlertHandler::Install(previousAlerts);
-		Platform::Install(previousPlatform);
-	}
-
 	void Configure(const std::string& command)
 	{
 		fs::create_directories(folders.Folder().File(".config/tarnwick"));
@@ -96,83 +57,6 @@ protected:
 		std::ofstream(folders.Folder().File(".config/tarnwick/mail.conf"))
 			<< "[Account]\nName=Dave Brown\nAddress=dave@example.net\nPostCommand=" << server.PostCommand() << "\n";
 	}
-	std::vector<fs::path> NewsOutbox()
-	{
-		std::vector<fs::path> saved;
-		for (const auto& entry : fs::directory_iterator(Str(System::OutgoingNewsDirectory())))
-			saved.push_back(entry.path());
-		return saved;
-	}
-	// Runs a command of the window's menu, on the window's lock as the
-	// menu does.
-	void Command(TarnwickWind* window, const char* expression)
-	{
-		window->Lock();
-		window->GetDirector()->Eval(string_slice(expression));
-		window->Unlock();
-		WaitFor([] { return Window::AllIdle(); });
-	}
-	void Start(const std::vector<std::string>& files)
-	{
-		arguments = {"tarnwick"};
-		arguments.insert(arguments.end(), files.begin(), files.end());
-		app = std::make_unique<TarnwickApp>();
-		running = std::async(std::launch::async, [this] {
-			std::vector<char*> argv;
-			for (std::string& argument : arguments)
-				argv.push_back(argument.data());
-			argv.push_back(nullptr);
-			return app->Run((int) arguments.size(), argv.data());
-		});
-	}
-	static bool IsOpen(const std::string& title)
-	{
-		for (TarnwickWind* window : DocumentWindows()) {
-			if (window->Title() == title)
-				return true;
-		}
-		return false;
-	}
-	// The window of that title, once it is shown and idle.
-	TarnwickWind* WindowTitled(const std::string& title)
-	{
-		TarnwickWind* found = nullptr;
-		WaitFor([&] {
-			for (TarnwickWind* window : DocumentWindows()) {
-				if (window->Title() == title && HeadlessPlatform::PeerOf(window).IsShown()) {
-					found = window;
-					return Window::AllIdle();
-				}
-			}
-			return false;
-		});
-		return found;
-	}
-	void Type(TarnwickWind* window, const std::string& text)
-	{
-		HeadlessWindowPeer& peer = HeadlessPlatform::PeerOf(window);
-		for (size_t i = 0; i < text.size();) {
-			size_t length = 1;
-			while (i + length < text.size() && ((unsigned char) text[i + length] & 0xC0) == 0x80)
-				++length;
-			peer.InjectKey(text.substr(i, length), 0);
-			i += length;
-		}
-		WaitFor([] { return Window::AllIdle(); });
-	}
-	void Key(TarnwickWind* window, const std::string& key, int modifiers)
-	{
-		HeadlessPlatform::PeerOf(window).InjectKey(key, modifiers);
-		WaitFor([] { return Window::AllIdle(); });
-	}
-	void Click(TarnwickWind* window, BPoint where)
-	{
-		HeadlessWindowPeer& peer = HeadlessPlatform::PeerOf(window);
-		peer.InjectMouseMoved(where);
-		peer.InjectMouseDown(where, Keys::primaryButton, 1, 0);
-		peer.InjectMouseUp(where);
-		WaitFor([] { return Window::AllIdle(); });
-	}
 	// What the window's message source says, read on its own lock.
 	bool IsSent(TarnwickWind* window)
 	{
@@ -181,29 +65,16 @@ protected:
 		window->Unlock();
 		return sent;
 	}
-	std::vector<std::string> AlertTexts()
-	{
-		std::vector<std::string> texts;
-		for (const AlertRequest& alert : platform.Alerts().Alerts())
-			texts.push_back(alert.text);
-		return texts;
-	}
-	std::vector<fs::path> Outbox()
+	// The messages saved in the outgoing mail or news folder.
+	static std::vector<fs::path> Outbox() { return FilesIn(Str(System::OutgoingMailDirectory())); }
+	static std::vector<fs::path> NewsOutbox() { return FilesIn(Str(System::OutgoingNewsDirectory())); }
+	static std::vector<fs::path> FilesIn(const std::string& folder)
 	{
 		std::vector<fs::path> saved;
-		for (const auto& entry : fs::directory_iterator(Str(System::OutgoingMailDirectory())))
+		for (const auto& entry : fs::directory_iterator(folder))
 			saved.push_back(entry.path());
 		return saved;
 	}
-
-	HeadlessPlatform platform;
-	Platform* previousPlatform;
-	AlertHandler* previousAlerts;
-	UserFolders folders;
-	TempFolder files;
-	std::vector<std::string> arguments;
-	std::unique_ptr<TarnwickApp> app;
-	std::future<int> running;
 };
 
 // The header of an article as a reader gets it; "(none)" when it has none.
