@@ -128,8 +128,7 @@ void OneLineEditor::Draw(Rectangle updateRect)
 		DrawOn(view);
 }
 
-void OneLineEditor::DrawBox(View* view, const BoxLook& look,
-                            const std::function<void(DocumentDisplayNode*)>& drawExtra)
+void OneLineEditor::DrawBox(View* view, const BoxLook& look, const std::function<void(DocumentDisplayNode*)>& drawExtra)
 {
 	Rectangle r = look.bounds.InsetByCopy(1, 1);
 	int left = (int) r.left;

@@ -73,8 +73,7 @@ protected:
 		int contentX;
 		int contentY;
 	};
-	void DrawBox(View* view, const BoxLook& look,
-	             const std::function<void(DocumentDisplayNode*)>& drawExtra = nullptr);
+	void DrawBox(View* view, const BoxLook& look, const std::function<void(DocumentDisplayNode*)>& drawExtra = nullptr);
 
 	DisplayDirector* windowDirector;
 
