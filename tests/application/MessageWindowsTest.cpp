@@ -13,6 +13,7 @@
 #include "tests/support/SmtpServer.h"
 #include "tests/support/StringPrinting.h"
 #include "tests/support/UserFolders.h"
+#include "tests/support/MessageChecks.h"
 
 #include <chrono>
 #include <filesystem>
@@ -57,6 +58,19 @@ protected:
 		std::ofstream(folders.Folder().File(".config/tarnwick/mail.conf"))
 			<< "[Account]\nName=Dave Brown\nAddress=dave@example.net\nPostCommand=" << server.PostCommand() << "\n";
 	}
+	// Replies to the message in its window, types the body and sends the
+	// reply with Ctrl+Return; answers the reply's window (null when none
+	// opened).
+	static TarnwickWind* SendReply(TarnwickWind* original, const std::string& body)
+	{
+		Key(original, "r", Keys::commandModifier);
+		TarnwickWind* reply = WindowTitled("Reply");
+		if (!reply)
+			return nullptr;
+		Type(reply, body);
+		Key(reply, "\n", Keys::commandModifier);
+		return reply;
+	}
 	// What the window's message source says, read on its own lock.
 	bool IsSent(TarnwickWind* window)
 	{
@@ -64,6 +78,23 @@ protected:
 		bool sent = window->GetDirector()->GetDocSource()->IsSent();
 		window->Unlock();
 		return sent;
+	}
+	// The test server has started; a failure says why not.
+	template <class Server>
+	static testing::AssertionResult Runs(const Server& server)
+	{
+		std::string problem;
+		if (server.Running(&problem))
+			return testing::AssertionSuccess();
+		return testing::AssertionFailure() << problem;
+	}
+	// A second document, which keeps the program running when a
+	// message's window closes.
+	static constexpr const char* keepsRunning = "<doc><p>keeps the program running</p></doc>";
+	std::string KeepsRunning()
+	{
+		files.Write("other.xml", keepsRunning);
+		return files.File("other.xml");
 	}
 	// The messages saved in the outgoing mail or news folder.
 	static std::vector<fs::path> Outbox() { return FilesIn(Str(System::OutgoingMailDirectory())); }
@@ -76,20 +107,6 @@ protected:
 		return saved;
 	}
 };
-
-// The header of an article as a reader gets it; "(none)" when it has none.
-std::string ArticleHeader(const std::string& article, const std::string& name)
-{
-	std::string headers = article.substr(0, article.find("\n\n") + 1);
-	std::string start = name + ": ";
-	for (size_t at = 0; at < headers.size();) {
-		size_t end = headers.find('\n', at);
-		if (headers.compare(at, start.size(), start) == 0)
-			return headers.substr(at + start.size(), end - at - start.size());
-		at = end + 1;
-	}
-	return "(none)";
-}
 
 const char* const received =
 	"From: Carol Reyes <carol@example.org>\n"
@@ -107,19 +124,12 @@ const char* const received =
 TEST_F(MessageWindowsTest, AReplyTypedInItsWindowIsSentWithCtrlReturn)
 {
 	SmtpServer server;
-	std::string problem;
-	ASSERT_TRUE(server.Running(&problem)) << problem;
+	ASSERT_TRUE(Runs(server));
 	Configure(server.SendCommand());
-	files.Write("lunch.eml", received);
-	System::SetFileMimeType(string_slice(files.File("lunch.eml").c_str()), "text/x-email");
-	Start({files.File("lunch.eml")});
-	TarnwickWind* message = WindowTitled("lunch.eml");
+	TarnwickWind* message = OpenFile("lunch.eml", received, "text/x-email");
 	ASSERT_NE(message, nullptr);
-	Key(message, "r", Keys::commandModifier);
-	TarnwickWind* reply = WindowTitled("Reply");
+	TarnwickWind* reply = SendReply(message, "Noon is fine.");
 	ASSERT_NE(reply, nullptr);
-	Type(reply, "Noon is fine.");
-	Key(reply, "\n", Keys::commandModifier);
 	ASSERT_TRUE(WaitFor([&] { return IsSent(reply); })) << testing::PrintToString(AlertTexts());
 
 	std::vector<SmtpServer::Received> mail = server.WaitForMessages(1);
@@ -145,13 +155,9 @@ TEST_F(MessageWindowsTest, AReplyTypedInItsWindowIsSentWithCtrlReturn)
 TEST_F(MessageWindowsTest, ANewMessageFromTheMenuCarriesUTF8)
 {
 	SmtpServer server;
-	std::string problem;
-	ASSERT_TRUE(server.Running(&problem)) << problem;
+	ASSERT_TRUE(Runs(server));
 	Configure(server.SendCommand());
-	files.Write("lunch.eml", received);
-	System::SetFileMimeType(string_slice(files.File("lunch.eml").c_str()), "text/x-email");
-	Start({files.File("lunch.eml")});
-	TarnwickWind* message = WindowTitled("lunch.eml");
+	TarnwickWind* message = OpenFile("lunch.eml", received, "text/x-email");
 	ASSERT_NE(message, nullptr);
 	Key(message, "m", Keys::commandModifier);
 	TarnwickWind* composed = WindowTitled("Reply");
@@ -177,16 +183,10 @@ TEST_F(MessageWindowsTest, ANewMessageFromTheMenuCarriesUTF8)
 
 TEST_F(MessageWindowsTest, AFailedSendKeepsTheMessageAndItsWindowUnsent)
 {
-	files.Write("lunch.eml", received);
-	System::SetFileMimeType(string_slice(files.File("lunch.eml").c_str()), "text/x-email");
-	Start({files.File("lunch.eml")});
-	TarnwickWind* message = WindowTitled("lunch.eml");
+	TarnwickWind* message = OpenFile("lunch.eml", received, "text/x-email");
 	ASSERT_NE(message, nullptr);
-	Key(message, "r", Keys::commandModifier);
-	TarnwickWind* reply = WindowTitled("Reply");
+	TarnwickWind* reply = SendReply(message, "Noon is fine.");
 	ASSERT_NE(reply, nullptr);
-	Type(reply, "Noon is fine.");
-	Key(reply, "\n", Keys::commandModifier);
 	ASSERT_TRUE(platform.Alerts().WaitForAlerts(1, 10000));
 	std::vector<std::string> texts = AlertTexts();
 	EXPECT_EQ(texts[0].find("You need to configure your email."), 0u) << texts[0];
@@ -194,37 +194,27 @@ TEST_F(MessageWindowsTest, AFailedSendKeepsTheMessageAndItsWindowUnsent)
 	std::vector<fs::path> saved = Outbox();
 	ASSERT_EQ(saved.size(), 1u);
 	EXPECT_EQ(reply->Title(), saved[0].filename().string()) << "saved, and still open";
-	std::ifstream in(saved[0]);
-	std::stringstream text;
-	text << in.rdbuf();
-	EXPECT_NE(text.str().find("Noon is fine."), std::string::npos);
+	std::string text = ReadWhole(saved[0].string());
+	EXPECT_NE(text.find("Noon is fine."), std::string::npos);
 }
 
 TEST_F(MessageWindowsTest, TrashClosesTheWindowAndMovesTheFileToTheTrash)
 {
-	files.Write("lunch.eml", received);
-	files.Write("other.xml", "<doc><p>keeps the program running</p></doc>");
-	Start({files.File("lunch.eml"), files.File("other.xml")});
-	TarnwickWind* message = WindowTitled("lunch.eml");
+	TarnwickWind* message = OpenFile("lunch.eml", received, "", {KeepsRunning()});
 	ASSERT_NE(message, nullptr);
 	Key(message, "d", Keys::commandModifier);
 	ASSERT_TRUE(WaitFor([&] { return !IsOpen("lunch.eml"); }));
 	EXPECT_FALSE(fs::exists(files.File("lunch.eml")));
 	std::string trashed = folders.Folder().File(".local/share/Trash/files/lunch.eml");
 	ASSERT_TRUE(fs::exists(trashed));
-	std::ifstream in(trashed);
-	std::stringstream text;
-	text << in.rdbuf();
-	EXPECT_EQ(text.str(), received);
+	std::string text = ReadWhole(trashed);
+	EXPECT_EQ(text, received);
 	EXPECT_TRUE(AlertTexts().empty()) << testing::PrintToString(AlertTexts());
 }
 
 TEST_F(MessageWindowsTest, TheSpaceBarAtTheEndOfAReceivedMessageClosesIt)
 {
-	files.Write("lunch.eml", received);
-	files.Write("other.xml", "<doc><p>keeps the program running</p></doc>");
-	Start({files.File("lunch.eml"), files.File("other.xml")});
-	TarnwickWind* message = WindowTitled("lunch.eml");
+	TarnwickWind* message = OpenFile("lunch.eml", received, "", {KeepsRunning()});
 	ASSERT_NE(message, nullptr);
 	TarnwickWind* other = WindowTitled("other.xml");
 	ASSERT_NE(other, nullptr);
@@ -245,26 +235,20 @@ TEST_F(MessageWindowsTest, AFollowUpToAnArticleIsPostedToItsGroups)
 	// standard input, as inews takes it.
 	std::ofstream(folders.Folder().File(".config/tarnwick/mail.conf"))
 		<< "[Account]\nName=Dave Brown\nAddress=dave@example.net\nPostCommand=/usr/bin/tee \"" << posted << "\"\n";
-	files.Write("article.txt", "From: Carol Reyes <carol@example.org>\nNewsgroups: comp.misc\n"
-	                           "Subject: Rivers\nMessage-ID: <2@example.org>\nReferences: <1@example.org>\n\n"
-	                           "Which river is the longest?\n");
-	System::SetFileMimeType(string_slice(files.File("article.txt").c_str()), "text/x-news");
-	Start({files.File("article.txt")});
-	TarnwickWind* article = WindowTitled("article.txt");
+	TarnwickWind* article = OpenFile("article.txt",
+	                                 "From: Carol Reyes <carol@example.org>\nNewsgroups: comp.misc\n"
+	                                 "Subject: Rivers\nMessage-ID: <2@example.org>\nReferences: <1@example.org>\n\n"
+	                                 "Which river is the longest?\n",
+	                                 "text/x-news");
 	ASSERT_NE(article, nullptr);
-	Key(article, "r", Keys::commandModifier);
-	TarnwickWind* followUp = WindowTitled("Reply");
+	TarnwickWind* followUp = SendReply(article, "The Nile.");
 	ASSERT_NE(followUp, nullptr);
-	Type(followUp, "The Nile.");
-	Key(followUp, "\n", Keys::commandModifier);
 	ASSERT_TRUE(WaitFor([&] { return IsSent(followUp); })) << testing::PrintToString(AlertTexts());
-	std::ifstream in(posted);
-	std::stringstream text;
-	text << in.rdbuf();
-	EXPECT_NE(text.str().find("Newsgroups: comp.misc\n"), std::string::npos) << text.str();
-	EXPECT_NE(text.str().find("Subject: Re: Rivers\n"), std::string::npos) << text.str();
-	EXPECT_NE(text.str().find("References: <1@example.org> <2@example.org>\n"), std::string::npos) << text.str();
-	EXPECT_NE(text.str().find("> Which river is the longest?\n\nThe Nile.\n"), std::string::npos) << text.str();
+	std::string text = ReadWhole(posted);
+	EXPECT_NE(text.find("Newsgroups: comp.misc\n"), std::string::npos) << text;
+	EXPECT_NE(text.find("Subject: Re: Rivers\n"), std::string::npos) << text;
+	EXPECT_NE(text.find("References: <1@example.org> <2@example.org>\n"), std::string::npos) << text;
+	EXPECT_NE(text.find("> Which river is the longest?\n\nThe Nile.\n"), std::string::npos) << text;
 	std::vector<fs::path> saved;
 	for (const auto& entry : fs::directory_iterator(Str(System::OutgoingNewsDirectory())))
 		saved.push_back(entry.path());
@@ -275,12 +259,9 @@ TEST_F(MessageWindowsTest, AFollowUpToAnArticleIsPostedToItsGroups)
 TEST_F(MessageWindowsTest, ANewsArticleFromItsPrototypeIsPostedToARealNewsServer)
 {
 	NewsServer server({"tarnwick.test"});
-	std::string problem;
-	ASSERT_TRUE(server.Running(&problem)) << problem;
+	ASSERT_TRUE(Runs(server));
 	ConfigureNews(server);
-	files.Write("other.xml", "<doc><p>keeps the program running</p></doc>");
-	Start({files.File("other.xml")});
-	TarnwickWind* other = WindowTitled("other.xml");
+	TarnwickWind* other = OpenFile("other.xml", keepsRunning);
 	ASSERT_NE(other, nullptr);
 	Command(other, "app.NewMessage(News Article)");
 	TarnwickWind* composed = WindowTitled("Reply");
@@ -313,21 +294,16 @@ TEST_F(MessageWindowsTest, ANewsArticleFromItsPrototypeIsPostedToARealNewsServer
 TEST_F(MessageWindowsTest, AFollowUpPostedToARealNewsServerCarriesItsReferences)
 {
 	NewsServer server({"tarnwick.test"});
-	std::string problem;
-	ASSERT_TRUE(server.Running(&problem)) << problem;
+	ASSERT_TRUE(Runs(server));
 	ConfigureNews(server);
-	files.Write("article.txt", "From: Carol Reyes <carol@example.org>\nNewsgroups: tarnwick.test\n"
-	                           "Subject: Flüsse\nMessage-ID: <2@example.org>\nReferences: <1@example.org>\n\n"
-	                           "Welcher Fluss ist der längste?\n");
-	System::SetFileMimeType(string_slice(files.File("article.txt").c_str()), "text/x-news");
-	Start({files.File("article.txt")});
-	TarnwickWind* original = WindowTitled("article.txt");
+	TarnwickWind* original = OpenFile("article.txt",
+	                                  "From: Carol Reyes <carol@example.org>\nNewsgroups: tarnwick.test\n"
+	                                  "Subject: Flüsse\nMessage-ID: <2@example.org>\nReferences: <1@example.org>\n\n"
+	                                  "Welcher Fluss ist der längste?\n",
+	                                  "text/x-news");
 	ASSERT_NE(original, nullptr);
-	Key(original, "r", Keys::commandModifier);
-	TarnwickWind* followUp = WindowTitled("Reply");
+	TarnwickWind* followUp = SendReply(original, "Der Nil, knapp vor dem Amazonas.");
 	ASSERT_NE(followUp, nullptr);
-	Type(followUp, "Der Nil, knapp vor dem Amazonas.");
-	Key(followUp, "\n", Keys::commandModifier);
 	ASSERT_TRUE(WaitFor([&] { return IsSent(followUp); })) << testing::PrintToString(AlertTexts());
 
 	std::vector<std::string> articles = server.Articles("tarnwick.test", 1);
@@ -349,20 +325,15 @@ TEST_F(MessageWindowsTest, AFollowUpPostedToARealNewsServerCarriesItsReferences)
 TEST_F(MessageWindowsTest, APostTheServerRefusesStaysSavedOpenAndUnsentWithInewsOwnWords)
 {
 	NewsServer server({"tarnwick.test"});
-	std::string problem;
-	ASSERT_TRUE(server.Running(&problem)) << problem;
+	ASSERT_TRUE(Runs(server));
 	ConfigureNews(server);
-	files.Write("article.txt", "From: Carol Reyes <carol@example.org>\nNewsgroups: no.such.group\n"
-	                           "Subject: Rivers\nMessage-ID: <2@example.org>\n\nWhich river is the longest?\n");
-	System::SetFileMimeType(string_slice(files.File("article.txt").c_str()), "text/x-news");
-	Start({files.File("article.txt")});
-	TarnwickWind* original = WindowTitled("article.txt");
+	TarnwickWind* original = OpenFile("article.txt",
+	                                  "From: Carol Reyes <carol@example.org>\nNewsgroups: no.such.group\n"
+	                                  "Subject: Rivers\nMessage-ID: <2@example.org>\n\nWhich river is the longest?\n",
+	                                  "text/x-news");
 	ASSERT_NE(original, nullptr);
-	Key(original, "r", Keys::commandModifier);
-	TarnwickWind* followUp = WindowTitled("Reply");
+	TarnwickWind* followUp = SendReply(original, "The Nile.");
 	ASSERT_NE(followUp, nullptr);
-	Type(followUp, "The Nile.");
-	Key(followUp, "\n", Keys::commandModifier);
 	ASSERT_TRUE(platform.Alerts().WaitForAlerts(1, 15000));
 	std::vector<std::string> texts = AlertTexts();
 	EXPECT_EQ(texts[0].find("Couldn't post the news article.\n\n"), 0u) << texts[0];
@@ -373,10 +344,8 @@ TEST_F(MessageWindowsTest, APostTheServerRefusesStaysSavedOpenAndUnsentWithInews
 	ASSERT_EQ(saved.size(), 1u);
 	EXPECT_EQ(followUp->Title(), saved[0].filename().string()) << "saved, and still open";
 	EXPECT_TRUE(IsOpen(saved[0].filename().string()));
-	std::ifstream in(saved[0]);
-	std::stringstream text;
-	text << in.rdbuf();
-	std::string kept = text.str();
+	std::string text = ReadWhole(saved[0].string());
+	std::string kept = text;
 	EXPECT_NE(kept.find("Newsgroups: no.such.group\n"), std::string::npos) << kept;
 	EXPECT_NE(kept.find("The Nile."), std::string::npos) << kept;
 	EXPECT_TRUE(server.Articles("tarnwick.test", 1, 300).empty());

@@ -40,14 +40,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string ReadWhole(const std::string& path)
-{
-	std::ifstream in(path);
-	std::stringstream text;
-	text << in.rdbuf();
-	return text.str();
-}
-
 // The program as the desktop starts it.
 class TarnwickAppTest : public AppFixture {};
 

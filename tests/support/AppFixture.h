@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlatformFixture.h"
+#include "ReadText.h"
 #include "TempFolder.h"
 #include "UserFolders.h"
 #include "app/Keys.h"
@@ -9,6 +10,7 @@
 #include "app/WindowDirector.h"
 #include "platform/HeadlessPlatform.h"
 #include "sources/DocumentSource.h"
+#include "system/System.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -85,6 +87,20 @@ protected:
 			return app->Run((int) arguments.size(), argv.data());
 		});
 	}
+	// Writes a document among the test's files, of the MIME type given
+	// (none: the program goes by its contents), and starts the program
+	// with it and the others; answers its window once it is shown.
+	TarnwickWind* OpenFile(const std::string& name, const std::string& text, const std::string& mimeType = "",
+	                       const std::vector<std::string>& others = {})
+	{
+		files.Write(name, text);
+		if (!mimeType.empty())
+			System::SetFileMimeType(string_slice(files.File(name).c_str()), string_slice(mimeType.c_str()));
+		std::vector<std::string> opened = {files.File(name)};
+		opened.insert(opened.end(), others.begin(), others.end());
+		Start(opened);
+		return WindowTitled(name);
+	}
 	// So many windows are open, each built whole and shown.
 	bool Settled(size_t windows)
 	{
@@ -115,7 +131,7 @@ protected:
 	}
 	// The window of that title, once it is shown and idle; null when none
 	// comes.
-	TarnwickWind* WindowTitled(const std::string& title)
+	static TarnwickWind* WindowTitled(const std::string& title)
 	{
 		TarnwickWind* found = nullptr;
 		WaitFor([&] {
