@@ -374,34 +374,31 @@ static InlineableDisplayNode* InlineChild(DisplayNode* child)
 	return inlineChild;
 }
 
-GlyphRef CompositeDisplayNode::FirstSelectableGlyph()
+// The first valid glyph the children answer, asked from start on, forward
+// or backward.
+static GlyphRef FirstValidGlyph(DisplayNode* start, bool backward, GlyphRef (InlineableDisplayNode::*ask)())
 {
-	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
-		GlyphRef glyph = InlineChild(child)->FirstSelectableGlyph();
+	for (DisplayNode* child = start; child; child = backward ? child->PreviousSibling() : child->NextSibling()) {
+		GlyphRef glyph = (InlineChild(child)->*ask)();
 		if (glyph.IsValid())
 			return glyph;
 	}
 	return GlyphRef();
+}
+
+GlyphRef CompositeDisplayNode::FirstSelectableGlyph()
+{
+	return FirstValidGlyph(firstChild, false, &InlineableDisplayNode::FirstSelectableGlyph);
 }
 
 GlyphRef CompositeDisplayNode::LastSelectableGlyph()
 {
-	for (DisplayNode* child = lastChild; child; child = child->PreviousSibling()) {
-		GlyphRef glyph = InlineChild(child)->LastSelectableGlyph();
-		if (glyph.IsValid())
-			return glyph;
-	}
-	return GlyphRef();
+	return FirstValidGlyph(lastChild, true, &InlineableDisplayNode::LastSelectableGlyph);
 }
 
 GlyphRef CompositeDisplayNode::LastGlyph()
 {
-	for (DisplayNode* child = lastChild; child; child = child->PreviousSibling()) {
-		GlyphRef glyph = InlineChild(child)->LastGlyph();
-		if (glyph.IsValid())
-			return glyph;
-	}
-	return GlyphRef();
+	return FirstValidGlyph(lastChild, true, &InlineableDisplayNode::LastGlyph);
 }
 
 // Hotspots under a point
