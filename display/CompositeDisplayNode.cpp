@@ -364,6 +364,22 @@ void CompositeDisplayNode::InlineDraw(InlineDrawContext* context)
 	}
 }
 
+// The first answer of the inline children, asked from start on, forward or
+// backward; a child that is not inline is an internal fault, named by
+// notInline.
+template <class Answer, class Ask>
+static Answer* FirstInlineAnswer(DisplayNode* start, bool backward, const char* notInline, Ask ask)
+{
+	for (DisplayNode* child = start; child; child = backward ? child->PreviousSibling() : child->NextSibling()) {
+		InlineableDisplayNode* inlineChild = child->AsInlineableDisplayNode();
+		if (!inlineChild)
+			throw InternalException(notInline);
+		if (Answer* answer = ask(child, inlineChild))
+			return answer;
+	}
+	return nullptr;
+}
+
 // Glyphs at the ends
 
 static InlineableDisplayNode* InlineChild(DisplayNode* child)
@@ -458,38 +474,25 @@ Hotspot* CompositeDisplayNode::InlineFindHotspot(FindHotspotContext* context)
 		if (Hotspot* own = GetHotspot(context->director))
 			return own;
 	}
-	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
-		InlineableDisplayNode* inlineChild = child->AsInlineableDisplayNode();
-		if (!inlineChild)
-			throw InternalException("Attempt to find hotspot in non-InlineableDisplayNode.");
-		if (Hotspot* hotspot = inlineChild->InlineFindHotspot(context))
-			return hotspot;
-	}
-	return nullptr;
+	return FirstInlineAnswer<Hotspot>(
+		firstChild, false, "Attempt to find hotspot in non-InlineableDisplayNode.",
+		[&](DisplayNode*, InlineableDisplayNode* inlineChild) { return inlineChild->InlineFindHotspot(context); });
 }
 
 // Finding selections
 
 Selection* CompositeDisplayNode::StartSelection()
 {
-	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
-		if (!child->AsInlineableDisplayNode())
-			throw InternalException("CompositeDisplayNode::StartSelection: Child is not inline.");
-		if (Selection* selection = child->StartSelection())
-			return selection;
-	}
-	return nullptr;
+	return FirstInlineAnswer<Selection>(
+		firstChild, false, "CompositeDisplayNode::StartSelection: Child is not inline.",
+		[](DisplayNode* child, InlineableDisplayNode*) { return child->StartSelection(); });
 }
 
 Selection* CompositeDisplayNode::EndSelection()
 {
-	for (DisplayNode* child = lastChild; child; child = child->PreviousSibling()) {
-		if (!child->AsInlineableDisplayNode())
-			throw InternalException("CompositeDisplayNode::EndSelection: Child is not inline.");
-		if (Selection* selection = child->EndSelection())
-			return selection;
-	}
-	return nullptr;
+	return FirstInlineAnswer<Selection>(
+		lastChild, true, "CompositeDisplayNode::EndSelection: Child is not inline.",
+		[](DisplayNode* child, InlineableDisplayNode*) { return child->EndSelection(); });
 }
 
 Selection* CompositeDisplayNode::BlockFindSelection(FindSelectionContext* context)
@@ -520,14 +523,9 @@ Selection* CompositeDisplayNode::FindSelectionInInlineChildren(FindSelectionCont
 
 Selection* CompositeDisplayNode::InlineFindSelection(FindSelectionContext* context)
 {
-	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
-		InlineableDisplayNode* inlineChild = child->AsInlineableDisplayNode();
-		if (!inlineChild)
-			throw InternalException("Attempt to find selection in non-InlineableDisplayNode.");
-		if (Selection* selection = inlineChild->InlineFindSelection(context))
-			return selection;
-	}
-	return nullptr;
+	return FirstInlineAnswer<Selection>(
+		firstChild, false, "Attempt to find selection in non-InlineableDisplayNode.",
+		[&](DisplayNode*, InlineableDisplayNode* inlineChild) { return inlineChild->InlineFindSelection(context); });
 }
 
 // Building the child list
