@@ -344,26 +344,6 @@ void CompositeDisplayNode::DrawCarriedMarkers(BlockDrawContext* context)
 	}
 }
 
-void CompositeDisplayNode::InlineLayout(InlineLayoutContext* context)
-{
-	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
-		InlineableDisplayNode* inlineChild = child->AsInlineableDisplayNode();
-		if (!inlineChild)
-			throw InternalException("Attempt to layout non-InlineableDisplayNode.");
-		inlineChild->InlineLayout(context);
-	}
-}
-
-void CompositeDisplayNode::InlineDraw(InlineDrawContext* context)
-{
-	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
-		InlineableDisplayNode* inlineChild = child->AsInlineableDisplayNode();
-		if (!inlineChild)
-			throw InternalException("Attempt to draw non-InlineableDisplayNode.");
-		inlineChild->InlineDraw(context);
-	}
-}
-
 // The first answer of the inline children, asked from start on, forward or
 // backward; a child that is not inline is an internal fault, named by
 // notInline.
@@ -378,6 +358,28 @@ static Answer* FirstInlineAnswer(DisplayNode* start, bool backward, const char* 
 			return answer;
 	}
 	return nullptr;
+}
+
+// Every inline child in turn, refused as FirstInlineAnswer refuses one.
+template <class Each>
+static void ForEachInlineChild(DisplayNode* first, const char* notInline, Each each)
+{
+	FirstInlineAnswer<DisplayNode>(first, false, notInline, [&](DisplayNode*, InlineableDisplayNode* inlineChild) {
+		each(inlineChild);
+		return static_cast<DisplayNode*>(nullptr);
+	});
+}
+
+void CompositeDisplayNode::InlineLayout(InlineLayoutContext* context)
+{
+	ForEachInlineChild(firstChild, "Attempt to layout non-InlineableDisplayNode.",
+	                   [&](InlineableDisplayNode* inlineChild) { inlineChild->InlineLayout(context); });
+}
+
+void CompositeDisplayNode::InlineDraw(InlineDrawContext* context)
+{
+	ForEachInlineChild(firstChild, "Attempt to draw non-InlineableDisplayNode.",
+	                   [&](InlineableDisplayNode* inlineChild) { inlineChild->InlineDraw(context); });
 }
 
 // Glyphs at the ends
@@ -685,21 +687,25 @@ void CompositeDisplayNode::AppendChildren(DisplayNode* first, DisplayNode* last)
 	LinkChildrenBefore(first, last, nullptr);
 }
 
+void CompositeDisplayNode::JoinSiblings(DisplayNode* prev, DisplayNode* next)
+{
+	if (prev)
+		prev->SetNextSibling(next);
+	else
+		firstChild = next;
+	if (next)
+		next->SetPrevSibling(prev);
+	else
+		lastChild = prev;
+}
+
 void CompositeDisplayNode::LinkChildrenBefore(DisplayNode* first, DisplayNode* last, DisplayNode* before)
 {
 	childTopsValid = false;
 	DisplayNode* after = before;
 	DisplayNode* prev = before ? before->PreviousSibling() : lastChild;
-	first->SetPrevSibling(prev);
-	last->SetNextSibling(after);
-	if (prev)
-		prev->SetNextSibling(first);
-	else
-		firstChild = first;
-	if (after)
-		after->SetPrevSibling(last);
-	else
-		lastChild = last;
+	JoinSiblings(prev, first);
+	JoinSiblings(last, after);
 	for (DisplayNode* node = first;; node = node->NextSibling()) {
 		node->SetParent(this);
 		if (node == last)
@@ -710,16 +716,7 @@ void CompositeDisplayNode::LinkChildrenBefore(DisplayNode* first, DisplayNode* l
 void CompositeDisplayNode::UnlinkChildren(DisplayNode* first, DisplayNode* last)
 {
 	childTopsValid = false;
-	DisplayNode* prev = first->PreviousSibling();
-	DisplayNode* after = last->NextSibling();
-	if (prev)
-		prev->SetNextSibling(after);
-	else
-		firstChild = after;
-	if (after)
-		after->SetPrevSibling(prev);
-	else
-		lastChild = prev;
+	JoinSiblings(first->PreviousSibling(), last->NextSibling());
 	first->SetPrevSibling(nullptr);
 	last->SetNextSibling(nullptr);
 	for (DisplayNode* node = first; node; node = node->NextSibling())
