@@ -130,23 +130,11 @@ void OneLineEditor::Draw(Rectangle updateRect)
 
 void OneLineEditor::DrawBox(View* view, const BoxLook& look, const std::function<void(DocumentDisplayNode*)>& drawExtra)
 {
+	// In whole pixels, one inside the bounds.
 	Rectangle r = look.bounds.InsetByCopy(1, 1);
-	int left = (int) r.left;
-	int top = (int) r.top;
-	int right = (int) r.right;
-	int bottom = (int) r.bottom;
-	int c = look.cornerRadius;
 	Shape shape;
-	shape.MoveTo(left, top + c);
-	shape.VerticalCornerTo(left + c, top);
-	shape.LineTo(right - c, top);
-	shape.HorizontalCornerTo(right, top + c);
-	shape.LineTo(right, bottom - c);
-	shape.VerticalCornerTo(right - c, bottom);
-	shape.LineTo(left + c, bottom);
-	shape.HorizontalCornerTo(left, bottom - c);
-	shape.LineTo(left, top + c);
-	shape.Close();
+	Shape::RoundRect(shape, Rectangle((int) r.left, (int) r.top, (int) r.right, (int) r.bottom),
+	                 (float) look.cornerRadius);
 
 	view->PushState();
 	try {
