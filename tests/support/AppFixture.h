@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlatformFixture.h"
+#include "Polling.h"
 #include "ReadText.h"
 #include "TempFolder.h"
 #include "UserFolders.h"
@@ -51,13 +52,7 @@ protected:
 	static bool WaitFor(const std::function<bool()>& done,
 	                    std::chrono::milliseconds limit = std::chrono::milliseconds(15000))
 	{
-		auto end = std::chrono::steady_clock::now() + limit;
-		while (!done()) {
-			if (std::chrono::steady_clock::now() > end)
-				return false;
-			std::this_thread::sleep_for(std::chrono::milliseconds(5));
-		}
-		return true;
+		return PollUntil(done, limit, std::chrono::milliseconds(5));
 	}
 	static bool WaitForIdle()
 	{
