@@ -344,24 +344,42 @@ void CompositeDisplayNode::DrawCarriedMarkers(BlockDrawContext* context)
 	}
 }
 
-void CompositeDisplayNode::InlineLayout(InlineLayoutContext* context)
+// The first answer of the inline children, asked from start on, forward or
+// backward; a child that is not inline is an internal fault, named by
+// notInline.
+template <class Answer, class Ask>
+static Answer* FirstInlineAnswer(DisplayNode* start, bool backward, const char* notInline, Ask ask)
 {
-	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
+	for (DisplayNode* child = start; child; child = backward ? child->PreviousSibling() : child->NextSibling()) {
 		InlineableDisplayNode* inlineChild = child->AsInlineableDisplayNode();
 		if (!inlineChild)
-			throw InternalException("Attempt to layout non-InlineableDisplayNode.");
-		inlineChild->InlineLayout(context);
+			throw InternalException(notInline);
+		if (Answer* answer = ask(child, inlineChild))
+			return answer;
 	}
+	return nullptr;
+}
+
+// Every inline child in turn, refused as FirstInlineAnswer refuses one.
+template <class Each>
+static void ForEachInlineChild(DisplayNode* first, const char* notInline, Each each)
+{
+	FirstInlineAnswer<DisplayNode>(first, false, notInline, [&](DisplayNode*, InlineableDisplayNode* inlineChild) {
+		each(inlineChild);
+		return static_cast<DisplayNode*>(nullptr);
+	});
+}
+
+void CompositeDisplayNode::InlineLayout(InlineLayoutContext* context)
+{
+	ForEachInlineChild(firstChild, "Attempt to layout non-InlineableDisplayNode.",
+	                   [&](InlineableDisplayNode* inlineChild) { inlineChild->InlineLayout(context); });
 }
 
 void CompositeDisplayNode::InlineDraw(InlineDrawContext* context)
 {
-	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
-		InlineableDisplayNode* inlineChild = child->AsInlineableDisplayNode();
-		if (!inlineChild)
-			throw InternalException("Attempt to draw non-InlineableDisplayNode.");
-		inlineChild->InlineDraw(context);
-	}
+	ForEachInlineChild(firstChild, "Attempt to draw non-InlineableDisplayNode.",
+	                   [&](InlineableDisplayNode* inlineChild) { inlineChild->InlineDraw(context); });
 }
 
 // Glyphs at the ends
@@ -374,34 +392,31 @@ static InlineableDisplayNode* InlineChild(DisplayNode* child)
 	return inlineChild;
 }
 
-GlyphRef CompositeDisplayNode::FirstSelectableGlyph()
+// The first valid glyph the children answer, asked from start on, forward
+// or backward.
+static GlyphRef FirstValidGlyph(DisplayNode* start, bool backward, GlyphRef (InlineableDisplayNode::*ask)())
 {
-	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
-		GlyphRef glyph = InlineChild(child)->FirstSelectableGlyph();
+	for (DisplayNode* child = start; child; child = backward ? child->PreviousSibling() : child->NextSibling()) {
+		GlyphRef glyph = (InlineChild(child)->*ask)();
 		if (glyph.IsValid())
 			return glyph;
 	}
 	return GlyphRef();
+}
+
+GlyphRef CompositeDisplayNode::FirstSelectableGlyph()
+{
+	return FirstValidGlyph(firstChild, false, &InlineableDisplayNode::FirstSelectableGlyph);
 }
 
 GlyphRef CompositeDisplayNode::LastSelectableGlyph()
 {
-	for (DisplayNode* child = lastChild; child; child = child->PreviousSibling()) {
-		GlyphRef glyph = InlineChild(child)->LastSelectableGlyph();
-		if (glyph.IsValid())
-			return glyph;
-	}
-	return GlyphRef();
+	return FirstValidGlyph(lastChild, true, &InlineableDisplayNode::LastSelectableGlyph);
 }
 
 GlyphRef CompositeDisplayNode::LastGlyph()
 {
-	for (DisplayNode* child = lastChild; child; child = child->PreviousSibling()) {
-		GlyphRef glyph = InlineChild(child)->LastGlyph();
-		if (glyph.IsValid())
-			return glyph;
-	}
-	return GlyphRef();
+	return FirstValidGlyph(lastChild, true, &InlineableDisplayNode::LastGlyph);
 }
 
 // Hotspots under a point
@@ -461,38 +476,25 @@ Hotspot* CompositeDisplayNode::InlineFindHotspot(FindHotspotContext* context)
 		if (Hotspot* own = GetHotspot(context->director))
 			return own;
 	}
-	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
-		InlineableDisplayNode* inlineChild = child->AsInlineableDisplayNode();
-		if (!inlineChild)
-			throw InternalException("Attempt to find hotspot in non-InlineableDisplayNode.");
-		if (Hotspot* hotspot = inlineChild->InlineFindHotspot(context))
-			return hotspot;
-	}
-	return nullptr;
+	return FirstInlineAnswer<Hotspot>(
+		firstChild, false, "Attempt to find hotspot in non-InlineableDisplayNode.",
+		[&](DisplayNode*, InlineableDisplayNode* inlineChild) { return inlineChild->InlineFindHotspot(context); });
 }
 
 // Finding selections
 
 Selection* CompositeDisplayNode::StartSelection()
 {
-	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
-		if (!child->AsInlineableDisplayNode())
-			throw InternalException("CompositeDisplayNode::StartSelection: Child is not inline.");
-		if (Selection* selection = child->StartSelection())
-			return selection;
-	}
-	return nullptr;
+	return FirstInlineAnswer<Selection>(
+		firstChild, false, "CompositeDisplayNode::StartSelection: Child is not inline.",
+		[](DisplayNode* child, InlineableDisplayNode*) { return child->StartSelection(); });
 }
 
 Selection* CompositeDisplayNode::EndSelection()
 {
-	for (DisplayNode* child = lastChild; child; child = child->PreviousSibling()) {
-		if (!child->AsInlineableDisplayNode())
-			throw InternalException("CompositeDisplayNode::EndSelection: Child is not inline.");
-		if (Selection* selection = child->EndSelection())
-			return selection;
-	}
-	return nullptr;
+	return FirstInlineAnswer<Selection>(
+		lastChild, true, "CompositeDisplayNode::EndSelection: Child is not inline.",
+		[](DisplayNode* child, InlineableDisplayNode*) { return child->EndSelection(); });
 }
 
 Selection* CompositeDisplayNode::BlockFindSelection(FindSelectionContext* context)
@@ -523,14 +525,9 @@ Selection* CompositeDisplayNode::FindSelectionInInlineChildren(FindSelectionCont
 
 Selection* CompositeDisplayNode::InlineFindSelection(FindSelectionContext* context)
 {
-	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
-		InlineableDisplayNode* inlineChild = child->AsInlineableDisplayNode();
-		if (!inlineChild)
-			throw InternalException("Attempt to find selection in non-InlineableDisplayNode.");
-		if (Selection* selection = inlineChild->InlineFindSelection(context))
-			return selection;
-	}
-	return nullptr;
+	return FirstInlineAnswer<Selection>(
+		firstChild, false, "Attempt to find selection in non-InlineableDisplayNode.",
+		[&](DisplayNode*, InlineableDisplayNode* inlineChild) { return inlineChild->InlineFindSelection(context); });
 }
 
 // Building the child list
@@ -690,21 +687,25 @@ void CompositeDisplayNode::AppendChildren(DisplayNode* first, DisplayNode* last)
 	LinkChildrenBefore(first, last, nullptr);
 }
 
+void CompositeDisplayNode::JoinSiblings(DisplayNode* prev, DisplayNode* next)
+{
+	if (prev)
+		prev->SetNextSibling(next);
+	else
+		firstChild = next;
+	if (next)
+		next->SetPrevSibling(prev);
+	else
+		lastChild = prev;
+}
+
 void CompositeDisplayNode::LinkChildrenBefore(DisplayNode* first, DisplayNode* last, DisplayNode* before)
 {
 	childTopsValid = false;
 	DisplayNode* after = before;
 	DisplayNode* prev = before ? before->PreviousSibling() : lastChild;
-	first->SetPrevSibling(prev);
-	last->SetNextSibling(after);
-	if (prev)
-		prev->SetNextSibling(first);
-	else
-		firstChild = first;
-	if (after)
-		after->SetPrevSibling(last);
-	else
-		lastChild = last;
+	JoinSiblings(prev, first);
+	JoinSiblings(last, after);
 	for (DisplayNode* node = first;; node = node->NextSibling()) {
 		node->SetParent(this);
 		if (node == last)
@@ -715,16 +716,7 @@ void CompositeDisplayNode::LinkChildrenBefore(DisplayNode* first, DisplayNode* l
 void CompositeDisplayNode::UnlinkChildren(DisplayNode* first, DisplayNode* last)
 {
 	childTopsValid = false;
-	DisplayNode* prev = first->PreviousSibling();
-	DisplayNode* after = last->NextSibling();
-	if (prev)
-		prev->SetNextSibling(after);
-	else
-		firstChild = after;
-	if (after)
-		after->SetPrevSibling(prev);
-	else
-		lastChild = prev;
+	JoinSiblings(first->PreviousSibling(), last->NextSibling());
 	first->SetPrevSibling(nullptr);
 	last->SetNextSibling(nullptr);
 	for (DisplayNode* node = first; node; node = node->NextSibling())

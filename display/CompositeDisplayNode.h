@@ -121,6 +121,9 @@ protected:
 	bool isLeafBlock = false;
 
 private:
+	// Makes prev and next neighbours; a null end makes the other the first
+	// or the last child.
+	void JoinSiblings(DisplayNode* prev, DisplayNode* next);
 	static BlockableDisplayNode* ChildBlock(DisplayNode* child, const char* message);
 	// Every list item among the children keeps the room of the widest of
 	// their markers, so that their lines start in one column.

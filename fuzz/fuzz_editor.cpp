@@ -7,7 +7,6 @@
 // byte for byte and redoing everything the edited one. An alert that is not
 // a message meant for the user counts as a fault.
 #include "EditorChecks.h"
-#include "EditorDocuments.h"
 #include "EditorWindow.h"
 #include "app/Keys.h"
 #include "app/Platform.h"
@@ -16,6 +15,7 @@
 #include "selection/Selection.h"
 #include "system/Preferences.h"
 #include "tests/directors/ScriptedPointer.h"
+#include "tests/support/EditedDocuments.h"
 #include "tests/support/UserFolders.h"
 
 #include <algorithm>
@@ -317,7 +317,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 	setup->folders.Set("TARNWICK_APP_DIRECTORY", data);
 	Platform::Install(&setup->platform);
 	AlertHandler::Install(&setup->alerts);
-	setup->documents = EditorDocuments(data);
+	setup->documents = EditedDocuments::All(data);
 	trace = getenv("TARNWICK_FUZZ_TRACE") != nullptr;
 	return 0;
 }

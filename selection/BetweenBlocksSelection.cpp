@@ -185,9 +185,7 @@ void BetweenBlocksSelection::InsertText(String text, DisplayDirector* director)
 		return;
 	// The text may borrow the key's bytes.
 	text.detach();
-	auto* composite = new CompositeAction();
-	try {
-		composite->AddAction(new RestoreSelectionAction(nullptr));
+	DoEdit(director, [&](CompositeAction* composite) {
 		auto* newElement = new NewElementAction(prev->GetElement()->TagName(), parent->GetElement(),
 		                                        before ? before->GetElement() : nullptr);
 		composite->AddAction(newElement);
@@ -196,28 +194,16 @@ void BetweenBlocksSelection::InsertText(String text, DisplayDirector* director)
 		composite->AddAction(
 			new MoveNodesAction(newText->GetText(), newText->GetText(), newElement->GetNewElement(), nullptr));
 		composite->AddAction(new AddCharsAction(text, newText->GetText(), 0));
-	}
-	catch (...) {
-		delete composite;
-		throw;
-	}
-	director->DoAction(composite);
+	});
 }
 
 // Tag entry, promoting, restoring
 
 void BetweenBlocksSelection::TagNameChanged(String newName, DisplayDirector* director)
 {
-	auto* composite = new CompositeAction();
-	try {
-		composite->AddAction(new RestoreSelectionAction(nullptr));
+	DoEdit(director, [&](CompositeAction* composite) {
 		composite->AddAction(new NewElementAction(newName, DocParentNode(), DocBeforeNode()));
-	}
-	catch (...) {
-		delete composite;
-		throw;
-	}
-	director->DoAction(composite);
+	});
 }
 
 void BetweenBlocksSelection::TagEditDone(DisplayDirector* director)

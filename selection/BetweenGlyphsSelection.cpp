@@ -7,7 +7,6 @@
 #include "actions/MergeElementsAction.h"
 #include "actions/NewElementAction.h"
 #include "actions/RestorePointSelectionAction.h"
-#include "actions/RestoreSelectionAction.h"
 #include "actions/SelectPointAction.h"
 #include "actions/SplitTextAction.h"
 #include "app/DisplayDirector.h"
@@ -104,11 +103,10 @@ void BetweenGlyphsSelection::MergeWithPreviousBlock(DisplayDirector* director)
 		new MergeElementsAction(EnclosingLeafBlockElement(), StructureRules(director->GetStylesheet())));
 	if (!merge->IsValid())
 		return;
-	auto* composite = new CompositeAction();
-	composite->AddAction(new RestoreSelectionAction(nullptr));
-	composite->AddAction(merge.release());
-	composite->AddAction(new SelectPointAction(textNode->GetText(), 0));
-	director->DoAction(composite);
+	DoEdit(director, [&](CompositeAction* composite) {
+		composite->AddAction(merge.release());
+		composite->AddAction(new SelectPointAction(textNode->GetText(), 0));
+	});
 }
 
 void BetweenGlyphsSelection::SelectForward(DisplayDirector* director)
@@ -169,9 +167,7 @@ void BetweenGlyphsSelection::Paste(String text, DisplayDirector* director)
 void BetweenGlyphsSelection::InsertTag(String tagName, DisplayDirector* director)
 {
 	Text* text = textNode->GetText();
-	auto* composite = new CompositeAction();
-	try {
-		composite->AddAction(new RestoreSelectionAction(nullptr));
+	DoEdit(director, [&](CompositeAction* composite) {
 		Node* before = text;
 		if (glyphBefore) {
 			auto* split = new SplitTextAction(
@@ -180,10 +176,5 @@ void BetweenGlyphsSelection::InsertTag(String tagName, DisplayDirector* director
 			before = split->GetNewText();
 		}
 		composite->AddAction(new NewElementAction(tagName, text->ParentNode(), before));
-	}
-	catch (...) {
-		delete composite;
-		throw;
-	}
-	director->DoAction(composite);
+	});
 }

@@ -7,7 +7,6 @@
 #include "actions/CompositeAction.h"
 #include "actions/NewElementAction.h"
 #include "actions/RestoreBetweenWordsSelectionAction.h"
-#include "actions/RestoreSelectionAction.h"
 #include "actions/SplitTextAction.h"
 #include "app/DisplayDirector.h"
 #include "app/Font.h"
@@ -116,18 +115,11 @@ void BetweenWordsSelection::PasteXML(const PastedXML& xml, DisplayDirector* dire
 void BetweenWordsSelection::InsertTag(String tagName, DisplayDirector* director)
 {
 	Text* text = textNode->GetText();
-	auto* composite = new CompositeAction();
-	try {
-		composite->AddAction(new RestoreSelectionAction(nullptr));
+	DoEdit(director, [&](CompositeAction* composite) {
 		auto* split = new SplitTextAction(text, CaretOffset() + (unsigned long) space->NumCharsInText());
 		composite->AddAction(split);
 		// A space then stands on both sides of the new element.
 		composite->AddAction(new AddCharsAction(" ", split->GetNewText(), 0));
 		composite->AddAction(new NewElementAction(tagName, text->ParentNode(), split->GetNewText()));
-	}
-	catch (...) {
-		delete composite;
-		throw;
-	}
-	director->DoAction(composite);
+	});
 }

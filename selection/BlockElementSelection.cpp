@@ -2,21 +2,13 @@
 
 #include "BlocksSelection.h"
 #include "CaretKeys.h"
-#include "PastedXML.h"
-#include "ShownText.h"
-#include "actions/ChangeElementTagNameAction.h"
-#include "actions/CompositeAction.h"
-#include "actions/ElementContents.h"
 #include "actions/RestoreBlockElementSelectionAction.h"
-#include "actions/RestoreSelectionAction.h"
 #include "app/DisplayDirector.h"
 #include "app/BRegion.h"
 #include "app/Keys.h"
 #include "app/View.h"
 #include "display/ElementDisplayNode.h"
 #include "dom/Element.h"
-#include "dom/Text.h"
-#include "dom/XMLStringWriter.h"
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
@@ -101,12 +93,8 @@ void BlockElementSelection::AcceptKey(string_slice key, DisplayDirector* directo
 	}
 	if (key == "\b" || key == Keys::DelKey)
 		BlocksSelection::RemoveBlocks(elementNode, elementNode, director);
-	else if (key == Keys::LeftArrowKey || key == Keys::RightArrowKey) {
-		Selection* caret = key == Keys::LeftArrowKey ? elementNode->StartSelection() : elementNode->EndSelection();
-		if (caret)
-			director->SetSelection(caret);
-		director->ScrollToSelection();
-	}
+	else if (key == Keys::LeftArrowKey || key == Keys::RightArrowKey)
+		SelectEdge(elementNode, key == Keys::LeftArrowKey, director);
 	else if (CaretKeys::IsTypedText(key))
 		ReplaceContents(String(key), director);
 }
@@ -118,30 +106,17 @@ void BlockElementSelection::Paste(String text, DisplayDirector* director)
 
 void BlockElementSelection::PasteXML(const PastedXML& xml, DisplayDirector* director)
 {
-	if (!xml.PasteInto(director, GetElement(), nullptr, true))
-		Selection::PasteXML(xml, director);
+	PasteXMLInto(GetElement(), true, xml, director);
 }
 
 void BlockElementSelection::ReplaceContents(String text, DisplayDirector* director)
 {
-	auto* composite = new CompositeAction();
-	try {
-		composite->AddAction(new RestoreSelectionAction(nullptr));
-		ElementContents::AddReplacement(composite, GetElement(), text);
-	}
-	catch (...) {
-		delete composite;
-		throw;
-	}
-	director->DoAction(composite);
+	ReplaceElementContents(GetElement(), text, director);
 }
 
 void BlockElementSelection::TagNameChanged(String newName, DisplayDirector* director)
 {
-	HideTag(director);
-	if (newName.empty() || newName == TagName())
-		return;
-	director->DoAction(new RestoreSelectionAction(new ChangeElementTagNameAction(GetElement(), newName)));
+	RenameElement(GetElement(), newName, director);
 }
 
 // Growing, promoting, restoring, copying
@@ -154,7 +129,7 @@ Selection* BlockElementSelection::ExtendTo(BPoint point)
 
 void BlockElementSelection::Promote(DisplayDirector* director)
 {
-	BlocksSelection::PromoteFrom(elementNode->Parent(), director);
+	PromoteFrom(elementNode->Parent(), director);
 }
 
 Action* BlockElementSelection::GetRestoreAction()
@@ -164,14 +139,10 @@ Action* BlockElementSelection::GetRestoreAction()
 
 String BlockElementSelection::GetXMLCopy()
 {
-	XMLStringWriter writer(GetElement());
-	writer.Write();
-	return writer.GetString();
+	return ElementXML(GetElement());
 }
 
 String BlockElementSelection::GetTextCopy()
 {
-	ShownText text(elementNode->GetDisplayDirector());
-	text.AddNode(GetElement());
-	return text.GetString();
+	return ElementShownText(GetElement(), elementNode->GetDisplayDirector());
 }

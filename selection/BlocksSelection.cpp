@@ -6,7 +6,6 @@
 #include "actions/ElementContents.h"
 #include "actions/RemoveNodesAction.h"
 #include "actions/RestoreBlocksSelectionAction.h"
-#include "actions/RestoreSelectionAction.h"
 #include "actions/SelectBetweenBlocksAction.h"
 #include "app/DisplayDirector.h"
 #include "app/Keys.h"
@@ -95,18 +94,11 @@ void BlocksSelection::RemoveBlocks(ElementDisplayNode* first, ElementDisplayNode
 	// The root element stays: a document cannot be without one.
 	if (!dynamic_cast<Element*>(first->GetElement()->ParentNode()))
 		return;
-	auto* composite = new CompositeAction();
-	try {
-		composite->AddAction(new RestoreSelectionAction(nullptr));
+	DoEdit(director, [&](CompositeAction* composite) {
 		composite->AddAction(new RemoveNodesAction(first->GetElement(), last->GetElement()));
 		if (auto* parent = dynamic_cast<ElementDisplayNode*>(first->Parent()))
 			composite->AddAction(new SelectBetweenBlocksAction(parent->GetElement(), NodeOfBlockAfter(last)));
-	}
-	catch (...) {
-		delete composite;
-		throw;
-	}
-	director->DoAction(composite);
+	});
 }
 
 void BlocksSelection::AcceptKey(string_slice key, DisplayDirector* director)
@@ -124,10 +116,7 @@ void BlocksSelection::AcceptKey(string_slice key, DisplayDirector* director)
 		return;
 	}
 	if (key == Keys::LeftArrowKey || key == Keys::RightArrowKey) {
-		Selection* caret = key == Keys::LeftArrowKey ? firstBlock->StartSelection() : lastBlock->EndSelection();
-		if (caret)
-			director->SetSelection(caret);
-		director->ScrollToSelection();
+		SelectAndScroll(key == Keys::LeftArrowKey ? firstBlock->StartSelection() : lastBlock->EndSelection(), director);
 		return;
 	}
 	if (!CaretKeys::IsTypedText(key))
@@ -135,9 +124,7 @@ void BlocksSelection::AcceptKey(string_slice key, DisplayDirector* director)
 
 	// The run becomes its first block, holding only the typed text.
 	Element* element = first->GetElement();
-	auto* composite = new CompositeAction();
-	try {
-		composite->AddAction(new RestoreSelectionAction(nullptr));
+	DoEdit(director, [&](CompositeAction* composite) {
 		if (firstBlock != lastBlock) {
 			// What follows the first block may be loose text in an
 			// anonymous block; it goes with the rest of the run.
@@ -147,12 +134,7 @@ void BlocksSelection::AcceptKey(string_slice key, DisplayDirector* director)
 			composite->AddAction(new RemoveNodesAction(second, last->GetElement()));
 		}
 		ElementContents::AddReplacement(composite, element, key);
-	}
-	catch (...) {
-		delete composite;
-		throw;
-	}
-	director->DoAction(composite);
+	});
 }
 
 // Growing and promoting
@@ -198,16 +180,6 @@ Selection* BlocksSelection::ExtendRun(Selection* anchor, BlockableDisplayNode* f
 Selection* BlocksSelection::ExtendTo(BPoint point)
 {
 	return ExtendRun(this, firstBlock, lastBlock, point, "BlocksSelection::ExtendTo: some sibling is not a block!");
-}
-
-void BlocksSelection::PromoteFrom(DisplayNode* node, DisplayDirector* director)
-{
-	for (; node; node = node->Parent()) {
-		if (Selection* larger = node->GetSelection()) {
-			director->SetSelection(larger);
-			return;
-		}
-	}
 }
 
 void BlocksSelection::Promote(DisplayDirector* director)

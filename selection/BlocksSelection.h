@@ -45,8 +45,6 @@ public:
 	// the sibling under the point, or the anchor itself.
 	static Selection* ExtendRun(Selection* anchor, BlockableDisplayNode* first, BlockableDisplayNode* last,
 	                            BPoint point, const char* notBlock);
-	// The first non-null selection of the node or an ancestor, made current.
-	static void PromoteFrom(DisplayNode* node, DisplayDirector* director);
 	// Strokes the rounded outline of the rectangle.
 	static void StrokeOutline(View* view, BPoint origin, Rectangle rect);
 	// The DOM node that the block after this one starts with (where the

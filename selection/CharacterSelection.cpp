@@ -7,7 +7,6 @@
 #include "actions/CompositeAction.h"
 #include "actions/NewElementAction.h"
 #include "actions/RestorePointSelectionAction.h"
-#include "actions/RestoreSelectionAction.h"
 #include "actions/SplitTextAction.h"
 #include "app/DisplayDirector.h"
 #include "app/Font.h"
@@ -98,16 +97,9 @@ void CharacterSelection::Paste(String text, DisplayDirector* director)
 void CharacterSelection::InsertTag(String tagName, DisplayDirector* director)
 {
 	Text* text = textNode->GetText();
-	auto* composite = new CompositeAction();
-	try {
-		composite->AddAction(new RestoreSelectionAction(nullptr));
+	DoEdit(director, [&](CompositeAction* composite) {
 		auto* split = new SplitTextAction(text, CaretOffset());
 		composite->AddAction(split);
 		composite->AddAction(new NewElementAction(tagName, text->ParentNode(), split->GetNewText()));
-	}
-	catch (...) {
-		delete composite;
-		throw;
-	}
-	director->DoAction(composite);
+	});
 }

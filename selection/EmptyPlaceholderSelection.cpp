@@ -3,12 +3,10 @@
 #include "CaretKeys.h"
 #include "PastedXML.h"
 #include "actions/AddCharsAction.h"
-#include "actions/ChangeElementTagNameAction.h"
 #include "actions/CompositeAction.h"
 #include "actions/MoveNodesAction.h"
 #include "actions/NewTextAction.h"
 #include "actions/RestoreEmptyPlaceholderSelectionAction.h"
-#include "actions/RestoreSelectionAction.h"
 #include "app/DisplayDirector.h"
 #include "app/Keys.h"
 #include "display/ElementDisplayNode.h"
@@ -64,8 +62,7 @@ void EmptyPlaceholderSelection::Paste(String text, DisplayDirector* director)
 
 void EmptyPlaceholderSelection::PasteXML(const PastedXML& xml, DisplayDirector* director)
 {
-	if (!xml.PasteInto(director, GetElement(), nullptr, false))
-		Selection::PasteXML(xml, director);
+	PasteXMLInto(GetElement(), false, xml, director);
 }
 
 void EmptyPlaceholderSelection::InsertText(String text, DisplayDirector* director)
@@ -73,19 +70,12 @@ void EmptyPlaceholderSelection::InsertText(String text, DisplayDirector* directo
 	Element* element = GetElement();
 	// The text may borrow the key's bytes.
 	text.detach();
-	auto* composite = new CompositeAction();
-	try {
-		composite->AddAction(new RestoreSelectionAction(nullptr));
+	DoEdit(director, [&](CompositeAction* composite) {
 		auto* newText = new NewTextAction(element->OwnerDocument());
 		composite->AddAction(newText);
 		composite->AddAction(new MoveNodesAction(newText->GetText(), newText->GetText(), element, nullptr));
 		composite->AddAction(new AddCharsAction(text, newText->GetText(), 0));
-	}
-	catch (...) {
-		delete composite;
-		throw;
-	}
-	director->DoAction(composite);
+	});
 }
 
 Action* EmptyPlaceholderSelection::GetRestoreAction()
@@ -102,6 +92,5 @@ void EmptyPlaceholderSelection::InsertTag(String tagName, DisplayDirector* direc
 {
 	// At an empty element a typed name renames it rather than inserting a
 	// new one.
-	HideTag(director);
-	director->DoAction(new RestoreSelectionAction(new ChangeElementTagNameAction(GetElement(), tagName)));
+	RenameElement(GetElement(), tagName, director);
 }

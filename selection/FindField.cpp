@@ -3,9 +3,7 @@
 #include "BetweenGlyphsSelection.h"
 #include "GlyphsSelection.h"
 #include "app/Font.h"
-#include "app/Shape.h"
 #include "app/View.h"
-#include "display/BlockDrawContext.h"
 #include "display/DocumentDisplayNode.h"
 #include "display/TextDisplayNode.h"
 #include "dom/Document.h"
@@ -13,7 +11,6 @@
 #include "dom/Text.h"
 #include "foundation/InternalException.h"
 #include "sources/FindDocumentSource.h"
-#include "style/CompositeStylesheet.h"
 
 #include <algorithm>
 
@@ -23,18 +20,15 @@
 static constexpr int contentInset = FindField::lineWidth + FindField::inset;
 
 FindField::FindField(DisplayDirector* window, BPoint topLeft)
-	: DisplayDirector(new FindDocumentSource()), window(window), topLeft(topLeft),
+	: OneLineEditor(new FindDocumentSource(), window), topLeft(topLeft),
 	  ownedSource(static_cast<FindDocumentSource*>(GetDocSource()))
 {
-	stylesheet = std::make_unique<CompositeStylesheet>("find-field");
-	SetupDisplayNodes();
+	SetUp("find-field");
 }
 
 FindField::~FindField()
 {
-	closing = true;
-	DropSelectionsAndHotspots();
-	ClearDisplayNodes();
+	Close();
 }
 
 // The text
@@ -65,11 +59,6 @@ void FindField::PlaceCaretAtEnd()
 	if (!caret)
 		caret = new BetweenGlyphsSelection(node, nullptr, nullptr, false);
 	SetSelection(caret);
-}
-
-void FindField::Deselect()
-{
-	SetSelection(nullptr);
 }
 
 std::string FindField::Typed() const
@@ -138,38 +127,10 @@ int FindField::DisplayWidth()
 	return 100000;
 }
 
-View* FindField::DrawingView()
+BPoint FindField::ViewOrigin()
 {
-	return window->DrawingView();
-}
-
-View* FindField::WindowView()
-{
-	return window->WindowView();
-}
-
-BPoint FindField::DocToView(BPoint point)
-{
-	BPoint origin = ContentOrigin();
-	return BPoint(point.x + origin.x, point.y + origin.y);
-}
-
-BPoint FindField::ViewToDoc(BPoint point)
-{
-	BPoint origin = ContentOrigin();
-	return BPoint(point.x - origin.x, point.y - origin.y);
-}
-
-Rectangle FindField::DocToView(Rectangle rect)
-{
-	BPoint origin = ContentOrigin();
-	return rect.OffsetByCopy(origin.x, origin.y);
-}
-
-Rectangle FindField::ViewToDoc(Rectangle rect)
-{
-	BPoint origin = ContentOrigin();
-	return rect.OffsetByCopy(-origin.x, -origin.y);
+	// The field works in the window's view coordinates.
+	return ContentOrigin();
 }
 
 Rectangle FindField::DocRect()
@@ -182,114 +143,29 @@ Rectangle FindField::ViewBounds()
 	return DrawnBounds();
 }
 
-EditStylesheet* FindField::GetStylesheet()
-{
-	return stylesheet.get();
-}
-
-// Refreshing happens in the window, which draws the field over its page.
-
-void FindField::StartRefreshCycle()
-{
-	window->StartRefreshCycle();
-}
-
-void FindField::FinishRefreshCycle()
-{
-	window->FinishRefreshCycle();
-}
-
-void FindField::RefreshViewRect(Rectangle rect)
-{
-	if (!closing)
-		window->RefreshViewRect(rect);
-}
-
 void FindField::RefreshDocAfter(int y)
 {
-	if (closing)
+	if (IsClosing())
 		return;
 	// The box grows and shrinks with the text: all of it is drawn again.
-	window->RefreshViewRect(DrawnBounds());
-}
-
-void FindField::RefreshAll()
-{
-	if (!closing)
-		window->RefreshViewRect(DrawnBounds());
+	windowDirector->RefreshViewRect(DrawnBounds());
 }
 
 // Drawing
 
-void FindField::Draw(Rectangle updateRect)
-{
-	if (View* view = DrawingView())
-		DrawOn(view);
-}
-
 void FindField::DrawOn(View* view)
 {
 	Rectangle bounds = Bounds();
-	Rectangle r = bounds.InsetByCopy(1, 1);
-	int left = (int) r.left;
-	int top = (int) r.top;
-	int right = (int) r.right;
-	int bottom = (int) r.bottom;
-	int c = cornerRadius;
-	Shape shape;
-	shape.MoveTo(left, top + c);
-	shape.VerticalCornerTo(left + c, top);
-	shape.LineTo(right - c, top);
-	shape.HorizontalCornerTo(right, top + c);
-	shape.LineTo(right, bottom - c);
-	shape.VerticalCornerTo(right - c, bottom);
-	shape.LineTo(left + c, bottom);
-	shape.HorizontalCornerTo(left, bottom - c);
-	shape.LineTo(left, top + c);
-	shape.Close();
-
-	view->PushState();
-	try {
-		view->MovePenTo(0, 0);
-		view->SetDrawingMode(View::alphaMode);
-		view->SetHighColor(missed ? missColor : bgndColor);
-		view->FillShape(&shape);
-		view->SetPenSize(lineWidth);
-		view->SetHighColor(Selection::selectionColor);
-		view->StrokeShape(&shape);
-		view->SetHighColor({0, 0, 0, 255});
-		view->SetDrawingMode(View::copyMode);
-		BPoint origin = ContentOrigin();
-		if (DocumentDisplayNode* root = GetDocDisplayNode()) {
-			BlockDrawContext context(this, view, (int) origin.x, (int) origin.y, 0, root->Height());
-			root->BlockDraw(&context);
-			if (Font* font = root->CurFont(); font && !note.empty()) {
-				view->SetFont(font);
-				view->SetHighColor(noteColor);
-				view->MovePenTo((int) bounds.right + noteGap, (int) origin.y + font->Ascent());
-				view->DrawString(string_slice(note.data(), note.data() + note.size()));
-			}
-		}
-		if (Selection* selection = GetSelection())
-			selection->Draw(view, origin);
-	}
-	catch (...) {
-		view->PopState();
-		throw;
-	}
-	view->PopState();
-}
-
-void FindField::KeyDown(string_slice key)
-{
-	Selection* selection = GetSelection();
-	if (!selection)
-		return;
-	{
-		RefreshCycle cycle(this);
-		// The box before the key: a shorter text leaves a narrower box.
-		RefreshViewRect(DrawnBounds());
-		selection->AcceptKey(key, this);
-	}
-	ClearDeletedSelections();
+	BPoint origin = ContentOrigin();
+	DrawBox(view,
+	        {BPoint(0, 0), bounds, cornerRadius, lineWidth, missed ? missColor : bgndColor, Selection::selectionColor,
+	         (int) origin.x, (int) origin.y},
+	        [&](DocumentDisplayNode* root) {
+				if (Font* font = root->CurFont(); font && !note.empty()) {
+					view->SetFont(font);
+					view->SetHighColor(noteColor);
+					view->MovePenTo((int) bounds.right + noteGap, (int) origin.y + font->Ascent());
+					view->DrawString(string_slice(note.data(), note.data() + note.size()));
+				}
+			});
 }

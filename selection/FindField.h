@@ -1,13 +1,11 @@
 #pragma once
 
-#include "Selection.h"
-#include "app/DisplayDirector.h"
+#include "OneLineEditor.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-class CompositeStylesheet;
 class FindDocumentSource;
 
 // A one-line field drawn over the top of a window's page, in which the
@@ -18,7 +16,7 @@ class FindDocumentSource;
 // coordinates, hands every refresh to the window's director, and draws a
 // translucent rounded box, tinted when a search found nothing, with a
 // short note beside it.
-class FindField : public DisplayDirector {
+class FindField : public OneLineEditor {
 public:
 	static constexpr int lineWidth = 3;
 	static constexpr int inset = 5;
@@ -36,34 +34,18 @@ public:
 	FindField(DisplayDirector* window, BPoint topLeft);
 	~FindField() override;
 
-	void Draw(Rectangle updateRect) override;
-	void DrawOn(View* view);
-	void KeyDown(string_slice key) override;
-	void DocTypeChanged() override {}
+	void DrawOn(View* view) override;
 
-	EditStylesheet* GetStylesheet() override;
 	int DisplayWidth() override;
-	View* DrawingView() override;
-	View* WindowView() override;
-	BPoint ViewToDoc(BPoint point) override;
-	BPoint DocToView(BPoint point) override;
-	Rectangle ViewToDoc(Rectangle rect) override;
-	Rectangle DocToView(Rectangle rect) override;
 	Rectangle DocRect() override;
 	Rectangle ViewBounds() override;
-	void StartRefreshCycle() override;
-	void FinishRefreshCycle() override;
-	void RefreshViewRect(Rectangle rect) override;
 	void RefreshDocAfter(int y) override;
-	void RefreshAll() override;
 
 	// Selects all that was typed (a caret in an empty field), so the next
 	// key replaces it.
 	void SelectAll();
 	// Takes the keys: a caret at the end of the text.
 	void PlaceCaretAtEnd();
-	void Deselect();
-	bool IsSelected() const { return GetSelection() != nullptr; }
 	std::string Typed() const;
 	// Puts the text in the field, as no edit of its own.
 	void SetTyped(const std::string& text);
@@ -75,14 +57,14 @@ public:
 	// The box, its note and whatever of the caret stands out of the box.
 	Rectangle DrawnBounds();
 
+protected:
+	BPoint ViewOrigin() override;
+
 private:
 	BPoint ContentOrigin();
 
-	DisplayDirector* window;
 	BPoint topLeft;
 	std::unique_ptr<FindDocumentSource> ownedSource;
-	std::unique_ptr<CompositeStylesheet> stylesheet;
 	std::string note;
 	bool missed = false;
-	bool closing = false;
 };

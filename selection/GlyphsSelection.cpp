@@ -13,7 +13,6 @@
 #include "actions/NewTextAction.h"
 #include "actions/RemoveNodesAction.h"
 #include "actions/RestoreGlyphsSelectionAction.h"
-#include "actions/RestoreSelectionAction.h"
 #include "actions/SelectPointAction.h"
 #include "actions/SplitTextAction.h"
 #include "app/DisplayDirector.h"
@@ -106,13 +105,6 @@ Action* GlyphsSelection::GetRestoreAction()
 }
 
 // Keys
-
-static void SelectAndScroll(Selection* selection, DisplayDirector* director)
-{
-	if (selection)
-		director->SetSelection(selection);
-	director->ScrollToSelection();
-}
 
 void GlyphsSelection::AcceptKey(string_slice key, DisplayDirector* director)
 {
@@ -269,20 +261,13 @@ void GlyphsSelection::TagNameChanged(String newName, DisplayDirector* director)
 		return;
 	}
 	Text* text = first.GetTextNode()->GetText();
-	auto* composite = new CompositeAction();
-	try {
-		composite->AddAction(new RestoreSelectionAction(nullptr));
+	DoEdit(director, [&](CompositeAction* composite) {
 		// The end first, so that the start offset still holds.
 		composite->AddAction(new SplitTextAction(text, (unsigned long) last.EndOffset()));
 		auto* split = new SplitTextAction(text, (unsigned long) first.StartOffset());
 		composite->AddAction(split);
 		composite->AddAction(new EncloseTextAction(split->GetNewText(), newName));
-	}
-	catch (...) {
-		delete composite;
-		throw;
-	}
-	director->DoAction(composite);
+	});
 }
 
 void GlyphsSelection::TagEditDone(DisplayDirector* director)

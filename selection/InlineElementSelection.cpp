@@ -3,20 +3,13 @@
 #include "CaretKeys.h"
 #include "GlyphsHilite.h"
 #include "GlyphsSelection.h"
-#include "PastedXML.h"
-#include "ShownText.h"
-#include "actions/ChangeElementTagNameAction.h"
 #include "actions/CompositeAction.h"
-#include "actions/ElementContents.h"
 #include "actions/RemoveNodesAction.h"
 #include "actions/RestoreInlineElementSelectionAction.h"
-#include "actions/RestoreSelectionAction.h"
 #include "app/DisplayDirector.h"
 #include "app/Keys.h"
 #include "display/ElementDisplayNode.h"
 #include "dom/Element.h"
-#include "dom/Text.h"
-#include "dom/XMLStringWriter.h"
 #include "foundation/InternalException.h"
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
@@ -84,23 +77,12 @@ void InlineElementSelection::AcceptKey(string_slice key, DisplayDirector* direct
 	if (key == "\n")
 		return;
 	if (key == "\b" || key == Keys::DelKey) {
-		auto* composite = new CompositeAction();
-		composite->AddAction(new RestoreSelectionAction(nullptr));
-		try {
-			composite->AddAction(new RemoveNodesAction(GetElement(), GetElement()));
-		}
-		catch (...) {
-			delete composite;
-			throw;
-		}
-		director->DoAction(composite);
+		Element* element = GetElement();
+		DoEdit(director,
+		       [&](CompositeAction* composite) { composite->AddAction(new RemoveNodesAction(element, element)); });
 	}
-	else if (key == Keys::RightArrowKey || key == Keys::LeftArrowKey) {
-		Selection* caret = key == Keys::RightArrowKey ? elementNode->EndSelection() : elementNode->StartSelection();
-		if (caret)
-			director->SetSelection(caret);
-		director->ScrollToSelection();
-	}
+	else if (key == Keys::RightArrowKey || key == Keys::LeftArrowKey)
+		SelectEdge(elementNode, key == Keys::LeftArrowKey, director);
 	else if (CaretKeys::IsTypedText(key))
 		ReplaceContents(String(key), director);
 }
@@ -112,41 +94,23 @@ void InlineElementSelection::Paste(String text, DisplayDirector* director)
 
 void InlineElementSelection::PasteXML(const PastedXML& xml, DisplayDirector* director)
 {
-	if (!xml.PasteInto(director, GetElement(), nullptr, true))
-		Selection::PasteXML(xml, director);
+	PasteXMLInto(GetElement(), true, xml, director);
 }
 
 void InlineElementSelection::ReplaceContents(String text, DisplayDirector* director)
 {
-	auto* composite = new CompositeAction();
-	try {
-		composite->AddAction(new RestoreSelectionAction(nullptr));
-		ElementContents::AddReplacement(composite, GetElement(), text);
-	}
-	catch (...) {
-		delete composite;
-		throw;
-	}
-	director->DoAction(composite);
+	ReplaceElementContents(GetElement(), text, director);
 }
 
 void InlineElementSelection::TagNameChanged(String newName, DisplayDirector* director)
 {
-	HideTag(director);
-	if (newName.empty() || newName == TagName())
-		return;
-	director->DoAction(new RestoreSelectionAction(new ChangeElementTagNameAction(GetElement(), newName)));
+	RenameElement(GetElement(), newName, director);
 }
 
 void InlineElementSelection::Promote(DisplayDirector* director)
 {
 	// Up to the element, then the blocks around it.
-	for (DisplayNode* node = elementNode->Parent(); node; node = node->Parent()) {
-		if (Selection* larger = node->GetSelection()) {
-			director->SetSelection(larger);
-			return;
-		}
-	}
+	PromoteFrom(elementNode->Parent(), director);
 }
 
 Selection* InlineElementSelection::ExtendTo(BPoint point)
@@ -162,14 +126,10 @@ Selection* InlineElementSelection::ExtendTo(BPoint point)
 
 String InlineElementSelection::GetXMLCopy()
 {
-	XMLStringWriter writer(GetElement());
-	writer.Write();
-	return writer.GetString();
+	return ElementXML(GetElement());
 }
 
 String InlineElementSelection::GetTextCopy()
 {
-	ShownText text(elementNode->GetDisplayDirector());
-	text.AddNode(GetElement());
-	return text.GetString();
+	return ElementShownText(GetElement(), elementNode->GetDisplayDirector());
 }

@@ -2,6 +2,9 @@
 
 #include "display/BlockableDisplayNode.h"
 #include "PastedXML.h"
+#include "actions/CompositeAction.h"
+#include "actions/RestoreSelectionAction.h"
+#include "app/DisplayDirector.h"
 #include "display/DisplayNode.h"
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
@@ -67,4 +70,35 @@ BPoint Selection::BlockOrigin(DisplayNode* node)
 		return BPoint(block->LeftSpace(), block->Top());
 	}
 	return BPoint(0, 0);
+}
+
+void Selection::SelectAndScroll(Selection* selection, DisplayDirector* director)
+{
+	if (selection)
+		director->SetSelection(selection);
+	director->ScrollToSelection();
+}
+
+void Selection::PromoteFrom(DisplayNode* node, DisplayDirector* director)
+{
+	for (; node; node = node->Parent()) {
+		if (Selection* larger = node->GetSelection()) {
+			director->SetSelection(larger);
+			return;
+		}
+	}
+}
+
+void Selection::DoEdit(DisplayDirector* director, const std::function<void(CompositeAction*)>& addSteps)
+{
+	auto* composite = new CompositeAction();
+	try {
+		composite->AddAction(new RestoreSelectionAction(nullptr));
+		addSteps(composite);
+	}
+	catch (...) {
+		delete composite;
+		throw;
+	}
+	director->DoAction(composite);
 }

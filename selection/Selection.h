@@ -6,7 +6,10 @@
 #include "foundation/String.h"
 #include "foundation/string_slice.h"
 
+#include <functional>
+
 class Action;
+class CompositeAction;
 class DisplayDirector;
 class DisplayNode;
 class PastedXML;
@@ -60,4 +63,14 @@ public:
 	// The top left of the block that holds the node: glyph positions are
 	// relative to their leaf block. (0, 0) when no block holds it.
 	static BPoint BlockOrigin(DisplayNode* node);
+
+protected:
+	// Makes the selection current when there is one; either way the page
+	// scrolls to what is selected.
+	static void SelectAndScroll(Selection* selection, DisplayDirector* director);
+	// The first non-null selection of the node or an ancestor, made current.
+	static void PromoteFrom(DisplayNode* node, DisplayDirector* director);
+	// One undoable edit: a composite whose first step brings the current
+	// selection back on undo, then the steps addSteps adds to it.
+	static void DoEdit(DisplayDirector* director, const std::function<void(CompositeAction*)>& addSteps);
 };

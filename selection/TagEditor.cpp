@@ -3,9 +3,7 @@
 #include "BetweenGlyphsSelection.h"
 #include "GlyphsSelection.h"
 #include "TagSelection.h"
-#include "app/Shape.h"
 #include "app/View.h"
-#include "display/BlockDrawContext.h"
 #include "display/DocumentDisplayNode.h"
 #include "display/TextDisplayNode.h"
 #include "dom/Document.h"
@@ -13,7 +11,6 @@
 #include "dom/Text.h"
 #include "foundation/InternalException.h"
 #include "sources/TagDocumentSource.h"
-#include "style/CompositeStylesheet.h"
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
@@ -22,21 +19,16 @@ static constexpr int contentXInset = TagEditor::lineWidth + TagEditor::xOutset;
 static constexpr int contentYInset = TagEditor::lineWidth + TagEditor::yOutset;
 
 TagEditor::TagEditor(String tagName, TagSelection* tagSelection, DisplayDirector* windowDirector)
-	: DisplayDirector(new TagDocumentSource(tagName)), windowDirector(windowDirector), tagSelection(tagSelection),
+	: OneLineEditor(new TagDocumentSource(tagName), windowDirector), tagSelection(tagSelection),
 	  ownedSource(static_cast<TagDocumentSource*>(GetDocSource()))
 {
 	Element* root = ownedSource->GetDocument()->DocumentElement();
-	stylesheet = std::make_unique<CompositeStylesheet>(root ? string_slice(root->TagName()) : string_slice(""));
-	SetupDisplayNodes();
+	SetUp(root ? string_slice(root->TagName()) : string_slice(""));
 }
 
 TagEditor::~TagEditor()
 {
-	closing = true;
-	// The tree asks for the stylesheet while it goes and shows the source's
-	// document: both outlive it.
-	DropSelectionsAndHotspots();
-	ClearDisplayNodes();
+	Close();
 }
 
 // The name
@@ -51,16 +43,6 @@ void TagEditor::Select()
 		SetSelection(new BetweenGlyphsSelection(textNode, nullptr, nullptr, false));
 	else
 		SetSelection(new GlyphsSelection(textNode->FirstSelectableGlyph(), textNode->LastSelectableGlyph()));
-}
-
-void TagEditor::Deselect()
-{
-	SetSelection(nullptr);
-}
-
-bool TagEditor::IsSelected()
-{
-	return GetSelection() != nullptr;
 }
 
 String TagEditor::TagName()
@@ -125,38 +107,9 @@ int TagEditor::DisplayWidth()
 	return windowDirector->DisplayWidth() - 10;
 }
 
-View* TagEditor::DrawingView()
+BPoint TagEditor::ViewOrigin()
 {
-	return windowDirector->DrawingView();
-}
-
-View* TagEditor::WindowView()
-{
-	return windowDirector->WindowView();
-}
-
-BPoint TagEditor::DocToView(BPoint point)
-{
-	BPoint origin = windowDirector->DocToView(ContentOrigin());
-	return BPoint(point.x + origin.x, point.y + origin.y);
-}
-
-BPoint TagEditor::ViewToDoc(BPoint point)
-{
-	BPoint origin = windowDirector->DocToView(ContentOrigin());
-	return BPoint(point.x - origin.x, point.y - origin.y);
-}
-
-Rectangle TagEditor::DocToView(Rectangle rect)
-{
-	BPoint origin = windowDirector->DocToView(ContentOrigin());
-	return rect.OffsetByCopy(origin.x, origin.y);
-}
-
-Rectangle TagEditor::ViewToDoc(Rectangle rect)
-{
-	BPoint origin = windowDirector->DocToView(ContentOrigin());
-	return rect.OffsetByCopy(-origin.x, -origin.y);
+	return windowDirector->DocToView(ContentOrigin());
 }
 
 Rectangle TagEditor::DocRect()
@@ -169,125 +122,33 @@ Rectangle TagEditor::ViewBounds()
 	return windowDirector->DocToView(DrawnBounds());
 }
 
-EditStylesheet* TagEditor::GetStylesheet()
-{
-	return stylesheet.get();
-}
-
-// Refreshing happens in the window, which draws the label over its page.
-
-void TagEditor::StartRefreshCycle()
-{
-	windowDirector->StartRefreshCycle();
-}
-
-void TagEditor::FinishRefreshCycle()
-{
-	windowDirector->FinishRefreshCycle();
-}
-
-void TagEditor::RefreshViewRect(Rectangle rect)
-{
-	if (!closing)
-		windowDirector->RefreshViewRect(rect);
-}
-
 void TagEditor::RefreshDocAfter(int y)
 {
-	if (closing)
+	if (IsClosing())
 		return;
 	Rectangle area = DocRect();
 	area.top += (float) y;
 	windowDirector->RefreshViewRect(area);
 }
 
-void TagEditor::RefreshAll()
-{
-	if (!closing)
-		windowDirector->RefreshViewRect(ViewBounds());
-}
-
 // Drawing
-
-void TagEditor::Draw(Rectangle updateRect)
-{
-	if (View* view = DrawingView())
-		DrawOn(view);
-}
 
 void TagEditor::DrawOn(View* view)
 {
 	Rectangle bounds = Bounds();
-	Rectangle r = bounds.InsetByCopy(1, 1);
-	int left = (int) r.left;
-	int top = (int) r.top;
-	int right = (int) r.right;
-	int bottom = (int) r.bottom;
-	int c = cornerRadius;
-	Shape shape;
-	shape.MoveTo(left, top + c);
-	shape.VerticalCornerTo(left + c, top);
-	shape.LineTo(right - c, top);
-	shape.HorizontalCornerTo(right, top + c);
-	shape.LineTo(right, bottom - c);
-	shape.VerticalCornerTo(right - c, bottom);
-	shape.LineTo(left + c, bottom);
-	shape.HorizontalCornerTo(left, bottom - c);
-	shape.LineTo(left, top + c);
-	shape.Close();
-
-	view->PushState();
-	try {
-		BPoint pen = windowDirector->DocToView(BPoint(0, 0));
-		view->MovePenTo(pen);
-		view->SetDrawingMode(View::alphaMode);
-		rgb_color fill = bgndColor;
-		fill.alpha = bgndAlpha;
-		view->SetHighColor(fill);
-		view->FillShape(&shape);
-		view->SetPenSize(lineWidth);
-		view->SetHighColor(IsSelected() ? selectedColor : Selection::selectionColor);
-		view->StrokeShape(&shape);
-		view->SetHighColor({0, 0, 0, 255});
-		view->SetDrawingMode(View::copyMode);
-		if (DocumentDisplayNode* root = GetDocDisplayNode()) {
-			BlockDrawContext context(this, view, (int) pen.x + (int) bounds.left + contentXInset,
-			                         (int) pen.y + (int) bounds.top + contentYInset, 0, root->Height());
-			root->BlockDraw(&context);
-		}
-		if (Selection* selection = GetSelection())
-			selection->Draw(view, DocToView(BPoint(0, 0)));
-	}
-	catch (...) {
-		view->PopState();
-		throw;
-	}
-	view->PopState();
+	BPoint pen = windowDirector->DocToView(BPoint(0, 0));
+	rgb_color fill = bgndColor;
+	fill.alpha = bgndAlpha;
+	DrawBox(view, {pen, bounds, cornerRadius, lineWidth, fill, IsSelected() ? selectedColor : Selection::selectionColor,
+	               (int) pen.x + (int) bounds.left + contentXInset, (int) pen.y + (int) bounds.top + contentYInset});
 }
 
-// Input: keys come through the owning selection; the label takes no
-// pointer events of its own.
-
-void TagEditor::KeyDown(string_slice key)
-{
-	Selection* selection = GetSelection();
-	if (!selection)
-		return;
-	{
-		RefreshCycle cycle(this);
-		selection->AcceptKey(key, this);
-	}
-	ClearDeletedSelections();
-}
+// The label takes no pointer events of its own.
 
 void TagEditor::MouseMoved()
 {
 }
 
 void TagEditor::ScreenChanged()
-{
-}
-
-void TagEditor::DocTypeChanged()
 {
 }

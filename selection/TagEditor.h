@@ -1,12 +1,11 @@
 #pragma once
 
+#include "OneLineEditor.h"
 #include "Selection.h"
-#include "app/DisplayDirector.h"
 
 #include <cstdint>
 #include <memory>
 
-class CompositeStylesheet;
 class TagDocumentSource;
 class TagSelection;
 
@@ -16,7 +15,7 @@ class TagSelection;
 // edited with the ordinary text selections; it draws into the window's
 // view on top of the page, at the place its owning selection chooses, and
 // hands every refresh to the window's director.
-class TagEditor : public DisplayDirector {
+class TagEditor : public OneLineEditor {
 public:
 	static constexpr int lineWidth = 3;
 	static constexpr int xOutset = 2;
@@ -33,37 +32,20 @@ public:
 	TagEditor(String tagName, TagSelection* tagSelection, DisplayDirector* windowDirector);
 	~TagEditor() override;
 
-	// Ignores the update rectangle: the label is small and drawn whole.
-	void Draw(Rectangle updateRect) override;
 	// Draws the label into the view its owner draws in, over the page.
-	void DrawOn(View* view);
-	void KeyDown(string_slice key) override;
+	void DrawOn(View* view) override;
 	void MouseMoved() override;
 	void ScreenChanged() override;
-	void DocTypeChanged() override;
 
-	EditStylesheet* GetStylesheet() override;
 	// A little narrower than the page, so a long name wraps inside it.
 	int DisplayWidth() override;
-	View* DrawingView() override;
-	View* WindowView() override;
-	BPoint ViewToDoc(BPoint point) override;
-	BPoint DocToView(BPoint point) override;
-	Rectangle ViewToDoc(Rectangle rect) override;
-	Rectangle DocToView(Rectangle rect) override;
 	Rectangle DocRect() override;
 	Rectangle ViewBounds() override;
-	void StartRefreshCycle() override;
-	void FinishRefreshCycle() override;
-	void RefreshViewRect(Rectangle rect) override;
 	void RefreshDocAfter(int y) override;
-	void RefreshAll() override;
 
 	// Selects the name for editing: the whole name, or a caret when it is
 	// empty, so the first key typed replaces what is there.
 	void Select();
-	void Deselect();
-	bool IsSelected();
 	void SetTagName(String name);
 	String TagName();
 	// The label's box, in the page's document coordinates.
@@ -72,16 +54,14 @@ public:
 	// it: all that Draw touches.
 	Rectangle DrawnBounds();
 
+protected:
+	BPoint ViewOrigin() override;
+
 private:
 	// Where the name's own document starts, in the page's document
 	// coordinates.
 	BPoint ContentOrigin();
 
-	DisplayDirector* windowDirector;
 	TagSelection* tagSelection;
 	std::unique_ptr<TagDocumentSource> ownedSource;
-	std::unique_ptr<CompositeStylesheet> stylesheet;
-	// Set while the editor goes: what its tree does then is no change to
-	// show on the page.
-	bool closing = false;
 };

@@ -1,10 +1,18 @@
 #include "TagSelection.h"
 
+#include "PastedXML.h"
+#include "ShownText.h"
 #include "TagEditor.h"
+#include "actions/ChangeElementTagNameAction.h"
+#include "actions/ElementContents.h"
+#include "actions/RestoreSelectionAction.h"
 #include "app/DisplayDirector.h"
 #include "app/Keys.h"
 #include "app/View.h"
+#include "display/DisplayNode.h"
+#include "dom/Element.h"
 #include "dom/XMLNameRules.h"
+#include "dom/XMLStringWriter.h"
 #include "foundation/Error.h"
 
 #include <string>
@@ -151,4 +159,44 @@ void TagSelection::DrawTag(View* view)
 {
 	if (tagEditor)
 		tagEditor->DrawOn(view);
+}
+
+// Whole elements
+
+void TagSelection::RenameElement(Element* element, String newName, DisplayDirector* director)
+{
+	HideTag(director);
+	if (newName.empty() || newName == element->TagName())
+		return;
+	director->DoAction(new RestoreSelectionAction(new ChangeElementTagNameAction(element, newName)));
+}
+
+void TagSelection::ReplaceElementContents(Element* element, String text, DisplayDirector* director)
+{
+	DoEdit(director, [&](CompositeAction* composite) { ElementContents::AddReplacement(composite, element, text); });
+}
+
+void TagSelection::PasteXMLInto(Element* element, bool replacing, const PastedXML& xml, DisplayDirector* director)
+{
+	if (!xml.PasteInto(director, element, nullptr, replacing))
+		Selection::PasteXML(xml, director);
+}
+
+String TagSelection::ElementXML(Element* element)
+{
+	XMLStringWriter writer(element);
+	writer.Write();
+	return writer.GetString();
+}
+
+String TagSelection::ElementShownText(Element* element, DisplayDirector* director)
+{
+	ShownText text(director);
+	text.AddNode(element);
+	return text.GetString();
+}
+
+void TagSelection::SelectEdge(DisplayNode* node, bool atStart, DisplayDirector* director)
+{
+	SelectAndScroll(atStart ? node->StartSelection() : node->EndSelection(), director);
 }

@@ -2,6 +2,8 @@
 
 #include "Selection.h"
 
+class DisplayNode;
+class Element;
 class TagEditor;
 
 // A selection that can show a tag name beside itself and let the user type
@@ -48,6 +50,20 @@ protected:
 	Rectangle TagBounds();
 	// Draws the shown label, when there is one, over the page.
 	void DrawTag(View* view);
+
+	// What the selections that stand for one whole element share.
+	// The label closes; a name that is new renames the element.
+	void RenameElement(Element* element, String newName, DisplayDirector* director);
+	// The text becomes the element's only content.
+	static void ReplaceElementContents(Element* element, String text, DisplayDirector* director);
+	// The pasted elements go into the element where they fit (replacing
+	// its content when asked), else their text is pasted.
+	void PasteXMLInto(Element* element, bool replacing, const PastedXML& xml, DisplayDirector* director);
+	// The whole element as XML, and as the page shows it.
+	static String ElementXML(Element* element);
+	static String ElementShownText(Element* element, DisplayDirector* director);
+	// Left and Right arrows: the caret at the node's start or end.
+	static void SelectEdge(DisplayNode* node, bool atStart, DisplayDirector* director);
 
 	// Owned; null while no tag is shown.
 	TagEditor* tagEditor = nullptr;

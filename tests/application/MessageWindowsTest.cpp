@@ -8,10 +8,12 @@
 #include "sources/DocumentSource.h"
 #include "sources/MessageFileSource.h"
 #include "system/System.h"
+#include "tests/support/AppFixture.h"
 #include "tests/support/NewsServer.h"
 #include "tests/support/SmtpServer.h"
 #include "tests/support/StringPrinting.h"
 #include "tests/support/UserFolders.h"
+#include "tests/support/MessageChecks.h"
 
 #include <chrono>
 #include <filesystem>
@@ -33,27 +35,6 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 15s)
-{
-	auto end = std::chrono::steady_clock::now() + limit;
-	while (!done()) {
-		if (std::chrono::steady_clock::now() > end)
-			return false;
-		std::this_thread::sleep_for(5ms);
-	}
-	return true;
-}
-
-std::vector<TarnwickWind*> DocumentWindows()
-{
-	std::vector<TarnwickWind*> windows;
-	for (Window* window : Window::AllWindows()) {
-		if (auto* document = dynamic_cast<TarnwickWind*>(window))
-			windows.push_back(document);
-	}
-	return windows;
-}
-
 std::string Attribute(const std::string& path, const std::string& name)
 {
 	char value[512];
@@ -61,27 +42,8 @@ std::string Attribute(const std::string& path, const std::string& name)
 	return length < 0 ? std::string("(none)") : std::string(value, (size_t) length);
 }
 
-class MessageWindowsTest : public testing::Test {
+class MessageWindowsTest : public AppFixture {
 protected:
-	MessageWindowsTest()
-		: previousPlatform(Platform::Install(&platform)), previousAlerts(AlertHandler::Install(&platform.Alerts()))
-	{
-		if (const char* sourceDir = getenv("TARNWICK_SOURCE_DIR"))
-			folders.Set("TARNWICK_APP_DIRECTORY", sourceDir);
-	}
-	~MessageWindowsTest() override
-	{
-		for (int i = 0; i < 10; i++)
-			platform.Alerts().Answer(1);
-		for (Window* window : Window::AllWindows())
-			Window::PostIfOpen(window, BMessage(SystemMessage::quitRequested));
-		if (running.valid())
-			running.wait_for(10s);
-		app.reset();
-		AlertHandler::Install(previousAlerts);
-		Platform::Install(previousPlatform);
-	}
-
 	void Configure(const std::string& command)
 	{
 		fs::create_directories(folders.Folder().File(".config/tarnwick"));
@@ -96,82 +58,18 @@ protected:
 		std::ofstream(folders.Folder().File(".config/tarnwick/mail.conf"))
 			<< "[Account]\nName=Dave Brown\nAddress=dave@example.net\nPostCommand=" << server.PostCommand() << "\n";
 	}
-	std::vector<fs::path> NewsOutbox()
+	// Replies to the message in its window, types the body and sends the
+	// reply with Ctrl+Return; answers the reply's window (null when none
+	// opened).
+	static TarnwickWind* SendReply(TarnwickWind* original, const std::string& body)
 	{
-		std::vector<fs::path> saved;
-		for (const auto& entry : fs::directory_iterator(Str(System::OutgoingNewsDirectory())))
-			saved.push_back(entry.path());
-		return saved;
-	}
-	// Runs a command of the window's menu, on the window's lock as the
-	// menu does.
-	void Command(TarnwickWind* window, const char* expression)
-	{
-		window->Lock();
-		window->GetDirector()->Eval(string_slice(expression));
-		window->Unlock();
-		WaitFor([] { return Window::AllIdle(); });
-	}
-	void Start(const std::vector<std::string>& files)
-	{
-		arguments = {"tarnwick"};
-		arguments.insert(arguments.end(), files.begin(), files.end());
-		app = std::make_unique<TarnwickApp>();
-		running = std::async(std::launch::async, [this] {
-			std::vector<char*> argv;
-			for (std::string& argument : arguments)
-				argv.push_back(argument.data());
-			argv.push_back(nullptr);
-			return app->Run((int) arguments.size(), argv.data());
-		});
-	}
-	static bool IsOpen(const std::string& title)
-	{
-		for (TarnwickWind* window : DocumentWindows()) {
-			if (window->Title() == title)
-				return true;
-		}
-		return false;
-	}
-	// The window of that title, once it is shown and idle.
-	TarnwickWind* WindowTitled(const std::string& title)
-	{
-		TarnwickWind* found = nullptr;
-		WaitFor([&] {
-			for (TarnwickWind* window : DocumentWindows()) {
-				if (window->Title() == title && HeadlessPlatform::PeerOf(window).IsShown()) {
-					found = window;
-					return Window::AllIdle();
-				}
-			}
-			return false;
-		});
-		return found;
-	}
-	void Type(TarnwickWind* window, const std::string& text)
-	{
-		HeadlessWindowPeer& peer = HeadlessPlatform::PeerOf(window);
-		for (size_t i = 0; i < text.size();) {
-			size_t length = 1;
-			while (i + length < text.size() && ((unsigned char) text[i + length] & 0xC0) == 0x80)
-				++length;
-			peer.InjectKey(text.substr(i, length), 0);
-			i += length;
-		}
-		WaitFor([] { return Window::AllIdle(); });
-	}
-	void Key(TarnwickWind* window, const std::string& key, int modifiers)
-	{
-		HeadlessPlatform::PeerOf(window).InjectKey(key, modifiers);
-		WaitFor([] { return Window::AllIdle(); });
-	}
-	void Click(TarnwickWind* window, BPoint where)
-	{
-		HeadlessWindowPeer& peer = HeadlessPlatform::PeerOf(window);
-		peer.InjectMouseMoved(where);
-		peer.InjectMouseDown(where, Keys::primaryButton, 1, 0);
-		peer.InjectMouseUp(where);
-		WaitFor([] { return Window::AllIdle(); });
+		Key(original, "r", Keys::commandModifier);
+		TarnwickWind* reply = WindowTitled("Reply");
+		if (!reply)
+			return nullptr;
+		Type(reply, body);
+		Key(reply, "\n", Keys::commandModifier);
+		return reply;
 	}
 	// What the window's message source says, read on its own lock.
 	bool IsSent(TarnwickWind* window)
@@ -181,44 +79,34 @@ protected:
 		window->Unlock();
 		return sent;
 	}
-	std::vector<std::string> AlertTexts()
+	// The test server has started; a failure says why not.
+	template <class Server>
+	static testing::AssertionResult Runs(const Server& server)
 	{
-		std::vector<std::string> texts;
-		for (const AlertRequest& alert : platform.Alerts().Alerts())
-			texts.push_back(alert.text);
-		return texts;
+		std::string problem;
+		if (server.Running(&problem))
+			return testing::AssertionSuccess();
+		return testing::AssertionFailure() << problem;
 	}
-	std::vector<fs::path> Outbox()
+	// A second document, which keeps the program running when a
+	// message's window closes.
+	static constexpr const char* keepsRunning = "<doc><p>keeps the program running</p></doc>";
+	std::string KeepsRunning()
+	{
+		files.Write("other.xml", keepsRunning);
+		return files.File("other.xml");
+	}
+	// The messages saved in the outgoing mail or news folder.
+	static std::vector<fs::path> Outbox() { return FilesIn(Str(System::OutgoingMailDirectory())); }
+	static std::vector<fs::path> NewsOutbox() { return FilesIn(Str(System::OutgoingNewsDirectory())); }
+	static std::vector<fs::path> FilesIn(const std::string& folder)
 	{
 		std::vector<fs::path> saved;
-		for (const auto& entry : fs::directory_iterator(Str(System::OutgoingMailDirectory())))
+		for (const auto& entry : fs::directory_iterator(folder))
 			saved.push_back(entry.path());
 		return saved;
 	}
-
-	HeadlessPlatform platform;
-	Platform* previousPlatform;
-	AlertHandler* previousAlerts;
-	UserFolders folders;
-	TempFolder files;
-	std::vector<std::string> arguments;
-	std::unique_ptr<TarnwickApp> app;
-	std::future<int> running;
 };
-
-// The header of an article as a reader gets it; "(none)" when it has none.
-std::string ArticleHeader(const std::string& article, const std::string& name)
-{
-	std::string headers = article.substr(0, article.find("\n\n") + 1);
-	std::string start = name + ": ";
-	for (size_t at = 0; at < headers.size();) {
-		size_t end = headers.find('\n', at);
-		if (headers.compare(at, start.size(), start) == 0)
-			return headers.substr(at + start.size(), end - at - start.size());
-		at = end + 1;
-	}
-	return "(none)";
-}
 
 const char* const received =
 	"From: Carol Reyes <carol@example.org>\n"
@@ -236,19 +124,12 @@ const char* const received =
 TEST_F(MessageWindowsTest, AReplyTypedInItsWindowIsSentWithCtrlReturn)
 {
 	SmtpServer server;
-	std::string problem;
-	ASSERT_TRUE(server.Running(&problem)) << problem;
+	ASSERT_TRUE(Runs(server));
 	Configure(server.SendCommand());
-	files.Write("lunch.eml", received);
-	System::SetFileMimeType(string_slice(files.File("lunch.eml").c_str()), "text/x-email");
-	Start({files.File("lunch.eml")});
-	TarnwickWind* message = WindowTitled("lunch.eml");
+	TarnwickWind* message = OpenFile("lunch.eml", received, "text/x-email");
 	ASSERT_NE(message, nullptr);
-	Key(message, "r", Keys::commandModifier);
-	TarnwickWind* reply = WindowTitled("Reply");
+	TarnwickWind* reply = SendReply(message, "Noon is fine.");
 	ASSERT_NE(reply, nullptr);
-	Type(reply, "Noon is fine.");
-	Key(reply, "\n", Keys::commandModifier);
 	ASSERT_TRUE(WaitFor([&] { return IsSent(reply); })) << testing::PrintToString(AlertTexts());
 
 	std::vector<SmtpServer::Received> mail = server.WaitForMessages(1);
@@ -274,13 +155,9 @@ TEST_F(MessageWindowsTest, AReplyTypedInItsWindowIsSentWithCtrlReturn)
 TEST_F(MessageWindowsTest, ANewMessageFromTheMenuCarriesUTF8)
 {
 	SmtpServer server;
-	std::string problem;
-	ASSERT_TRUE(server.Running(&problem)) << problem;
+	ASSERT_TRUE(Runs(server));
 	Configure(server.SendCommand());
-	files.Write("lunch.eml", received);
-	System::SetFileMimeType(string_slice(files.File("lunch.eml").c_str()), "text/x-email");
-	Start({files.File("lunch.eml")});
-	TarnwickWind* message = WindowTitled("lunch.eml");
+	TarnwickWind* message = OpenFile("lunch.eml", received, "text/x-email");
 	ASSERT_NE(message, nullptr);
 	Key(message, "m", Keys::commandModifier);
 	TarnwickWind* composed = WindowTitled("Reply");
@@ -306,16 +183,10 @@ TEST_F(MessageWindowsTest, ANewMessageFromTheMenuCarriesUTF8)
 
 TEST_F(MessageWindowsTest, AFailedSendKeepsTheMessageAndItsWindowUnsent)
 {
-	files.Write("lunch.eml", received);
-	System::SetFileMimeType(string_slice(files.File("lunch.eml").c_str()), "text/x-email");
-	Start({files.File("lunch.eml")});
-	TarnwickWind* message = WindowTitled("lunch.eml");
+	TarnwickWind* message = OpenFile("lunch.eml", received, "text/x-email");
 	ASSERT_NE(message, nullptr);
-	Key(message, "r", Keys::commandModifier);
-	TarnwickWind* reply = WindowTitled("Reply");
+	TarnwickWind* reply = SendReply(message, "Noon is fine.");
 	ASSERT_NE(reply, nullptr);
-	Type(reply, "Noon is fine.");
-	Key(reply, "\n", Keys::commandModifier);
 	ASSERT_TRUE(platform.Alerts().WaitForAlerts(1, 10000));
 	std::vector<std::string> texts = AlertTexts();
 	EXPECT_EQ(texts[0].find("You need to configure your email."), 0u) << texts[0];
@@ -323,37 +194,27 @@ TEST_F(MessageWindowsTest, AFailedSendKeepsTheMessageAndItsWindowUnsent)
 	std::vector<fs::path> saved = Outbox();
 	ASSERT_EQ(saved.size(), 1u);
 	EXPECT_EQ(reply->Title(), saved[0].filename().string()) << "saved, and still open";
-	std::ifstream in(saved[0]);
-	std::stringstream text;
-	text << in.rdbuf();
-	EXPECT_NE(text.str().find("Noon is fine."), std::string::npos);
+	std::string text = ReadWhole(saved[0].string());
+	EXPECT_NE(text.find("Noon is fine."), std::string::npos);
 }
 
 TEST_F(MessageWindowsTest, TrashClosesTheWindowAndMovesTheFileToTheTrash)
 {
-	files.Write("lunch.eml", received);
-	files.Write("other.xml", "<doc><p>keeps the program running</p></doc>");
-	Start({files.File("lunch.eml"), files.File("other.xml")});
-	TarnwickWind* message = WindowTitled("lunch.eml");
+	TarnwickWind* message = OpenFile("lunch.eml", received, "", {KeepsRunning()});
 	ASSERT_NE(message, nullptr);
 	Key(message, "d", Keys::commandModifier);
 	ASSERT_TRUE(WaitFor([&] { return !IsOpen("lunch.eml"); }));
 	EXPECT_FALSE(fs::exists(files.File("lunch.eml")));
 	std::string trashed = folders.Folder().File(".local/share/Trash/files/lunch.eml");
 	ASSERT_TRUE(fs::exists(trashed));
-	std::ifstream in(trashed);
-	std::stringstream text;
-	text << in.rdbuf();
-	EXPECT_EQ(text.str(), received);
+	std::string text = ReadWhole(trashed);
+	EXPECT_EQ(text, received);
 	EXPECT_TRUE(AlertTexts().empty()) << testing::PrintToString(AlertTexts());
 }
 
 TEST_F(MessageWindowsTest, TheSpaceBarAtTheEndOfAReceivedMessageClosesIt)
 {
-	files.Write("lunch.eml", received);
-	files.Write("other.xml", "<doc><p>keeps the program running</p></doc>");
-	Start({files.File("lunch.eml"), files.File("other.xml")});
-	TarnwickWind* message = WindowTitled("lunch.eml");
+	TarnwickWind* message = OpenFile("lunch.eml", received, "", {KeepsRunning()});
 	ASSERT_NE(message, nullptr);
 	TarnwickWind* other = WindowTitled("other.xml");
 	ASSERT_NE(other, nullptr);
@@ -374,26 +235,20 @@ TEST_F(MessageWindowsTest, AFollowUpToAnArticleIsPostedToItsGroups)
 	// standard input, as inews takes it.
 	std::ofstream(folders.Folder().File(".config/tarnwick/mail.conf"))
 		<< "[Account]\nName=Dave Brown\nAddress=dave@example.net\nPostCommand=/usr/bin/tee \"" << posted << "\"\n";
-	files.Write("article.txt", "From: Carol Reyes <carol@example.org>\nNewsgroups: comp.misc\n"
-	                           "Subject: Rivers\nMessage-ID: <2@example.org>\nReferences: <1@example.org>\n\n"
-	                           "Which river is the longest?\n");
-	System::SetFileMimeType(string_slice(files.File("article.txt").c_str()), "text/x-news");
-	Start({files.File("article.txt")});
-	TarnwickWind* article = WindowTitled("article.txt");
+	TarnwickWind* article = OpenFile("article.txt",
+	                                 "From: Carol Reyes <carol@example.org>\nNewsgroups: comp.misc\n"
+	                                 "Subject: Rivers\nMessage-ID: <2@example.org>\nReferences: <1@example.org>\n\n"
+	                                 "Which river is the longest?\n",
+	                                 "text/x-news");
 	ASSERT_NE(article, nullptr);
-	Key(article, "r", Keys::commandModifier);
-	TarnwickWind* followUp = WindowTitled("Reply");
+	TarnwickWind* followUp = SendReply(article, "The Nile.");
 	ASSERT_NE(followUp, nullptr);
-	Type(followUp, "The Nile.");
-	Key(followUp, "\n", Keys::commandModifier);
 	ASSERT_TRUE(WaitFor([&] { return IsSent(followUp); })) << testing::PrintToString(AlertTexts());
-	std::ifstream in(posted);
-	std::stringstream text;
-	text << in.rdbuf();
-	EXPECT_NE(text.str().find("Newsgroups: comp.misc\n"), std::string::npos) << text.str();
-	EXPECT_NE(text.str().find("Subject: Re: Rivers\n"), std::string::npos) << text.str();
-	EXPECT_NE(text.str().find("References: <1@example.org> <2@example.org>\n"), std::string::npos) << text.str();
-	EXPECT_NE(text.str().find("> Which river is the longest?\n\nThe Nile.\n"), std::string::npos) << text.str();
+	std::string text = ReadWhole(posted);
+	EXPECT_NE(text.find("Newsgroups: comp.misc\n"), std::string::npos) << text;
+	EXPECT_NE(text.find("Subject: Re: Rivers\n"), std::string::npos) << text;
+	EXPECT_NE(text.find("References: <1@example.org> <2@example.org>\n"), std::string::npos) << text;
+	EXPECT_NE(text.find("> Which river is the longest?\n\nThe Nile.\n"), std::string::npos) << text;
 	std::vector<fs::path> saved;
 	for (const auto& entry : fs::directory_iterator(Str(System::OutgoingNewsDirectory())))
 		saved.push_back(entry.path());
@@ -404,12 +259,9 @@ TEST_F(MessageWindowsTest, AFollowUpToAnArticleIsPostedToItsGroups)
 TEST_F(MessageWindowsTest, ANewsArticleFromItsPrototypeIsPostedToARealNewsServer)
 {
 	NewsServer server({"tarnwick.test"});
-	std::string problem;
-	ASSERT_TRUE(server.Running(&problem)) << problem;
+	ASSERT_TRUE(Runs(server));
 	ConfigureNews(server);
-	files.Write("other.xml", "<doc><p>keeps the program running</p></doc>");
-	Start({files.File("other.xml")});
-	TarnwickWind* other = WindowTitled("other.xml");
+	TarnwickWind* other = OpenFile("other.xml", keepsRunning);
 	ASSERT_NE(other, nullptr);
 	Command(other, "app.NewMessage(News Article)");
 	TarnwickWind* composed = WindowTitled("Reply");
@@ -442,21 +294,16 @@ TEST_F(MessageWindowsTest, ANewsArticleFromItsPrototypeIsPostedToARealNewsServer
 TEST_F(MessageWindowsTest, AFollowUpPostedToARealNewsServerCarriesItsReferences)
 {
 	NewsServer server({"tarnwick.test"});
-	std::string problem;
-	ASSERT_TRUE(server.Running(&problem)) << problem;
+	ASSERT_TRUE(Runs(server));
 	ConfigureNews(server);
-	files.Write("article.txt", "From: Carol Reyes <carol@example.org>\nNewsgroups: tarnwick.test\n"
-	                           "Subject: Flüsse\nMessage-ID: <2@example.org>\nReferences: <1@example.org>\n\n"
-	                           "Welcher Fluss ist der längste?\n");
-	System::SetFileMimeType(string_slice(files.File("article.txt").c_str()), "text/x-news");
-	Start({files.File("article.txt")});
-	TarnwickWind* original = WindowTitled("article.txt");
+	TarnwickWind* original = OpenFile("article.txt",
+	                                  "From: Carol Reyes <carol@example.org>\nNewsgroups: tarnwick.test\n"
+	                                  "Subject: Flüsse\nMessage-ID: <2@example.org>\nReferences: <1@example.org>\n\n"
+	                                  "Welcher Fluss ist der längste?\n",
+	                                  "text/x-news");
 	ASSERT_NE(original, nullptr);
-	Key(original, "r", Keys::commandModifier);
-	TarnwickWind* followUp = WindowTitled("Reply");
+	TarnwickWind* followUp = SendReply(original, "Der Nil, knapp vor dem Amazonas.");
 	ASSERT_NE(followUp, nullptr);
-	Type(followUp, "Der Nil, knapp vor dem Amazonas.");
-	Key(followUp, "\n", Keys::commandModifier);
 	ASSERT_TRUE(WaitFor([&] { return IsSent(followUp); })) << testing::PrintToString(AlertTexts());
 
 	std::vector<std::string> articles = server.Articles("tarnwick.test", 1);
@@ -478,20 +325,15 @@ TEST_F(MessageWindowsTest, AFollowUpPostedToARealNewsServerCarriesItsReferences)
 TEST_F(MessageWindowsTest, APostTheServerRefusesStaysSavedOpenAndUnsentWithInewsOwnWords)
 {
 	NewsServer server({"tarnwick.test"});
-	std::string problem;
-	ASSERT_TRUE(server.Running(&problem)) << problem;
+	ASSERT_TRUE(Runs(server));
 	ConfigureNews(server);
-	files.Write("article.txt", "From: Carol Reyes <carol@example.org>\nNewsgroups: no.such.group\n"
-	                           "Subject: Rivers\nMessage-ID: <2@example.org>\n\nWhich river is the longest?\n");
-	System::SetFileMimeType(string_slice(files.File("article.txt").c_str()), "text/x-news");
-	Start({files.File("article.txt")});
-	TarnwickWind* original = WindowTitled("article.txt");
+	TarnwickWind* original = OpenFile("article.txt",
+	                                  "From: Carol Reyes <carol@example.org>\nNewsgroups: no.such.group\n"
+	                                  "Subject: Rivers\nMessage-ID: <2@example.org>\n\nWhich river is the longest?\n",
+	                                  "text/x-news");
 	ASSERT_NE(original, nullptr);
-	Key(original, "r", Keys::commandModifier);
-	TarnwickWind* followUp = WindowTitled("Reply");
+	TarnwickWind* followUp = SendReply(original, "The Nile.");
 	ASSERT_NE(followUp, nullptr);
-	Type(followUp, "The Nile.");
-	Key(followUp, "\n", Keys::commandModifier);
 	ASSERT_TRUE(platform.Alerts().WaitForAlerts(1, 15000));
 	std::vector<std::string> texts = AlertTexts();
 	EXPECT_EQ(texts[0].find("Couldn't post the news article.\n\n"), 0u) << texts[0];
@@ -502,10 +344,8 @@ TEST_F(MessageWindowsTest, APostTheServerRefusesStaysSavedOpenAndUnsentWithInews
 	ASSERT_EQ(saved.size(), 1u);
 	EXPECT_EQ(followUp->Title(), saved[0].filename().string()) << "saved, and still open";
 	EXPECT_TRUE(IsOpen(saved[0].filename().string()));
-	std::ifstream in(saved[0]);
-	std::stringstream text;
-	text << in.rdbuf();
-	std::string kept = text.str();
+	std::string text = ReadWhole(saved[0].string());
+	std::string kept = text;
 	EXPECT_NE(kept.find("Newsgroups: no.such.group\n"), std::string::npos) << kept;
 	EXPECT_NE(kept.find("The Nile."), std::string::npos) << kept;
 	EXPECT_TRUE(server.Articles("tarnwick.test", 1, 300).empty());

@@ -17,7 +17,7 @@
 #include "system/Preferences.h"
 #include "foundation/InternalException.h"
 #include "platform/HeadlessPlatform.h"
-#include "tests/support/PlatformFixture.h"
+#include "tests/support/AppFixture.h"
 #include "tests/support/StringPrinting.h"
 #include "tests/support/UserFolders.h"
 
@@ -40,104 +40,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s)
-{
-	auto end = std::chrono::steady_clock::now() + limit;
-	while (!done()) {
-		if (std::chrono::steady_clock::now() > end)
-			return false;
-		std::this_thread::sleep_for(5ms);
-	}
-	return true;
-}
-
-std::vector<TarnwickWind*> DocumentWindows()
-{
-	std::vector<TarnwickWind*> windows;
-	for (Window* window : Window::AllWindows()) {
-		if (auto* document = dynamic_cast<TarnwickWind*>(window))
-			windows.push_back(document);
-	}
-	return windows;
-}
-
-std::string ReadWhole(const std::string& path)
-{
-	std::ifstream in(path);
-	std::stringstream text;
-	text << in.rdbuf();
-	return text.str();
-}
-
-// The program as the desktop starts it: the application's loop runs on a
-// thread of its own, the test plays the user.
-class TarnwickAppTest : public HeadlessTest {
-protected:
-	TarnwickAppTest()
-	{
-		if (const char* sourceDir = getenv("TARNWICK_SOURCE_DIR"))
-			folders.Set("TARNWICK_APP_DIRECTORY", sourceDir);
-	}
-	~TarnwickAppTest() override
-	{
-		// Whatever a failed test left open goes without questions.
-		for (int i = 0; i < 10; i++)
-			platform.Alerts().Answer(1);
-		for (Window* window : Window::AllWindows())
-			Window::PostIfOpen(window, BMessage(SystemMessage::quitRequested));
-		if (running.valid())
-			running.wait_for(10s);
-		app.reset();
-	}
-
-	void Start(std::vector<std::string> files)
-	{
-		arguments = {"tarnwick"};
-		for (const std::string& file : files)
-			arguments.push_back(file);
-		app = std::make_unique<TarnwickApp>();
-		running = std::async(std::launch::async, [this] {
-			std::vector<char*> argv;
-			for (std::string& argument : arguments)
-				argv.push_back(argument.data());
-			argv.push_back(nullptr);
-			return app->Run((int) arguments.size(), argv.data());
-		});
-	}
-	// So many windows are open, each built whole and shown.
-	bool Settled(size_t windows)
-	{
-		return WaitFor([&] {
-			std::vector<TarnwickWind*> open = DocumentWindows();
-			for (TarnwickWind* window : open) {
-				if (!HeadlessPlatform::PeerOf(window).IsShown())
-					return false;
-			}
-			return open.size() == windows;
-		});
-	}
-	bool Quits() { return running.wait_for(10s) == std::future_status::ready; }
-	std::vector<std::string> AlertTexts()
-	{
-		std::vector<std::string> texts;
-		for (const AlertRequest& alert : platform.Alerts().Alerts())
-			texts.push_back(alert.text);
-		return texts;
-	}
-	static std::vector<std::string> Titles()
-	{
-		std::vector<std::string> titles;
-		for (TarnwickWind* window : DocumentWindows())
-			titles.push_back(window->Title());
-		return titles;
-	}
-
-	UserFolders folders;
-	TempFolder files;
-	std::vector<std::string> arguments;
-	std::unique_ptr<TarnwickApp> app;
-	std::future<int> running;
-};
+// The program as the desktop starts it.
+class TarnwickAppTest : public AppFixture {};
 
 }  // namespace
 TEST_F(TarnwickAppTest, AWindowThatFailsToBuildDoesNotQuitTheApplication)
@@ -321,9 +225,7 @@ TEST_F(TarnwickAppTest, AClickOnAnIntroEntryOpensANewDocument)
 		block ? director->DocToView(BPoint((float) block->LeftSpace() + 20, (float) block->Top() + 5)) : BPoint();
 	intro->Unlock();
 	ASSERT_NE(block, nullptr);
-	peer.InjectMouseMoved(where);
-	peer.InjectMouseDown(where, 1, 1, 0);
-	peer.InjectMouseUp(where);
+	Click(intro, where);
 	ASSERT_TRUE(WaitFor([&] { return app->GetIntroWindow() == nullptr; }));
 	ASSERT_TRUE(Settled(1));
 	EXPECT_EQ(Titles(), (std::vector<std::string>{"New Document"}));
@@ -350,15 +252,6 @@ TEST_F(TarnwickAppTest, NewDocumentTakesOnlyAFileOfThePrototypeFolder)
 
 namespace {
 
-TarnwickWind* WindowTitled(const std::string& title)
-{
-	for (TarnwickWind* window : DocumentWindows()) {
-		if (window->Title() == title)
-			return window;
-	}
-	return nullptr;
-}
-
 // The middle of the link's first glyphs, in the view, read on the test's
 // thread while the window is locked.
 BPoint LinkPoint(TarnwickWind* window, int index)
@@ -383,14 +276,6 @@ BPoint LinkPoint(TarnwickWind* window, int index)
 	return where;
 }
 
-void ClickAt(TarnwickWind* window, BPoint where)
-{
-	HeadlessWindowPeer& peer = HeadlessPlatform::PeerOf(window);
-	peer.InjectMouseMoved(where);
-	peer.InjectMouseDown(where, 1, 1, 0);
-	peer.InjectMouseUp(where);
-}
-
 }  // namespace
 
 // A link clicked in one window reaches a document of another: its open
@@ -413,7 +298,7 @@ TEST_F(TarnwickAppTest, ALinkToAnotherDocumentBringsItsWindowForwardOrOpensOne)
 
 	BPoint first = LinkPoint(a, 0);
 	ASSERT_GT(first.x, 0) << "no link";
-	ClickAt(a, first);
+	Click(a, first);
 	ASSERT_TRUE(WaitFor([&] { return bPeer.ActivateCount() == activatedBefore + 1; }));
 	ASSERT_TRUE(WaitFor([&] { return Window::AllIdle(); }));
 	b->Lock();
@@ -423,7 +308,7 @@ TEST_F(TarnwickAppTest, ALinkToAnotherDocumentBringsItsWindowForwardOrOpensOne)
 	EXPECT_EQ(placed, "End of b.");
 	EXPECT_EQ(DocumentWindows().size(), 2u);
 
-	ClickAt(a, LinkPoint(a, 1));
+	Click(a, LinkPoint(a, 1));
 	ASSERT_TRUE(Settled(3));
 	EXPECT_NE(WindowTitled("c.xhtml"), nullptr);
 	EXPECT_TRUE(AlertTexts().empty());

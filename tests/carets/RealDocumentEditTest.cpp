@@ -9,54 +9,18 @@
 #include "selection/GlyphsSelection.h"
 #include "selection/InlineElementSelection.h"
 #include "style/CompositeStylesheet.h"
+#include "tests/support/EditedDocuments.h"
 #include "tests/support/RandomEdits.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <random>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 using namespace TreeChecks;
 
 namespace {
-
-// An article as people write them: headings, paragraphs with emphasis,
-// links and code, lists, a quotation, preformatted text, references and
-// characters of more than one byte.
-const char* article =
-	"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-	"<html xmlns=\"http://www.w3.org/1999/xhtml\">\n<head>\n<title>Field notes</title>\n</head>\n<body>\n"
-	"<h1>Field notes</h1>\n"
-	"<p>The <em>first</em> walk went north, past the mill &amp; the \"old\" bridge; it's a long way.</p>\n"
-	"<p>Na&#239;ve readers <strong>often</strong> skip the <a href=\"http://example.org/map\">map</a> -- "
-	"don't.</p>\n"
-	"<ul>\n<li>Boots</li>\n<li>A flask of <code>tea</code></li>\n</ul>\n"
-	"<blockquote><p>Walk slowly, and look up.</p></blockquote>\n"
-	"<pre>north  2 km\nwest   5 km</pre>\n"
-	"<ol><li>One</li><li>Two</li></ol>\n"
-	"<p>Caf\xC3\xA9 at the end, cr\xC3\xA8me br\xC3\xBBl\xC3\xA9\x65.</p>\n"
-	"</body>\n</html>\n";
-
-// A reply as the mail window shows it: headers, a quotation with its
-// attribution, a signature.
-const char* reply = "<message>\n<head>\n<title>Re: the walk</title>\n<to>ann@example.org</to>\n</head>\n<body>\n"
-					"<attribution>Ann wrote:</attribution>\n"
-					"<blockquote><p>Are you coming on Sunday?</p><p>Bring the map.</p></blockquote>\n"
-					"<p>Yes, I'll be there -- with the map.</p>\n"
-					"<signature>Ben</signature>\n"
-					"</body>\n</message>\n";
-
-std::string ReadShipped(const std::string& name)
-{
-	const char* top = getenv("TARNWICK_SOURCE_DIR");
-	std::ifstream in(std::string(top ? top : ".") + "/" + name);
-	std::stringstream text;
-	text << in.rdbuf();
-	return text.str();
-}
 
 // The keys a user types, each a step of its own.
 const char* typedKeys[] = {"a", "W", " ", "'", "\"", "-", "\xC3\xA9", "\xE2\x82\xAC", "\b", "\b", "\x7f", "\n"};
@@ -281,10 +245,10 @@ TEST_F(RealDocumentEditTest, RandomEditsOnRealDocumentsKeepTheTreeAndUndoEveryth
 		const char* name;
 		std::string xml;
 	} documents[] = {
-		{"article", article},
-		{"reply", reply},
-		{"new XHTML document", ReadShipped("Prototype Documents/XHTML Document")},
-		{"new e-mail message", ReadShipped("Prototype Documents/E-mail Message")},
+		{"article", EditedDocuments::article},
+		{"reply", EditedDocuments::reply},
+		{"new XHTML document", EditedDocuments::Shipped(SourceDir() + "/", "Prototype Documents/XHTML Document")},
+		{"new e-mail message", EditedDocuments::Shipped(SourceDir() + "/", "Prototype Documents/E-mail Message")},
 	};
 	const unsigned seeds[] = {1, 7, 33, 42, 1999, 314159, 20261222, 213};
 	// Every kind of selection beyond the caret is edited in some run.

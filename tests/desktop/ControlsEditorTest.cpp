@@ -1,6 +1,7 @@
 #include "ProgramEnvironment.h"
 #include "Xvfb.h"
 #include "tests/support/UserFolders.h"
+#include "tests/support/ReadText.h"
 
 #include <chrono>
 #include <csignal>
@@ -22,14 +23,6 @@ extern char** environ;
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string ReadFile(const std::string& path)
-{
-	std::ifstream in(path);
-	std::stringstream text;
-	text << in.rdbuf();
-	return text.str();
-}
 
 }  // namespace
 
@@ -65,7 +58,7 @@ TEST(EditorControls, DraggingTheMarginHandleMovesTheMarginKeptInTheDocument)
 		kill(pid, SIGKILL), WaitForExit(pid, 5s);
 	EXPECT_EQ(status, 0) << "the program ends with its last window";
 
-	std::string saved = ReadFile(path);
+	std::string saved = ReadWhole(path);
 	EXPECT_NE(saved.find("twk:h-margin=\"100\""), std::string::npos) << "dragged 40 pixels to the right:\n" << saved;
 	EXPECT_NE(saved.find("twk:v-margin=\"60\""), std::string::npos) << saved;
 }

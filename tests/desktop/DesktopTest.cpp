@@ -9,6 +9,7 @@
 #include "platform/GtkPlatform.h"
 #include "platform/GtkWindowPeer.h"
 #include "system/System.h"
+#include "tests/support/Polling.h"
 #include "tests/support/StringPrinting.h"
 #include "tests/support/UserFolders.h"
 
@@ -161,13 +162,7 @@ public:
 
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5s)
 {
-	auto end = std::chrono::steady_clock::now() + limit;
-	while (!condition()) {
-		if (std::chrono::steady_clock::now() > end)
-			return false;
-		std::this_thread::sleep_for(10ms);
-	}
-	return true;
+	return PollUntil(condition, limit, 10ms);
 }
 
 std::string WindowId(const std::string& title)

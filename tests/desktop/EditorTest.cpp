@@ -1,6 +1,7 @@
 #include "ProgramEnvironment.h"
 #include "Xvfb.h"
 #include "tests/support/UserFolders.h"
+#include "tests/support/ReadText.h"
 
 #include <chrono>
 #include <csignal>
@@ -25,14 +26,6 @@ extern char** environ;
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string ReadWhole(const std::string& path)
-{
-	std::ifstream in(path);
-	std::stringstream text;
-	text << in.rdbuf();
-	return text.str();
-}
 
 // Looks for a shown window by its whole title; empty when none shows up
 // within the limit.

@@ -1,3 +1,4 @@
+#include "ProgramEnvironment.h"
 #include "Xvfb.h"
 #include "tests/support/SmtpServer.h"
 #include "tests/support/UserFolders.h"
@@ -20,25 +21,10 @@
 // command line, Ctrl+R for the reply with the caret in its body, typing,
 // and Ctrl+Return sending it through msmtp to an SMTP server on loopback.
 
-extern char** environ;
-
 namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-int WaitForExit(pid_t pid, std::chrono::milliseconds limit)
-{
-	auto end = std::chrono::steady_clock::now() + limit;
-	for (;;) {
-		int status = 0;
-		if (waitpid(pid, &status, WNOHANG) == pid)
-			return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-		if (std::chrono::steady_clock::now() >= end)
-			return -1;
-		std::this_thread::sleep_for(50ms);
-	}
-}
 
 std::string WindowId(const std::string& title, int seconds = 20)
 {
@@ -47,21 +33,7 @@ std::string WindowId(const std::string& title, int seconds = 20)
 
 class MailEditor : public ::testing::Test {
 protected:
-	MailEditor()
-	{
-		if (const char* sourceDir = getenv("TARNWICK_SOURCE_DIR"))
-			folders.Set("TARNWICK_APP_DIRECTORY", sourceDir);
-		folders.Set("DBUS_SESSION_BUS_ADDRESS", "");
-		folders.Set("GDK_BACKEND", "x11");
-		folders.Set("NO_AT_BRIDGE", "1");
-		folders.Set("GSETTINGS_BACKEND", "memory");
-		folders.Set("GTK_IM_MODULE", "gtk-im-context-simple");
-		files.Write("lsan.supp", "leak:libfontconfig.so\nleak:libpango\nleak:libcairo.so\nleak:libglib-2.0.so\n"
-		                         "leak:libgobject-2.0.so\nleak:libgio-2.0.so\nleak:libgtk-3.so\nleak:libgdk-3.so\n"
-		                         "leak:libharfbuzz.so\nleak:libfreetype.so\nleak:libdbus-1.so\nleak:libatk\n"
-		                         "leak:libatspi.so\nleak:libX11.so\n");
-		folders.Set("LSAN_OPTIONS", "suppressions=" + files.File("lsan.supp") + ":print_suppressions=0");
-	}
+	MailEditor() { env.UseQuietDesktop(); }
 	~MailEditor() override
 	{
 		if (pid > 0 && WaitForExit(pid, 0ms) < 0) {
@@ -71,8 +43,9 @@ protected:
 	}
 
 	Xvfb xvfb;
-	UserFolders folders;
-	TempFolder files;
+	ProgramEnvironment env;
+	UserFolders& folders = env.folders;
+	TempFolder& files = env.files;
 	pid_t pid = -1;
 };
 
@@ -91,8 +64,8 @@ TEST_F(MailEditor, RepliesToAMessageFromTheCommandLineAndSendsIt)
 	files.Write("lunch.eml", "From: Carol Reyes <carol@example.org>\nSubject: Lunch\n\nNoon at the river?\n");
 	std::string path = files.File("lunch.eml");
 
-	const char* argv[] = {TARNWICK_PROGRAM, path.c_str(), nullptr};
-	ASSERT_EQ(posix_spawn(&pid, TARNWICK_PROGRAM, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+	pid = StartProgram({path});
+	ASSERT_GT(pid, 0);
 	std::string id = WindowId("lunch.eml – Tarnwick");
 	ASSERT_FALSE(id.empty()) << "the message's window did not appear";
 	RunCommand("xdotool windowfocus --sync " + id + " key --delay 60 ctrl+r");

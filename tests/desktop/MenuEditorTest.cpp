@@ -147,9 +147,9 @@ TEST_F(MenuOnTheDesktop, AClickOnTheControlShowsTheMenuAndItsSaveWindowPositionI
 	// settings, and a new document (Ctrl+N, a key of the menu document)
 	// opens in that frame.
 	std::string settings = folders.Home() + "/.config/tarnwick/Tarnwick II Prefs";
-	for (int i = 0; i < 100 && ReadBytes(settings).find("defaultWindFrame") == std::string::npos; i++)
+	for (int i = 0; i < 100 && ReadWhole(settings).find("defaultWindFrame") == std::string::npos; i++)
 		std::this_thread::sleep_for(100ms);
-	EXPECT_NE(ReadBytes(settings).find("defaultWindFrame"), std::string::npos) << settings;
+	EXPECT_NE(ReadWhole(settings).find("defaultWindFrame"), std::string::npos) << settings;
 	RunCommand("xdotool windowfocus --sync " + id + " key ctrl+n");
 	std::string created = FindWindow("New Document – Tarnwick");
 	ASSERT_FALSE(created.empty()) << "Ctrl+N opened no new document";

@@ -1,5 +1,7 @@
 #include "ProgramEnvironment.h"
 
+#include "tests/support/Polling.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <spawn.h>
@@ -55,13 +57,7 @@ pid_t StartProgram(const std::vector<std::string>& paths)
 
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
 {
-	auto end = std::chrono::steady_clock::now() + limit;
-	while (!condition()) {
-		if (std::chrono::steady_clock::now() > end)
-			return false;
-		std::this_thread::sleep_for(std::chrono::milliseconds(50));
-	}
-	return true;
+	return PollUntil(condition, limit, std::chrono::milliseconds(50));
 }
 
 ProgramTest::~ProgramTest()

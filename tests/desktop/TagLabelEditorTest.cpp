@@ -58,11 +58,11 @@ TEST_F(TagLabelOnTheDesktop, ADoubleClickedWordTypedAsCodeShowsItsLabelAboveItAn
 	RunCommand("xdotool key --delay 60 ctrl+s");
 	bool saved = false;
 	for (int i = 0; i < 100 && !saved; i++) {
-		saved = ReadBytes(path).find("<p>Say <code>word</code> here.</p>") != std::string::npos;
+		saved = ReadWhole(path).find("<p>Say <code>word</code> here.</p>") != std::string::npos;
 		if (!saved)
 			std::this_thread::sleep_for(100ms);
 	}
-	EXPECT_TRUE(saved) << ReadBytes(path);
+	EXPECT_TRUE(saved) << ReadWhole(path);
 
 	RunCommand("xdotool key --delay 60 ctrl+w");
 	EXPECT_EQ(Ended(15s), 0) << "the program ends with its last window";

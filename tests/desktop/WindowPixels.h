@@ -2,19 +2,11 @@
 
 // A window's pixels as the desktop tests read them back with xwd.
 
+#include "tests/support/ReadText.h"
+
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
-
-inline std::string ReadBytes(const std::string& path)
-{
-	std::ifstream in(path, std::ios::binary);
-	std::stringstream bytes;
-	bytes << in.rdbuf();
-	return bytes.str();
-}
 
 // The window's pixels as xwd writes them (a ZPixmap of 24 or 32 bits a
 // pixel), each as 0xRRGGBB.
@@ -28,7 +20,7 @@ struct WindowPixels {
 	// Empty when read; otherwise what kept it from being read.
 	std::string Read(const std::string& path)
 	{
-		std::string file = ReadBytes(path);
+		std::string file = ReadWhole(path);
 		auto header = [&](int field) -> uint32_t {
 			size_t at = (size_t) field * 4;
 			if (file.size() < at + 4)

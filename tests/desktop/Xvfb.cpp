@@ -1,5 +1,7 @@
 #include "Xvfb.h"
 
+#include "tests/support/ReadText.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -56,16 +58,7 @@ Xvfb::~Xvfb()
 
 std::string RunCommand(const std::string& command)
 {
-	std::string output;
-	FILE* pipe = popen(command.c_str(), "r");
-	if (!pipe)
-		return output;
-	char buffer[512];
-	size_t got;
-	while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-		output.append(buffer, got);
-	pclose(pipe);
-	return output;
+	return CommandOutput(command);
 }
 
 std::string FindShownWindow(const std::string& title, std::chrono::milliseconds limit)

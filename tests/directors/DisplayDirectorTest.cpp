@@ -15,6 +15,7 @@
 #include "tests/support/DocumentFixture.h"
 #include "tests/support/RecordingAlerts.h"
 #include "tests/support/UserFolders.h"
+#include "tests/support/StringPrinting.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -24,11 +25,6 @@
 #include <vector>
 
 namespace {
-
-std::string Str(const String& text)
-{
-	return std::string(text.data(), text.length());
-}
 
 // A document held in memory that counts its saves and answers the actions
 // it allows itself.

@@ -14,6 +14,7 @@
 #include "system/System.h"
 #include "tests/support/DocumentFixture.h"
 #include "tests/support/RecordingAlerts.h"
+#include "tests/support/StringPrinting.h"
 
 #include <atomic>
 #include <chrono>
@@ -26,11 +27,6 @@
 #include <vector>
 
 namespace {
-
-std::string Str(const String& text)
-{
-	return std::string(text.data(), text.length());
-}
 
 // A window director whose tree answers the searches from the test.
 class TrackingDirector : public WindowDirector {

@@ -5,17 +5,13 @@
 #include "dom/Element.h"
 #include "dom/XMLParser.h"
 #include "style/StyleParser.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
 namespace {
-
-std::string Str(const String& s)
-{
-	return std::string(s.data(), s.length());
-}
 
 std::string Bytes(string_slice s)
 {

@@ -25,6 +25,7 @@
 #include "tests/support/RecordingAlerts.h"
 #include "tests/support/UserFolders.h"
 #include "tests/support/ExpectedFile.h"
+#include "tests/support/StringPrinting.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -35,11 +36,6 @@
 #include <vector>
 
 namespace {
-
-std::string Str(const String& s)
-{
-	return std::string(s.data(), s.length());
-}
 
 // Records the commands that reach the window and keeps pastes and closes
 // from needing a selection or a real window.

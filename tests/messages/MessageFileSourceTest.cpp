@@ -19,6 +19,7 @@
 #include "tests/support/SmtpServer.h"
 #include "tests/support/StringPrinting.h"
 #include "tests/support/UserFolders.h"
+#include "tests/support/MessageChecks.h"
 
 #include <ctime>
 #include <filesystem>
@@ -151,23 +152,6 @@ TEST_F(MessageTest, AMimeMessageIsReadAsItsWriterWroteIt)
 	Element* quote = Child(Child(reply->DocumentElement(), "body"), "blockquote");
 	EXPECT_EQ(Contents(Child(quote, "p")), "Un caf\u00e9 cr\u00e8me.\n");
 	EXPECT_EQ(Contents(Child(Child(reply->DocumentElement(), "head"), "title")), "Re: Caf\u00e9");
-}
-
-// What python's e-mail package reads in a received message.
-static std::string DecodedByPython(const std::string& path)
-{
-	std::string command = "/usr/bin/python3 '" +
-	                      std::string(getenv("TARNWICK_SOURCE_DIR") ? getenv("TARNWICK_SOURCE_DIR") : ".") +
-	                      "/tests/support/decode-message.py' '" + path + "'";
-	std::string output;
-	if (FILE* pipe = popen(command.c_str(), "r")) {
-		char buffer[4096];
-		size_t got;
-		while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-			output.append(buffer, got);
-		pclose(pipe);
-	}
-	return output;
 }
 
 TEST_F(MessageTest, AReplyToAMimeMessageArrivesThreadedEncodedAndReadable)

@@ -2,6 +2,7 @@
 
 #include "tests/support/ExpectedFile.h"
 #include "tests/support/UserFolders.h"
+#include "tests/support/ReadText.h"
 
 #include <chrono>
 #include <csignal>
@@ -22,14 +23,6 @@ using namespace std::chrono_literals;
 
 // Longer than any case should take, even under the sanitizers.
 constexpr auto runLimit = 240s;
-
-std::string ReadWhole(const std::string& path)
-{
-	std::ifstream in(path, std::ios::binary);
-	std::stringstream text;
-	text << in.rdbuf();
-	return text.str();
-}
 
 void ReplaceAll(std::string& text, const std::string& what, const std::string& with)
 {
@@ -66,23 +59,6 @@ bool PNGSize(const std::string& bytes, unsigned* width, unsigned* height)
 	*width = word(16);
 	*height = word(20);
 	return true;
-}
-
-// Where two texts part: the first line that differs, as "LINE: expected
-// ... got ...".
-std::string FirstDifference(const std::string& wanted, const std::string& got)
-{
-	std::stringstream a(wanted), b(got);
-	std::string lineA, lineB;
-	for (int line = 1;; ++line) {
-		bool moreA = (bool) std::getline(a, lineA);
-		bool moreB = (bool) std::getline(b, lineB);
-		if (!moreA && !moreB)
-			return "they differ only in the line break at the end";
-		if (!moreA || !moreB || lineA != lineB)
-			return "line " + std::to_string(line) + ": expected " + (moreA ? "\"" + lineA + "\"" : "the end") +
-			       ", got " + (moreB ? "\"" + lineB + "\"" : "the end");
-	}
 }
 
 // Outgoing messages are named and dated by the time they were saved:
@@ -258,7 +234,7 @@ std::vector<std::string> ReplayCase::Differences() const
 		}
 		ReplaceAll(wanted, "@DIR@", work->Path());
 		if (got != wanted)
-			differences.push_back(name + " differs at " + FirstDifference(wanted, got));
+			differences.push_back(name + " differs at " + FirstDifferingLine(wanted, got));
 	}
 	// Pairs of files the run made that must be alike, or must not.
 	for (const char* rule : {"same", "different"}) {

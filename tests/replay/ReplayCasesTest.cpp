@@ -1,5 +1,6 @@
 #include "ReplayCase.h"
 #include "tests/support/ExpectedFile.h"
+#include "tests/support/ReadText.h"
 
 #include <filesystem>
 #include <fstream>
@@ -50,10 +51,7 @@ std::map<std::string, std::string> FilesLeft(const ReplayCase& replay)
 {
 	std::map<std::string, std::string> files;
 	for (const auto& entry : std::filesystem::directory_iterator(replay.WorkFolder())) {
-		std::ifstream in(entry.path(), std::ios::binary);
-		std::stringstream bytes;
-		bytes << in.rdbuf();
-		files[entry.path().filename().string()] = bytes.str();
+		files[entry.path().filename().string()] = ReadWhole(entry.path().string());
 	}
 	return files;
 }

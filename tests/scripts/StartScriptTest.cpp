@@ -1,4 +1,5 @@
 #include "tests/support/TempFolder.h"
+#include "tests/support/ReadText.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,28 +13,6 @@
 // editor starts as soon as it can.
 
 namespace {
-
-// What the shell command printed on its standard output.
-std::string Output(const std::string& command)
-{
-	std::string output;
-	if (FILE* pipe = popen(command.c_str(), "r")) {
-		char buffer[512];
-		size_t got;
-		while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-			output.append(buffer, got);
-		pclose(pipe);
-	}
-	return output;
-}
-
-std::string ReadWhole(const std::string& path)
-{
-	std::ifstream in(path, std::ios::binary);
-	std::stringstream text;
-	text << in.rdbuf();
-	return text.str();
-}
 
 std::string Quoted(const std::string& path)
 {
@@ -63,7 +42,8 @@ TEST(StartScript, BuildsOnlyTheProgramAndLeavesStandardOutputToIt)
 	     {"tarnwick.sh", "scripts/install-deps.sh", "scripts/build.sh", "build/release/app/tarnwick"})
 		ASSERT_EQ(chmod(tree.File(file).c_str(), 0755), 0) << file;
 
-	std::string out = Output(Quoted(tree.File("tarnwick.sh")) + " --check page.xml 2>" + Quoted(tree.File("err")));
+	std::string out =
+		CommandOutput(Quoted(tree.File("tarnwick.sh")) + " --check page.xml 2>" + Quoted(tree.File("err")));
 	EXPECT_EQ(tree.Read("built"), "release tarnwick_editor\n");
 	EXPECT_EQ(out, "started --check page.xml\n");
 	std::string err = tree.Read("err");
@@ -76,8 +56,8 @@ TEST(StartScript, TheProgramsTargetBuildsNoTest)
 {
 	if (std::string(TARNWICK_GENERATOR).find("Ninja") == std::string::npos)
 		GTEST_SKIP() << "the build was not made with Ninja";
-	std::string commands =
-		Output(Quoted(TARNWICK_MAKE_PROGRAM) + " -C " + Quoted(TARNWICK_BINARY_DIR) + " -t commands tarnwick_editor");
+	std::string commands = CommandOutput(Quoted(TARNWICK_MAKE_PROGRAM) + " -C " + Quoted(TARNWICK_BINARY_DIR) +
+	                                     " -t commands tarnwick_editor");
 	EXPECT_NE(commands.find("-o app/tarnwick "), std::string::npos) << commands;
 	EXPECT_NE(commands.find("Stylesheets"), std::string::npos) << "the stylesheets are copied beside it";
 	EXPECT_EQ(commands.find("_tests"), std::string::npos) << "a test program is built";

@@ -14,6 +14,7 @@
 #include "style/StyleScriptable.h"
 #include "tests/support/RecordingAlerts.h"
 #include "tests/support/UserFolders.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
 #include <cerrno>
@@ -24,11 +25,6 @@
 #include <vector>
 
 namespace {
-
-std::string Str(string_slice s)
-{
-	return std::string(s.begin(), s.length());
-}
 
 std::vector<Element*> ChildElements(Node* parent)
 {

@@ -7,6 +7,7 @@
 #include "sources/FileText.h"
 #include "sources/MessageParser.h"
 #include "system/ReceivedMessage.h"
+#include "tests/support/ReadText.h"
 #include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
@@ -149,15 +150,7 @@ std::vector<PythonReading> ReadWithPython()
 {
 	std::string command = "/usr/bin/python3 '" + SourceDir() + "/tests/sources/python-email-text.py'";
 	std::vector<PythonReading> readings;
-	FILE* pipe = popen(command.c_str(), "r");
-	if (!pipe)
-		return readings;
-	std::string output;
-	char buffer[4096];
-	size_t got;
-	while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-		output.append(buffer, got);
-	pclose(pipe);
+	std::string output = CommandOutput(command);
 	std::istringstream lines(output);
 	std::string line;
 	while (std::getline(lines, line)) {

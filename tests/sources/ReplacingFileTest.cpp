@@ -3,6 +3,7 @@
 #include "foundation/OSException.h"
 #include "tests/support/OtherUser.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/StringPrinting.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -21,11 +22,6 @@
 #include <vector>
 
 namespace {
-
-std::string Str(string_slice s)
-{
-	return std::string(s.begin(), s.length());
-}
 
 void Save(const std::string& path, const std::string& contents)
 {

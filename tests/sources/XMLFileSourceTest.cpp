@@ -8,6 +8,7 @@
 #include "foundation/OSException.h"
 #include "tests/support/RecordingAlerts.h"
 #include "tests/support/UserFolders.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
 #include <filesystem>
@@ -24,11 +25,6 @@
 namespace {
 
 const char* noTitleAlert = "You'll need to give your document a title before you can save it.";
-
-std::string Str(string_slice s)
-{
-	return std::string(s.begin(), s.length());
-}
 
 std::string MimeType(const std::string& path)
 {

@@ -1,5 +1,7 @@
 #include "SmtpServer.h"
 
+#include "ReadText.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -8,18 +10,6 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
-
-namespace {
-
-std::string ReadWhole(const std::string& path)
-{
-	std::ifstream in(path, std::ios::binary);
-	std::stringstream text;
-	text << in.rdbuf();
-	return text.str();
-}
-
-}  // namespace
 
 SmtpServer::SmtpServer()
 {

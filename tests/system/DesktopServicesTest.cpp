@@ -2,6 +2,7 @@
 #include "system/System.h"
 #include "foundation/OSException.h"
 #include "tests/support/PlatformFixture.h"
+#include "tests/support/ReadText.h"
 #include "tests/support/StringPrinting.h"
 #include "tests/support/UserFolders.h"
 
@@ -24,18 +25,7 @@ protected:
 		return errno != ENOTSUP;
 	}
 
-	std::string Run(const std::string& command)
-	{
-		std::string output;
-		FILE* pipe = popen(command.c_str(), "r");
-		char buffer[256];
-		size_t got;
-		while (pipe && (got = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-			output.append(buffer, got);
-		if (pipe)
-			pclose(pipe);
-		return output;
-	}
+	std::string Run(const std::string& command) { return CommandOutput(command); }
 
 	UserFolders folders;
 };

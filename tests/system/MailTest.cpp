@@ -16,6 +16,7 @@
 #include "tests/support/StringPrinting.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UserFolders.h"
+#include "tests/support/MessageChecks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -268,18 +269,7 @@ TEST_F(MailTest, TheWireMessageThreadsWithMessageIDsAlone)
 std::string DecodedByPython(TempFolder& folder, const std::string& text)
 {
 	folder.Write("wire.eml", text);
-	const char* top = getenv("TARNWICK_SOURCE_DIR");
-	std::string command = "/usr/bin/python3 '" + std::string(top ? top : ".") + "/tests/support/decode-message.py' '" +
-	                      folder.File("wire.eml") + "'";
-	std::string output;
-	if (FILE* pipe = popen(command.c_str(), "r")) {
-		char buffer[4096];
-		size_t got;
-		while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-			output.append(buffer, got);
-		pclose(pipe);
-	}
-	return output;
+	return DecodedByPython(folder.File("wire.eml"));
 }
 
 size_t LongestLine(const std::string& text)
@@ -385,21 +375,6 @@ TEST_F(MailTest, AnArticleIsHandedToThePostingCommandOnItsInput)
 	std::string failure = Failure([&] { System::PostNewsMessage(string_slice(path.c_str())); });
 	EXPECT_EQ(failure.find("Couldn't post the news article.\n\n"), 0u) << failure;
 	EXPECT_NE(failure.find("No such file"), std::string::npos) << failure;
-}
-
-// The header of an article as a reader gets it: its first line, without
-// folding; "(none)" when it has no such header.
-static std::string ArticleHeader(const std::string& article, const std::string& name)
-{
-	std::string headers = article.substr(0, article.find("\n\n") + 1);
-	std::string start = name + ": ";
-	for (size_t at = 0; at < headers.size();) {
-		size_t end = headers.find('\n', at);
-		if (headers.compare(at, start.size(), start) == 0)
-			return headers.substr(at + start.size(), end - at - start.size());
-		at = end + 1;
-	}
-	return "(none)";
 }
 
 TEST_F(MailTest, AnArticlePostedThroughInewsIsReadBackFromARealNewsServer)

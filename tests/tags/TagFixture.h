@@ -24,7 +24,9 @@
 #include "tests/display/DisplayFixture.h"
 #include "tests/hotspots/RecordingCanvas.h"
 #include "tests/support/CaretText.h"
+#include "tests/support/DocumentFixture.h"
 #include "tests/support/RecordingAlerts.h"
+#include "tests/support/RectText.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UserFolders.h"
 
@@ -33,17 +35,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-inline std::string RectText(const Rectangle& r)
-{
-	return std::to_string((int) r.left) + "," + std::to_string((int) r.top) + "," + std::to_string((int) r.right) +
-	       "," + std::to_string((int) r.bottom);
-}
-
-class PageView final : public View {
-public:
-	using View::View;
-};
 
 // A window's director that records what it is asked to redraw and how
 // deep in its own drawing it is.
@@ -82,9 +73,9 @@ public:
 // lines 13 apart), 600 x 400 with the default margins of 60: the page is
 // 479 px wide and document point (0, 0) is view point (60, 60). The tag
 // label's stylesheet uses the same font. Its canvases record their strokes.
-class TagTest : public ::testing::Test {
+class TagTest : public WindowFixture<RecordingWindowDirector, RecordingPlatform> {
 protected:
-	TagTest() : previous(Platform::Install(&platform))
+	TagTest()
 	{
 		std::filesystem::create_directories(data.File("Stylesheets"));
 		data.Write("Stylesheets/#default", "<stylesheet><element name='#default' font-family='Tarnwick Test Fixed' "
@@ -96,28 +87,10 @@ protected:
 		                              "<element name='pre' display='block' white-space='pre'/>"
 		                              "<element name='em' display='inline'/><element name='b' display='inline'/>"
 		                              "<element name='strong' display='inline'/></stylesheet>");
-		folders.Set("TARNWICK_APP_DIRECTORY", data.Path());
-		CompositeStylesheet::ForgetStatics();
-	}
-	~TagTest() override
-	{
-		director.reset();
-		delete view;
-		delete window;
-		Preferences::DeletePreferences();
-		CompositeStylesheet::ForgetStatics();
-		Platform::Install(previous);
+		UseAppDirectory(data.Path());
 	}
 
-	void Open(const std::string& xml)
-	{
-		window = new Window(Rectangle(0, 0, 599, 399), "tags");
-		auto* native = new NativeView(window->Bounds(), "view", NativeView::followAllSides,
-		                              NativeView::willDraw | NativeView::frameEvents);
-		window->AddChild(native);
-		view = new PageView(native);
-		director = std::make_unique<RecordingWindowDirector>(new StringSource(xml), view, window);
-	}
+	void Open(const std::string& xml) { OpenWindow(new StringSource(xml), Rectangle(0, 0, 599, 399)); }
 
 	// A key as the window takes it.
 	void Key(string_slice key)
@@ -203,12 +176,6 @@ protected:
 		return canvas->strokes;
 	}
 
-	RecordingPlatform platform;
-	Platform* previous;
-	UserFolders folders;
 	TempFolder data;
-	Window* window = nullptr;
-	PageView* view = nullptr;
-	std::unique_ptr<RecordingWindowDirector> director;
 	std::vector<BRegion> lastClips;
 };
