@@ -30,8 +30,11 @@ static bool ShowsDocumentText(TextDisplayNode* node)
 
 TextSearch::TextSearch(DisplayNode* root)
 {
-	if (root)
-		Walk(root, nullptr);
+	if (!root)
+		return;
+	std::vector<Leaf> leaves;
+	Collect(root, nullptr, leaves);
+	Read(leaves);
 }
 
 bool TextSearch::IsSpaceGlyph(Glyph* glyph)
@@ -40,17 +43,46 @@ bool TextSearch::IsSpaceGlyph(Glyph* glyph)
 	return glyph->IsWhitespace();
 }
 
-void TextSearch::Walk(DisplayNode* node, DisplayNode* block)
+void TextSearch::Collect(DisplayNode* node, DisplayNode* block, std::vector<Leaf>& leaves)
 {
-	DisplayNode* firstChild = node->FirstChild();
-	// Passed down rather than looked up from each text: the walk is what
-	// a search costs.
+	// Every node of the page is visited, most of them far apart in memory:
+	// the walk only finds the texts and touches nothing else of them.
+	DisplayNode* child = node->FirstChild();
+	if (!child) {
+		if (TextDisplayNode* text = node->AsTextDisplayNode())
+			leaves.push_back({text, block});
+		return;
+	}
+	// Passed down rather than looked up from each text.
 	if (node->IsLeafBlock())
 		block = node;
-	// Only a node without children can be a text: the cast is costly.
-	if (auto* textNode = firstChild ? nullptr : dynamic_cast<TextDisplayNode*>(node)) {
+	while (child) {
+		DisplayNode* next = child->NextSibling();
+		// Fetched while the child's own subtree is walked.
+		if (next)
+			__builtin_prefetch(next);
+		Collect(child, block, leaves);
+		child = next;
+	}
+}
+
+void TextSearch::Read(const std::vector<Leaf>& leaves)
+{
+	// Each text costs a few fetches from memory (its display node, its DOM
+	// text, the characters), one depending on the other: they are asked
+	// for some texts ahead, so that many are under way at once.
+	constexpr size_t nodesAhead = 32, textsAhead = 16;
+	const size_t count = leaves.size();
+	pieces.reserve(count);
+	for (size_t i = 0; i < count; ++i) {
+		if (i + nodesAhead < count)
+			__builtin_prefetch(leaves[i + nodesAhead].node);
+		if (i + textsAhead < count)
+			__builtin_prefetch(leaves[i + textsAhead].node->GetText());
+		TextDisplayNode* textNode = leaves[i].node;
 		if (!ShowsDocumentText(textNode))
-			return;
+			continue;
+		DisplayNode* block = leaves[i].block;
 		if (block != currentBlock) {
 			// A block's end: no match runs on into the next one.
 			if (!shown.empty() && shown.back() == ' ')
@@ -68,10 +100,7 @@ void TextSearch::Walk(DisplayNode* node, DisplayNode* block)
 		AddCharacters(std::string_view(data.data(), data.length()));
 		if (shown.size() > before)
 			pieces.push_back({before, textNode, text});
-		return;
 	}
-	for (DisplayNode* child = firstChild; child; child = child->NextSibling())
-		Walk(child, block);
 }
 
 void TextSearch::AddCharacters(std::string_view characters)

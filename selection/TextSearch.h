@@ -70,8 +70,15 @@ private:
 	Step Replay(const Piece& piece, Stop stop) const;
 	static bool IsSpaceGlyph(Glyph* glyph);
 
-	// block is the leaf block the node lies in, if any.
-	void Walk(DisplayNode* node, DisplayNode* block);
+	// A text of the page and the leaf block it lies in, if any.
+	struct Leaf {
+		TextDisplayNode* node;
+		DisplayNode* block;
+	};
+	// The texts under the node, in document order.
+	static void Collect(DisplayNode* node, DisplayNode* block, std::vector<Leaf>& leaves);
+	// The shown characters and the pieces of the texts.
+	void Read(const std::vector<Leaf>& leaves);
 	// The characters with each run of white space one blank.
 	void AddCharacters(std::string_view characters);
 	const std::string& Haystack(std::string_view needle) const;
