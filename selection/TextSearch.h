@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GlyphRef.h"
+#include "TextLeaves.h"
 
 #include <cstddef>
 #include <string>
@@ -70,17 +71,12 @@ private:
 	Step Replay(const Piece& piece, Stop stop) const;
 	static bool IsSpaceGlyph(Glyph* glyph);
 
-	// A text of the page and the leaf block it lies in, if any.
-	struct Leaf {
-		TextDisplayNode* node;
-		DisplayNode* block;
-	};
-	// The texts under the node, in document order.
-	static void Collect(DisplayNode* node, DisplayNode* block, std::vector<Leaf>& leaves);
 	// The shown characters and the pieces of the texts.
-	void Read(const std::vector<Leaf>& leaves);
-	// The characters with each run of white space one blank.
-	void AddCharacters(std::string_view characters);
+	void Read(const std::vector<TextLeaves::Leaf>& leaves);
+	// The characters added to the shown text of that length, with each
+	// run of white space one blank; the new length.
+	size_t AddCharacters(size_t length, std::string_view characters);
+	void MakeRoom(size_t size);
 	const std::string& Haystack(std::string_view needle) const;
 
 	std::string shown;
