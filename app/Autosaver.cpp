@@ -122,6 +122,9 @@ void Autosaver::Loop()
 			writing = true;
 			lock.unlock();
 			Run(job);
+			// Freed before the lock is taken again: a window reports every
+			// key under it.
+			job.xml = std::string();
 			lock.lock();
 			writing = false;
 			MarkSettled(job.window, job.generation);

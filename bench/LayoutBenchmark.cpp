@@ -17,6 +17,7 @@
 #include "dom/XMLParser.h"
 #include "foundation/AlertHandler.h"
 #include "foundation/String.h"
+#include "foundation/TextEncoding.h"
 #include "platform/HeadlessPlatform.h"
 #include "sources/DocumentSource.h"
 #include "style/CompositeStylesheet.h"
@@ -24,11 +25,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -52,18 +56,32 @@ double Median(std::vector<double> values)
 	return values[values.size() / 2];
 }
 
+// The processor time this thread has had.
+double ThreadMilliseconds()
+{
+	timespec now{};
+	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+	return (double) now.tv_sec * 1e3 + (double) now.tv_nsec / 1e6;
+}
+
 class BytesSource : public DocumentSource {
 public:
 	explicit BytesSource(const std::string& bytes)
-		: document(XMLParser(string_slice(bytes.data(), (unsigned int) bytes.size())).Parse())
+		: document(XMLParser(string_slice(bytes.data(), (unsigned int) bytes.size())).Parse()), size(bytes.size())
 	{
 	}
 	Document* GetDocument() override { return document.get(); }
 	string_slice GetWindowTitle() override { return "bench"; }
 	bool Save() override { return true; }
+	// As a document read from a file: the copy expects the file's size.
+	bool RecoveryXML(std::string* xml, const std::function<bool()>& stop = nullptr) override
+	{
+		return XMLOf(document.get(), TextEncoding(), xml, stop, size);
+	}
 
 private:
 	std::unique_ptr<Document> document;
+	size_t size;
 };
 
 // The last text of the document in document order.
@@ -204,39 +222,93 @@ int main(int argc, char** argv)
 	// A recovery copy: the window's thread serialises the document into
 	// memory (the write to disk is the autosaver's). A key that arrives
 	// meanwhile stops it: the wait that key sees is the time from its
-	// arrival until the serialising gives up.
+	// arrival until the serialising has given up and returned, when the
+	// window's thread would take the key. Every copy is made on one
+	// thread, as the window's thread makes them.
 	{
 		BytesSource source(bytes);
 		std::vector<double> copy;
 		size_t copied = 0;
-		for (int run = 0; run < runs; ++run) {
-			std::string xml;
-			Clock::time_point start = Clock::now();
-			source.RecoveryXML(&xml);
-			copy.push_back(MillisecondsSince(start));
-			copied = xml.size();
-		}
 		const int keys = 100;
 		std::vector<double> waits;
-		for (int key = 0; key < keys; ++key) {
-			std::atomic<bool> arrived{false};
-			Clock::time_point arrival;
-			std::thread serialising([&] {
+		std::mutex mutex;
+		std::condition_variable changed;
+		int asked = -1, started = -1, done = -2;
+		std::atomic<bool> arrived{false};
+		Clock::time_point returned;
+		// The most work done between two asks, in the thread's own time,
+		// which other programs taking the processor do not stretch.
+		double longestWork = 0;
+		std::thread windowThread([&] {
+			for (int run = 0; run < runs; ++run) {
 				std::string xml;
-				source.RecoveryXML(&xml, [&] { return arrived.load(); });
-			});
+				Clock::time_point start = Clock::now();
+				source.RecoveryXML(&xml);
+				copy.push_back(MillisecondsSince(start));
+				copied = xml.size();
+			}
+			for (int run = 0; run < runs; ++run) {
+				std::string xml;
+				double last = ThreadMilliseconds();
+				source.RecoveryXML(&xml, [&] {
+					double now = ThreadMilliseconds();
+					longestWork = std::max(longestWork, now - last);
+					last = now;
+					return false;
+				});
+			}
+			for (int key = -1; key < keys; ++key) {
+				std::unique_lock<std::mutex> lock(mutex);
+				if (key >= 0) {
+					started = key;
+					changed.notify_all();
+					lock.unlock();
+					std::string xml;
+					source.RecoveryXML(&xml, [&] { return arrived.load(); });
+					Clock::time_point now = Clock::now();
+					lock.lock();
+					returned = now;
+				}
+				done = key;
+				changed.notify_all();
+				changed.wait(lock, [&] { return asked > key; });
+			}
+		});
+		auto awaitDone = [&](int key) {
+			std::unique_lock<std::mutex> lock(mutex);
+			changed.wait(lock, [&] { return done == key; });
+		};
+		awaitDone(-1);
+		double serialising = Median(copy);
+		for (int key = 0; key < keys; ++key) {
+			arrived = false;
+			{
+				std::unique_lock<std::mutex> lock(mutex);
+				asked = key;
+				changed.notify_all();
+				changed.wait(lock, [&] { return started == key; });
+			}
 			// Spread over the whole serialising time.
-			std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(Median(copy) * key / keys));
-			arrival = Clock::now();
+			std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(serialising * key / keys));
+			Clock::time_point arrival = Clock::now();
 			arrived = true;
-			serialising.join();
-			waits.push_back(MillisecondsSince(arrival));
+			awaitDone(key);
+			std::lock_guard<std::mutex> lock(mutex);
+			// A copy done before the key came kept it waiting for nothing.
+			waits.push_back(std::max(0.0, std::chrono::duration<double, std::milli>(returned - arrival).count()));
 		}
+		{
+			std::lock_guard<std::mutex> lock(mutex);
+			asked = keys;
+			changed.notify_all();
+		}
+		windowThread.join();
 		std::sort(waits.begin(), waits.end());
 		printf("\nRecovery copy (%.1f MB of XML, serialised on the window's thread)\n", (double) copied / 1e6);
-		printf("  document to bytes            %10.1f ms  (median of %d runs)\n", Median(copy), runs);
+		printf("  document to bytes            %10.1f ms  (median of %d runs)\n", serialising, runs);
 		printf("  a key's wait while it runs   %10.3f ms p50 %8.3f ms p99  (%d keys; target: p99 under 2 ms)\n",
 		       waits[waits.size() / 2], waits[waits.size() * 99 / 100], keys);
+		printf("  most work between two asks   %10.3f ms  (the thread's own time, over %d runs)\n", longestWork, runs);
 		fflush(stdout);
 	}
 

@@ -10,6 +10,7 @@ class Font;
 class Hotspot;
 class InlineableDisplayNode;
 class Selection;
+class TextDisplayNode;
 
 // Base of every node of the display tree: the parent and sibling links,
 // the load and layout flags, and the style properties as the node sees
@@ -34,6 +35,9 @@ public:
 	virtual int GetPropertyInPixels(string_slice name, bool inherit);
 	virtual BlockableDisplayNode* AsBlockableDisplayNode() = 0;
 	virtual InlineableDisplayNode* AsInlineableDisplayNode() = 0;
+	// The node as a text, or null: for walks over a whole tree, where a
+	// cast across the virtual base costs more than the walk.
+	virtual TextDisplayNode* AsTextDisplayNode() { return nullptr; }
 	virtual DisplayNode* FirstChild() = 0;
 	virtual DisplayNode* LastChild() = 0;
 	virtual Font* CurFont() = 0;

@@ -25,6 +25,7 @@ public:
 	void Load(DisplayDirector* director) override;
 	void UpdateProperties() override;
 	BlockableDisplayNode* AsBlockableDisplayNode() override { return nullptr; }
+	TextDisplayNode* AsTextDisplayNode() override { return this; }
 	DisplayNode* FirstChild() override { return nullptr; }
 	DisplayNode* LastChild() override { return nullptr; }
 	Font* CurFont() override { return font.get(); }

@@ -1,5 +1,7 @@
 #include "TextSearch.h"
 
+#include "TextLeaves.h"
+
 #include "display/BlockableDisplayNode.h"
 #include "display/Glyph.h"
 #include "display/InlineableDisplayNode.h"
@@ -7,6 +9,8 @@
 #include "dom/Text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
@@ -30,8 +34,9 @@ static bool ShowsDocumentText(TextDisplayNode* node)
 
 TextSearch::TextSearch(DisplayNode* root)
 {
-	if (root)
-		Walk(root, nullptr);
+	if (!root)
+		return;
+	Read(TextLeaves::Collect(root));
 }
 
 bool TextSearch::IsSpaceGlyph(Glyph* glyph)
@@ -40,55 +45,101 @@ bool TextSearch::IsSpaceGlyph(Glyph* glyph)
 	return glyph->IsWhitespace();
 }
 
-void TextSearch::Walk(DisplayNode* node, DisplayNode* block)
+void TextSearch::Read(const std::vector<TextLeaves::Leaf>& leaves)
 {
-	DisplayNode* firstChild = node->FirstChild();
-	// Passed down rather than looked up from each text: the walk is what
-	// a search costs.
-	if (node->IsLeafBlock())
-		block = node;
-	// Only a node without children can be a text: the cast is costly.
-	if (auto* textNode = firstChild ? nullptr : dynamic_cast<TextDisplayNode*>(node)) {
+	// Each text costs a few fetches from memory (its display node, its DOM
+	// text, the characters), one depending on the other: they are asked
+	// for some texts ahead, so that many are under way at once.
+	constexpr size_t nodesAhead = 32, textsAhead = 16;
+	const size_t count = leaves.size();
+	pieces.reserve(count);
+	// The shown text so far; shown itself has room beyond it.
+	size_t length = 0;
+	for (size_t i = 0; i < count; ++i) {
+		if (i + nodesAhead < count)
+			__builtin_prefetch(leaves[i + nodesAhead].node);
+		if (i + textsAhead < count)
+			__builtin_prefetch(leaves[i + textsAhead].node->GetText());
+		TextDisplayNode* textNode = leaves[i].node;
 		if (!ShowsDocumentText(textNode))
-			return;
+			continue;
+		DisplayNode* block = leaves[i].block;
 		if (block != currentBlock) {
 			// A block's end: no match runs on into the next one.
-			if (!shown.empty() && shown.back() == ' ')
-				shown.back() = '\n';
-			else if (!shown.empty() && shown.back() != '\n')
-				shown += '\n';
+			if (length > 0 && shown[length - 1] == ' ')
+				shown[length - 1] = '\n';
+			else if (length > 0 && shown[length - 1] != '\n') {
+				MakeRoom(length + 1);
+				shown[length++] = '\n';
+			}
 			currentBlock = block;
 		}
 		Text* text = textNode->GetText();
 		String data = text->Data();
-		size_t before = shown.size();
+		size_t before = length;
 		// The glyphs split the text into words and runs of white space, so
 		// collapsing the text's own white space gives what they show; the
 		// glyphs are gone over again only for the matches.
-		AddCharacters(std::string_view(data.data(), data.length()));
-		if (shown.size() > before)
+		length = AddCharacters(length, std::string_view(data.data(), data.length()));
+		if (length > before)
 			pieces.push_back({before, textNode, text});
-		return;
 	}
-	for (DisplayNode* child = firstChild; child; child = child->NextSibling())
-		Walk(child, block);
+	shown.resize(length);
 }
 
-void TextSearch::AddCharacters(std::string_view characters)
+void TextSearch::MakeRoom(size_t size)
 {
-	// Written in place: this loop runs over every character of the page.
-	size_t old = shown.size();
-	shown.resize(old + characters.size());
-	char* start = shown.data();
-	char* out = start + old;
-	char last = old > 0 ? shown[old - 1] : '\n';
-	for (char c : characters) {
-		if (!IsBlank(c))
-			*out++ = last = c;
-		else if (last != ' ' && last != '\n')
-			*out++ = last = ' ';
+	// Grown by doubling: resizing for each text would clear it each time.
+	if (shown.size() < size)
+		shown.resize(std::max({size, 2 * shown.size(), (size_t) 4096}));
+}
+
+// The bytes of a word of eight that equal c have their top bit set, and
+// no other bit is.
+static uint64_t BytesEqual(uint64_t eight, unsigned char c)
+{
+	constexpr uint64_t low7 = 0x7f7f7f7f7f7f7f7full;
+	uint64_t x = eight ^ (0x0101010101010101ull * c);
+	return ~(((x & low7) + low7) | x | low7);
+}
+
+size_t TextSearch::AddCharacters(size_t length, std::string_view characters)
+{
+	// This runs over every character of the page. Most of it is words with
+	// one blank between them, shown as they stand: eight bytes at a time
+	// are copied whole when none of them is a tab or a line end, no two
+	// blanks meet and none follows a blank already shown.
+	MakeRoom(length + characters.size());
+	char* out = shown.data() + length;
+	char last = length > 0 ? shown[length - 1] : '\n';
+	const char* in = characters.data();
+	const char* end = in + characters.size();
+	while (in < end) {
+		if (end - in >= 8) {
+			uint64_t eight;
+			memcpy(&eight, in, 8);
+			uint64_t blanks = BytesEqual(eight, ' ');
+			uint64_t others = BytesEqual(eight, '\t') | BytesEqual(eight, '\n') | BytesEqual(eight, '\r');
+			bool afterBlank = in[0] == ' ' && (last == ' ' || last == '\n');
+			if (!others && !(blanks & (blanks << 8)) && !afterBlank) {
+				memcpy(out, in, 8);
+				out += 8;
+				in += 8;
+				last = out[-1];
+				continue;
+			}
+		}
+		// One at a time until the next word of eight.
+		const char* stop = std::min(end, in + 8);
+		for (; in < stop; ++in) {
+			char c = *in;
+			if (!IsBlank(c))
+				*out++ = last = c;
+			else if (last != ' ' && last != '\n')
+				*out++ = last = ' ';
+		}
 	}
-	shown.resize((size_t) (out - start));
+	return (size_t) (out - shown.data());
 }
 
 template <typename Stop>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GlyphRef.h"
+#include "TextLeaves.h"
 
 #include <cstddef>
 #include <string>
@@ -70,10 +71,12 @@ private:
 	Step Replay(const Piece& piece, Stop stop) const;
 	static bool IsSpaceGlyph(Glyph* glyph);
 
-	// block is the leaf block the node lies in, if any.
-	void Walk(DisplayNode* node, DisplayNode* block);
-	// The characters with each run of white space one blank.
-	void AddCharacters(std::string_view characters);
+	// The shown characters and the pieces of the texts.
+	void Read(const std::vector<TextLeaves::Leaf>& leaves);
+	// The characters added to the shown text of that length, with each
+	// run of white space one blank; the new length.
+	size_t AddCharacters(size_t length, std::string_view characters);
+	void MakeRoom(size_t size);
 	const std::string& Haystack(std::string_view needle) const;
 
 	std::string shown;

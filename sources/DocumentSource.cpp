@@ -4,6 +4,7 @@
 #include "dom/XMLFileWriter.h"
 #include "foundation/OSException.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -98,14 +99,19 @@ bool DocumentSource::SaveAs(const std::string&)
 }
 
 bool DocumentSource::XMLOf(Document* document, const TextEncoding& encoding, std::string* xml,
-                           const std::function<bool()>& stop)
+                           const std::function<bool()>& stop, size_t expectedSize)
 {
-	// The bytes go straight into a string with room for the last copy made
-	// on this thread, so neither growing it nor handing it over copies
-	// megabytes while a key may be waiting.
+	// The bytes go straight into a string kept on this thread, with room
+	// for the expected size or the last copy made here, whichever is more:
+	// while a key may be waiting, neither growing it nor handing it over
+	// copies megabytes, and a copy given up keeps it for the next rather
+	// than freeing megabytes (the copy handed over is freed by the
+	// autosaver's thread).
 	thread_local size_t lastSize = 0;
-	std::string bytes;
-	bytes.reserve(lastSize + lastSize / 8 + 4096);
+	thread_local std::string bytes;
+	bytes.clear();
+	size_t room = std::max(lastSize, expectedSize);
+	bytes.reserve(room + room / 8 + 4096);
 	cookie_io_functions_t io = {};
 	io.write = [](void* cookie, const char* data, size_t size) -> ssize_t {
 		static_cast<std::string*>(cookie)->append(data, size);
@@ -140,6 +146,7 @@ bool DocumentSource::XMLOf(Document* document, const TextEncoding& encoding, std
 		return false;
 	lastSize = bytes.size();
 	*xml = std::move(bytes);
+	bytes = std::string();
 	return true;
 }
 

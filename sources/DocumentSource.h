@@ -56,6 +56,8 @@ public:
 	virtual bool IsSent();
 
 protected:
+	// The document as XML into xml (see RecoveryXML); expectedSize, the
+	// size of the file it was read from, saves growing the bytes.
 	static bool XMLOf(Document* document, const TextEncoding& encoding, std::string* xml,
-	                  const std::function<bool()>& stop);
+	                  const std::function<bool()>& stop, size_t expectedSize = 0);
 };

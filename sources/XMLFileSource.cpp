@@ -225,7 +225,7 @@ void XMLFileSource::Write(ReplacingFile& file)
 
 bool XMLFileSource::RecoveryXML(std::string* xml, const std::function<bool()>& stop)
 {
-	return XMLOf(document.get(), input->Encoding(), xml, stop);
+	return XMLOf(document.get(), input->Encoding(), xml, stop, input->Text().length());
 }
 
 bool XMLFileSource::SaveAs(const std::string& target)

@@ -1,6 +1,9 @@
 #include "RangeFixture.h"
 #include "selection/TextSearch.h"
 
+#include <cstring>
+#include <random>
+
 // The text a search sees and where its matches lie, on documents in the
 // test font.
 class TextSearchTest : public RangeTest {
@@ -101,5 +104,82 @@ TEST_F(TextSearchTest, ReplacingAMatchInsideWordsKeepsTheRestOfThem)
 		EXPECT_EQ(Xml(), c.result) << c.xml;
 		Undo();
 		EXPECT_EQ(Xml(), c.xml);
+	}
+}
+
+// A page of many paragraphs, nested in sections to several depths, their
+// words split among texts and inline elements, with every kind of blank:
+// its shown text is the paragraphs' own, in order, each run of blanks one
+// blank, none at a paragraph's start, a line feed between paragraphs; and
+// every character of it maps back to its own in the document.
+TEST_F(TextSearchTest, ShownTextOfALargePageKeepsItsParagraphsInOrder)
+{
+	std::mt19937 random(20261225);
+	auto pick = [&](int n) { return (int) (random() % (unsigned) n); };
+	const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+	const char blanks[] = " \t\n\r";
+	std::string xml = "<doc>";
+	std::string expected;
+	int open = 0;
+	for (int paragraph = 0; paragraph < 1500; ++paragraph) {
+		// Sections opened and closed at random, up to five deep.
+		while (open > 0 && pick(4) == 0) {
+			xml += "</sec>";
+			open--;
+		}
+		while (open < 5 && pick(4) == 0) {
+			xml += "<sec>";
+			open++;
+		}
+		// Words of one to twelve letters, then runs of one to three blanks;
+		// a run may start the paragraph, and a letter always ends it.
+		std::string text;
+		int length = 1 + pick(40);
+		bool blank = pick(3) == 0;
+		while ((int) text.size() < length) {
+			int run = blank ? 1 + (pick(3) == 0 ? pick(3) : 0) : 1 + pick(12);
+			for (int i = 0; i < run; ++i)
+				text += blank ? blanks[pick(4)] : letters[pick(36)];
+			blank = !blank;
+		}
+		text += letters[pick(36)];
+		// Cut into up to three texts, the middle one inside an inline.
+		size_t cut1 = (size_t) pick((int) text.size() + 1), cut2 = (size_t) pick((int) text.size() + 1);
+		if (cut1 > cut2)
+			std::swap(cut1, cut2);
+		const char* inlines[] = {"em", "b"};
+		const char* tag = inlines[pick(2)];
+		xml += "<p>" + text.substr(0, cut1) + "<" + tag + ">" + text.substr(cut1, cut2 - cut1) + "</" + tag + ">" +
+		       text.substr(cut2) + "</p>";
+		if (!expected.empty())
+			expected += '\n';
+		bool afterBlank = true;
+		for (char c : text) {
+			bool isBlank = strchr(blanks, c) != nullptr;
+			if (!isBlank)
+				expected += c;
+			else if (!afterBlank)
+				expected += ' ';
+			afterBlank = isBlank;
+		}
+	}
+	while (open-- > 0)
+		xml += "</sec>";
+	xml += "</doc>";
+	director.reset();
+	input = std::make_unique<HeadlessWindow>(Rectangle(0, 0, 599, 399), "ranges", "view", NativeView::willDraw);
+	view = input->view;
+	UseFixedFont(std::string(styles) + "<element name='sec' display='block'/>");
+	ShowDocument(xml, 400, view);
+
+	TextSearch search(director->GetDocDisplayNode());
+	ASSERT_EQ(search.Shown(), expected);
+	for (size_t position = 0; position < expected.size(); position += 1 + (size_t) pick(40)) {
+		if (expected[position] == ' ' || expected[position] == '\n')
+			continue;
+		TextSearch::Place place = search.PlaceAt(position);
+		ASSERT_NE(place.text, nullptr) << position;
+		EXPECT_EQ(place.text->Data().data()[place.offset], expected[position]) << position;
+		EXPECT_EQ(search.PositionOf(place.text, place.offset), position);
 	}
 }

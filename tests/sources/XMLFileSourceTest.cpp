@@ -449,14 +449,18 @@ TEST_F(XMLFileSourceTest, ARecoveryCopyIsTheSavedFormAndStopsWhenAsked)
 	// A document long enough to be asked along the way gives up at once.
 	for (int i = 0; i < 2000; ++i)
 		root->AppendChild(new Element("p"));
+	std::string before;
+	ASSERT_TRUE(source.RecoveryXML(&before));
 	int asked = 0;
 	std::string stopped = "untouched";
 	EXPECT_FALSE(source.RecoveryXML(&stopped, [&] { return ++asked > 0; }));
 	EXPECT_EQ(asked, 1);
 	EXPECT_EQ(stopped, "untouched");
+	// The copy after one given up holds nothing of it.
 	std::string whole;
 	EXPECT_TRUE(source.RecoveryXML(&whole, [&] { return false; }));
 	EXPECT_NE(whole.find("cr\xE8me<p"), std::string::npos);
+	EXPECT_EQ(whole, before);
 }
 
 TEST_F(XMLFileSourceTest, SaveAsWritesTheNewFileInTheEncodingAndFollowsIt)
