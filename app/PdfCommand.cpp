@@ -101,8 +101,8 @@ int PdfCommand::Run()
 		std::string error;
 		FILE* stream = file.Stream();
 		bool written = Platform::Current().WritePDF(
-			printer, *paper, [stream](const char* data, size_t length) { return fwrite(data, 1, length, stream) == length; },
-			&error);
+			printer, *paper,
+			[stream](const char* data, size_t length) { return fwrite(data, 1, length, stream) == length; }, &error);
 		if (!written) {
 			fprintf(err, "%s: %s\n", outPath, error.c_str());
 			return 1;

@@ -213,7 +213,7 @@ Platform::PrintOutcome HeadlessPlatform::Print(PrintJob& job, std::string* error
 			path = printAnswers.front();
 			printAnswers.erase(printAnswers.begin());
 		}
-		printRequests.push_back(job.Title() + " -> " + (path.empty() ? "cancel" : path));
+		printRequests.push_back("\"" + job.Title() + "\" -> " + (path.empty() ? "cancel" : path));
 	}
 	if (path.empty())
 		return PrintOutcome::Cancelled;
