@@ -31,7 +31,8 @@ public:
 
 }  // namespace
 
-DocumentPrinter::DocumentPrinter(DocumentSource* source, std::string title) : source(source), title(std::move(title))
+DocumentPrinter::DocumentPrinter(DocumentSource* source, std::string title, EditStylesheet* stylesheet)
+	: source(source), title(std::move(title)), stylesheet(stylesheet)
 {
 }
 
@@ -47,7 +48,7 @@ int DocumentPrinter::Paginate(double paperWidth, double paperHeight)
 		director.reset();
 		// A render director keeps its own margins out of the width it lays
 		// out at; here the paper's margins stand in for them.
-		director = std::make_unique<PrintDirector>(source, width + 2 * RenderDirector::pageHMargin);
+		director = std::make_unique<PrintDirector>(source, width + 2 * RenderDirector::pageHMargin, stylesheet);
 		layoutWidth = width;
 	}
 	lines = PageBreaker::Lines(director->GetDocDisplayNode());

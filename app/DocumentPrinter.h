@@ -8,6 +8,7 @@
 #include <vector>
 
 class DocumentSource;
+class EditStylesheet;
 class RenderDirector;
 
 // A document printed on pages: laid out at the width the paper leaves
@@ -26,8 +27,9 @@ public:
 	static constexpr int bottomMargin = 96;
 	static constexpr int footerSize = 12;
 
-	// The source (not owned) is the printer's alone while it lasts.
-	DocumentPrinter(DocumentSource* source, std::string title);
+	// The source (not owned) is the printer's alone while it lasts; without
+	// a stylesheet (not owned) the one a window would choose is used.
+	DocumentPrinter(DocumentSource* source, std::string title, EditStylesheet* stylesheet = nullptr);
 	~DocumentPrinter() override;
 
 	int Paginate(double paperWidth, double paperHeight) override;
@@ -45,6 +47,7 @@ public:
 private:
 	DocumentSource* source;
 	std::string title;
+	EditStylesheet* stylesheet;
 	std::unique_ptr<RenderDirector> director;
 	int layoutWidth = -1;
 	// The height of the document each page shows.
