@@ -32,6 +32,19 @@ struct PendingPrint {
 
 using Held = std::shared_ptr<PendingPrint>;
 
+// What the user chose in the last print dialog (the printer, the paper),
+// offered again in the next; only the main thread touches it.
+GtkPrintSettings* lastSettings = nullptr;
+
+// Printing to a file offers the document's name; the dialog adds the
+// extension of the format chosen.
+std::string OutputName(const std::string& title)
+{
+	size_t dot = title.rfind('.');
+	std::string stem = dot == std::string::npos || dot == 0 ? title : title.substr(0, dot);
+	return stem.empty() ? std::string("output") : stem;
+}
+
 void Finish(const Held& pending, Platform::PrintOutcome outcome, std::string error)
 {
 	{
@@ -91,8 +104,14 @@ void OnDone(GtkPrintOperation* operation, GtkPrintOperationResult result, gpoint
 		if (error)
 			g_error_free(error);
 	}
-	else if (result == GTK_PRINT_OPERATION_RESULT_APPLY)
+	else if (result == GTK_PRINT_OPERATION_RESULT_APPLY) {
+		if (GtkPrintSettings* settings = gtk_print_operation_get_print_settings(operation)) {
+			if (lastSettings)
+				g_object_unref(lastSettings);
+			lastSettings = gtk_print_settings_copy(settings);
+		}
 		Finish(pending, Platform::PrintOutcome::Printed, "");
+	}
 	else
 		Finish(pending, Platform::PrintOutcome::Cancelled, "");
 	g_object_unref(operation);
@@ -110,6 +129,10 @@ void Start(const Held& pending, GtkWindow* parent, bool async)
 	gtk_print_operation_set_job_name(operation, title.c_str());
 	gtk_print_operation_set_allow_async(operation, async);
 	gtk_print_operation_set_embed_page_setup(operation, TRUE);
+	GtkPrintSettings* settings = lastSettings ? gtk_print_settings_copy(lastSettings) : gtk_print_settings_new();
+	gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_BASENAME, OutputName(title).c_str());
+	gtk_print_operation_set_print_settings(operation, settings);
+	g_object_unref(settings);
 	auto connect = [&](const char* signal, GCallback callback) {
 		g_signal_connect_data(operation, signal, callback, new Held(pending), DropPending, GConnectFlags(0));
 	};

@@ -16,8 +16,8 @@ using Line = PageBreaker::Line;
 // Blocks of one-word lines at a width of four characters (32 px): each
 // word its own 13 px line.
 constexpr const char* styles = "<element name='doc' display='block'/>"
-                               "<element name='p' display='block' margin-bottom='10px'/>"
-                               "<element name='big' font-size='48px'/>";
+							   "<element name='p' display='block' margin-bottom='10px'/>"
+							   "<element name='big' font-size='48px'/>";
 constexpr int narrow = 32;
 
 std::string Words(int from, int count)
@@ -81,11 +81,15 @@ TEST_F(PageBreakTest, PagesBreakBetweenLinesNeverThroughOne)
 		std::vector<int> tops;
 	};
 	const std::vector<Case> cases = {
-		{"a block taller than a page breaks between its lines", "<doc><p>" + Words(0, 10) + "</p></doc>", 50,
+		{"a block taller than a page breaks between its lines",
+	     "<doc><p>" + Words(0, 10) + "</p></doc>",
+	     50,
 	     {0, 39, 78, 117}},
 		{"a page ends after the last whole line it can hold", "<doc><p>" + Words(0, 6) + "</p></doc>", 39, {0, 39}},
-		{"the next block starts a page at its first line", "<doc><p>" + Words(0, 3) + "</p><p>" + Words(3, 3) + "</p></doc>",
-	     45, {0, 49}},
+		{"the next block starts a page at its first line",
+	     "<doc><p>" + Words(0, 3) + "</p><p>" + Words(3, 3) + "</p></doc>",
+	     45,
+	     {0, 49}},
 		{"a page taller than the document is the only one", "<doc><p>" + Words(0, 3) + "</p></doc>", 400, {0}},
 		{"an empty document is one page", "<doc></doc>", 100, {0}},
 		{"only a line taller than the page is cut", "<doc><p>w1</p></doc>", 10, {0, 10}},
@@ -183,9 +187,9 @@ TEST(PaperSizeTest, LetterInTheUnitedStatesAndCanadaElseA4)
 		const PaperSize* paper;
 	};
 	const Case cases[] = {
-		{"en_US.UTF-8", &PaperSize::letter}, {"en_CA", &PaperSize::letter},      {"fr_CA.UTF-8@euro", &PaperSize::letter},
-		{"es_US", &PaperSize::letter},       {"en_GB.UTF-8", &PaperSize::a4},     {"de_DE", &PaperSize::a4},
-		{"C.UTF-8", &PaperSize::a4},         {"POSIX", &PaperSize::a4},           {"", &PaperSize::a4},
+		{"en_US.UTF-8", &PaperSize::letter}, {"en_CA", &PaperSize::letter},   {"fr_CA.UTF-8@euro", &PaperSize::letter},
+		{"es_US", &PaperSize::letter},       {"en_GB.UTF-8", &PaperSize::a4}, {"de_DE", &PaperSize::a4},
+		{"C.UTF-8", &PaperSize::a4},         {"POSIX", &PaperSize::a4},       {"", &PaperSize::a4},
 		{"en_USA", &PaperSize::a4},          {"en", &PaperSize::a4},
 	};
 	for (const Case& c : cases)

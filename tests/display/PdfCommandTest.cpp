@@ -56,9 +56,11 @@ std::string Quoted(const std::string& path)
 // spelled out, as their letters.
 std::string Squeezed(const std::string& text)
 {
-	static const std::pair<const char*, const char*> ligatures[] = {
-		{"\xEF\xAC\x80", "ff"}, {"\xEF\xAC\x81", "fi"}, {"\xEF\xAC\x82", "fl"}, {"\xEF\xAC\x83", "ffi"},
-		{"\xEF\xAC\x84", "ffl"}};
+	static const std::pair<const char*, const char*> ligatures[] = {{"\xEF\xAC\x80", "ff"},
+	                                                                {"\xEF\xAC\x81", "fi"},
+	                                                                {"\xEF\xAC\x82", "fl"},
+	                                                                {"\xEF\xAC\x83", "ffi"},
+	                                                                {"\xEF\xAC\x84", "ffl"}};
 	std::string squeezed;
 	for (char c : text) {
 		if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f')
@@ -106,8 +108,8 @@ PageLines DrawnLines(DocumentPrinter& printer, int index, const PaperSize& paper
 	std::vector<PageBreaker::Line> lines;
 	for (const PageBreaker::Line& line : printer.Lines()) {
 		if (line.top >= pageTop && line.top < pageEnd)
-			lines.push_back({line.top - pageTop + DocumentPrinter::topMargin,
-			                 line.bottom - pageTop + DocumentPrinter::topMargin});
+			lines.push_back(
+				{line.top - pageTop + DocumentPrinter::topMargin, line.bottom - pageTop + DocumentPrinter::topMargin});
 	}
 	std::vector<std::vector<std::pair<float, std::string>>> onLine(lines.size());
 	int footerFrom = canvas.PixelHeight() - DocumentPrinter::bottomMargin;
@@ -141,8 +143,11 @@ PageLines DrawnLines(DocumentPrinter& printer, int index, const PaperSize& paper
 // Quotes and dashes as typed: the page shows the typographic ones.
 std::string Typed(std::string text)
 {
-	static const std::pair<const char*, const char*> marks[] = {
-		{"\xE2\x80\x9C", "\""}, {"\xE2\x80\x9D", "\""}, {"\xE2\x80\x98", "'"}, {"\xE2\x80\x99", "'"}, {"\xE2\x80\x94", "--"}};
+	static const std::pair<const char*, const char*> marks[] = {{"\xE2\x80\x9C", "\""},
+	                                                            {"\xE2\x80\x9D", "\""},
+	                                                            {"\xE2\x80\x98", "'"},
+	                                                            {"\xE2\x80\x99", "'"},
+	                                                            {"\xE2\x80\x94", "--"}};
 	for (const auto& [mark, typed] : marks) {
 		for (size_t at; (at = text.find(mark)) != std::string::npos;)
 			text.replace(at, strlen(mark), typed);
@@ -189,7 +194,7 @@ protected:
 	static void NeedPoppler()
 	{
 		ASSERT_EQ(access("/usr/bin/pdftotext", X_OK), 0) << "pdftotext and pdfinfo (poppler-utils) are needed: "
-		                                                    "scripts/install-deps.sh --tests installs them";
+															"scripts/install-deps.sh --tests installs them";
 	}
 
 	static std::map<std::string, std::string> Info(const std::string& pdf)
@@ -279,7 +284,9 @@ TEST_F(PdfCommandTest, FailuresSayWhatWentWrongAndLeaveNothingHalfWritten)
 {
 	const TempFolder& folder = folders.Folder();
 	folder.Write("page.xhtml", "<html><head><title>T</title></head><body><p>Some text.</p></body></html>");
-	folder.Write("binary.xhtml", std::string("\x7F" "ELF\x01\x02\0\0\0\0", 10));
+	folder.Write("binary.xhtml", std::string("\x7F"
+	                                         "ELF\x01\x02\0\0\0\0",
+	                                         10));
 	folder.Write("broken.xhtml", "<html><body><p>Some text.</p>");
 	folder.Write("kept.pdf", "what was there");
 	struct Case {
@@ -290,17 +297,26 @@ TEST_F(PdfCommandTest, FailuresSayWhatWentWrongAndLeaveNothingHalfWritten)
 	};
 	std::string missingFolder = folder.File("no/such/folder.pdf");
 	const std::vector<Case> cases = {
-		{"a file that isn't there", {"--pdf", folder.File("gone.xhtml"), "--out", folder.File("kept.pdf")}, 1,
+		{"a file that isn't there",
+	     {"--pdf", folder.File("gone.xhtml"), "--out", folder.File("kept.pdf")},
+	     1,
 	     folder.File("gone.xhtml") + ": "},
-		{"a file that is no XML", {"--pdf", folder.File("binary.xhtml"), "--out", folder.File("kept.pdf")}, 1,
+		{"a file that is no XML",
+	     {"--pdf", folder.File("binary.xhtml"), "--out", folder.File("kept.pdf")},
+	     1,
 	     folder.File("binary.xhtml") + ": "},
-		{"an output folder that isn't there", {"--pdf", folder.File("page.xhtml"), "--out", missingFolder}, 1,
+		{"an output folder that isn't there",
+	     {"--pdf", folder.File("page.xhtml"), "--out", missingFolder},
+	     1,
 	     missingFolder + ": "},
-		{"an output that is a folder", {"--pdf", folder.File("page.xhtml"), "--out", folder.Path()}, 1,
+		{"an output that is a folder",
+	     {"--pdf", folder.File("page.xhtml"), "--out", folder.Path()},
+	     1,
 	     folder.Path() + ": "},
-		{"a paper it doesn't know", {"--pdf", folder.File("page.xhtml"), "--out", folder.File("kept.pdf"), "--paper",
-	                                 "legal"},
-	     2, "tarnwick --pdf: can't use \"--paper legal\"."},
+		{"a paper it doesn't know",
+	     {"--pdf", folder.File("page.xhtml"), "--out", folder.File("kept.pdf"), "--paper", "legal"},
+	     2,
+	     "tarnwick --pdf: can't use \"--paper legal\"."},
 		{"no output named", {"--pdf", folder.File("page.xhtml")}, 2, "usage: tarnwick --pdf FILE --out PDF"},
 	};
 	std::vector<std::string> before = Entries();
