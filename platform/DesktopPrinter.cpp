@@ -70,6 +70,11 @@ void OnBeginPrint(GtkPrintOperation* operation, GtkPrintContext* context, gpoint
 		pending->failure.assign(e.Description().begin(), e.Description().end());
 		gtk_print_operation_cancel(operation);
 	}
+	catch (...) {
+		// Nothing may unwind through GTK.
+		pending->failure = "the pages could not be made";
+		gtk_print_operation_cancel(operation);
+	}
 }
 
 void OnDrawPage(GtkPrintOperation* operation, GtkPrintContext* context, int page, gpointer data)
@@ -87,6 +92,11 @@ void OnDrawPage(GtkPrintOperation* operation, GtkPrintContext* context, int page
 	}
 	catch (const InternalException& e) {
 		pending->failure.assign(e.Description().begin(), e.Description().end());
+		gtk_print_operation_cancel(operation);
+	}
+	catch (...) {
+		// Nothing may unwind through GTK.
+		pending->failure = "the pages could not be made";
 		gtk_print_operation_cancel(operation);
 	}
 }
