@@ -9,11 +9,15 @@
 #include "foundation/InternalException.h"
 #include "foundation/OSException.h"
 #include "platform/PlatformChoice.h"
+#include "dom/Document.h"
 #include "sources/DocumentSource.h"
+#include "sources/FileText.h"
+#include "sources/MessageParser.h"
 #include "sources/MessageFileSource.h"
 #include "sources/ReplacingFile.h"
 #include "sources/XMLFileSource.h"
 #include "system/AvailableMemory.h"
+#include "system/ReceivedMessage.h"
 #include "system/System.h"
 
 #include <cstring>
@@ -39,12 +43,27 @@ std::string FileName(const char* path)
 	return slash ? slash + 1 : path;
 }
 
-std::unique_ptr<DocumentSource> OpenSource(const char* path)
+// The texts a received message's tree borrows.
+struct MessageText {
+	std::unique_ptr<FileText> file;
+	std::string decoded;
+};
+
+// The document as its window shows it. A received message is read as its
+// window reads it, but not marked read: printing it leaves its file as it
+// was.
+std::unique_ptr<DocumentSource> OpenSource(const char* path, MessageText* message)
 {
 	String type = System::GetFileMimeType(string_slice(path));
-	if (type == "text/x-email" || type == "text/x-news" || type == "message/news")
-		return std::make_unique<MessageFileSource>(string_slice(path), false);
-	return std::make_unique<XMLFileSource>(string_slice(path), false);
+	if (type != "text/x-email" && type != "text/x-news" && type != "message/news")
+		return std::make_unique<XMLFileSource>(string_slice(path), false);
+	message->file = std::make_unique<FileText>(path);
+	string_slice readable = message->file->Text();
+	if (ReceivedMessage::Decode(readable, &message->decoded))
+		readable = string_slice(message->decoded.data(), (unsigned int) message->decoded.size());
+	auto document = std::make_unique<Document>();
+	MessageParser(readable, document.get()).Parse();
+	return std::make_unique<MessageFileSource>(document.release(), false);
 }
 
 }  // namespace
@@ -93,7 +112,8 @@ int PdfCommand::Run()
 		PlatformChoice::Install(true, &argc, &argv);
 	const char* failed = in;
 	try {
-		std::unique_ptr<DocumentSource> source = OpenSource(in);
+		MessageText message;
+		std::unique_ptr<DocumentSource> source = OpenSource(in, &message);
 		DocumentPrinter printer(source.get(), FileName(in));
 		// Nothing is left under the name unless the whole document got there.
 		failed = outPath;

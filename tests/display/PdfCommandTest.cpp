@@ -20,6 +20,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -371,6 +372,28 @@ TEST_F(PdfCommandTest, ThePaperIsTheLocalesUnlessGiven)
 		std::string size = Info(folder.File("page.pdf"))["Page size"];
 		EXPECT_EQ(size.substr(0, strlen(c.size)), c.size) << c.lcAll << "/" << c.lcPaper << "/" << c.lang;
 	}
+}
+
+TEST_F(PdfCommandTest, AMessagePrintsWithItsHeadersAndStaysUnread)
+{
+	NeedPoppler();
+	const TempFolder& folder = folders.Folder();
+	folder.Write("lunch.eml", "From: Carol Reyes <carol@example.org>\nTo: Dave Brown <dave@example.net>\n"
+	                          "Subject: Lunch on Friday\nMessage-ID: <1@example.org>\n\n"
+	                          "Shall we meet at the new place by the river at noon?\n");
+	std::string eml = folder.File("lunch.eml");
+	ASSERT_EQ(setxattr(eml.c_str(), "user.MAIL:status", "New", 3, 0), 0) << "user attributes in the temporary folder";
+	CommandLineRun run = RunCommandLine({"--pdf", eml, "--out", folder.File("lunch.pdf")});
+	ASSERT_EQ(run.status, 0) << run.err;
+	std::vector<std::string> lines =
+		SqueezedLines(Shell("pdftotext -layout " + Quoted(folder.File("lunch.pdf")) + " -").text);
+	EXPECT_EQ(lines, (std::vector<std::string>{
+						 Squeezed("Lunch on Friday"), Squeezed("From: Carol Reyes <carol@example.org>"),
+						 Squeezed("To: Dave Brown <dave@example.net>"),
+						 Squeezed("Shall we meet at the new place by the river at noon?"), Squeezed("Page 1 of 1")}));
+	char status[16] = {};
+	EXPECT_EQ(getxattr(eml.c_str(), "user.MAIL:status", status, sizeof(status) - 1), 3);
+	EXPECT_STREQ(status, "New") << "printing is not reading";
 }
 
 }  // namespace
