@@ -81,10 +81,15 @@ void DocumentPrinter::DrawPage(int index, Canvas& canvas)
 	// What belongs to the next page is not drawn here, not even in part.
 	view.PushState();
 	if (shown > 0) {
-		BRegion area(Rectangle(0, topMargin, paperWidth - 1, topMargin + shown - 1));
+		// A word in a smaller font with a deeper descent, on the baseline of
+		// a larger one, reaches a little below its line: on the page of its
+		// line it is drawn whole, and the next page leaves it out rather
+		// than show a sliver of it.
+		BRegion area(Rectangle(0, topMargin, paperWidth - 1, topMargin + shown - 1 + inkOverhang));
 		view.ConstrainClippingRegion(&area);
 		int yOffset = topMargin - top;
-		BlockDrawContext context(director.get(), &view, sideMargin, yOffset, top, top + shown - 1);
+		int from = index == 0 ? top : top + inkOverhang;
+		BlockDrawContext context(director.get(), &view, sideMargin, yOffset, from, top + shown - 1);
 		if (DocumentDisplayNode* root = director->GetDocDisplayNode())
 			root->BlockDraw(&context);
 	}

@@ -26,6 +26,8 @@ public:
 	static constexpr int topMargin = 72;
 	static constexpr int bottomMargin = 96;
 	static constexpr int footerSize = 12;
+	// How far below its line a word may reach (see DrawPage).
+	static constexpr int inkOverhang = 4;
 
 	// The source (not owned) is the printer's alone while it lasts; without
 	// a stylesheet (not owned) the one a window would choose is used.

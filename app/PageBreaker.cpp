@@ -17,9 +17,10 @@ void PageBreaker::AddLines(BlockableDisplayNode* block, int top, std::vector<Lin
 {
 	auto* composite = dynamic_cast<CompositeDisplayNode*>(block);
 	if (composite && composite->IsLeafBlock()) {
+		bool keep = !composite->LineBottoms().empty() && composite->GetProperty("page-break-after") == "avoid";
 		int lineTop = top;
 		for (int bottom : composite->LineBottoms()) {
-			lines->push_back({lineTop, top + bottom});
+			lines->push_back({lineTop, top + bottom, keep});
 			lineTop = top + bottom;
 		}
 		return;
@@ -38,11 +39,19 @@ std::vector<int> PageBreaker::PageTops(const std::vector<Line>& lines, int pageH
 	std::vector<int> tops{0};
 	if (pageHeight <= 0)
 		return tops;
-	for (const Line& line : lines) {
+	for (size_t index = 0; index < lines.size(); ++index) {
+		const Line& line = lines[index];
 		if (line.bottom - tops.back() <= pageHeight)
 			continue;
-		if (line.top > tops.back())
-			tops.push_back(line.top);
+		if (line.top > tops.back()) {
+			// A heading at the foot of a page goes over with what follows
+			// it, unless it starts the page or would not fit with it.
+			size_t first = index;
+			while (first > 0 && lines[first - 1].keepWithNext)
+				--first;
+			bool moves = lines[first].top > tops.back() && line.bottom - lines[first].top <= pageHeight;
+			tops.push_back(moves ? lines[first].top : line.top);
+		}
 		while (line.bottom - tops.back() > pageHeight)
 			tops.push_back(tops.back() + pageHeight);
 	}

@@ -14,6 +14,9 @@ public:
 	struct Line {
 		int top;
 		int bottom;
+		// A line of a block whose "page-break-after" is "avoid" (a heading):
+		// it goes to the next page with the line after it.
+		bool keepWithNext = false;
 	};
 
 	// Every line of the leaf blocks, and every block without lines that
@@ -21,8 +24,9 @@ public:
 	static std::vector<Line> Lines(DocumentDisplayNode* root);
 	// The document y each page starts at, the first at 0: a page shows up
 	// to pageHeight of the document, and a line that would run past its
-	// bottom starts the next page. Only a line taller than a whole page is
-	// cut, at the page's bottom.
+	// bottom starts the next page, and with it the lines before it that
+	// keep with the next, unless they would leave their page empty. Only a
+	// line taller than a whole page is cut, at the page's bottom.
 	static std::vector<int> PageTops(const std::vector<Line>& lines, int pageHeight);
 
 private:

@@ -17,7 +17,8 @@ using Line = PageBreaker::Line;
 // word its own 13 px line.
 constexpr const char* styles = "<element name='doc' display='block'/>"
 							   "<element name='p' display='block' margin-bottom='10px'/>"
-							   "<element name='big' font-size='48px'/>";
+							   "<element name='big' font-size='48px'/>"
+							   "<element name='h' display='block' page-break-after='avoid'/>";
 constexpr int narrow = 32;
 
 std::string Words(int from, int count)
@@ -93,6 +94,20 @@ TEST_F(PageBreakTest, PagesBreakBetweenLinesNeverThroughOne)
 		{"a page taller than the document is the only one", "<doc><p>" + Words(0, 3) + "</p></doc>", 400, {0}},
 		{"an empty document is one page", "<doc></doc>", 100, {0}},
 		{"only a line taller than the page is cut", "<doc><p>w1</p></doc>", 10, {0, 10}},
+		{"a heading at the foot of a page goes over with the line after it",
+	     "<doc><p>w0 w1</p><h>w2</h><p>w3 w4</p></doc>",
+	     55,
+	     {0, 36}},
+		{"so do headings one after the other", "<doc><p>w0</p><h>w1</h><h>w2 w3</h><p>w4</p></doc>", 60, {0, 23}},
+		{"a heading at the top of a page stays there", "<doc><h>w0</h><p>w1 w2</p></doc>", 20, {0, 13, 26}},
+		{"a heading that starts its page stays whole on it",
+	     "<doc><p>w0 w1</p><h>w2 w3</h><p>w4</p></doc>",
+	     30,
+	     {0, 36, 62}},
+		{"a heading too tall to go over with the line after it stays",
+	     "<doc><p>w0</p><h>w1 w2 w3</h><p>w4</p></doc>",
+	     45,
+	     {0, 23, 62}},
 	};
 	for (const Case& c : cases) {
 		Show(c.xml, styles, narrow);

@@ -241,6 +241,7 @@ TEST_F(PdfCommandTest, AManualPrintsItsLinesAsTextPageByPageOnEitherPaper)
 		DocumentPrinter printer(&source, "users.xhtml");
 		int pages = printer.Paginate(paper->width, paper->height);
 		EXPECT_GT(pages, 3);
+
 		std::map<std::string, std::string> info = Info(pdf);
 		EXPECT_EQ(info["Pages"], std::to_string(pages));
 		EXPECT_EQ(info["Page size"].substr(0, 18),
