@@ -23,6 +23,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
@@ -41,6 +42,12 @@ std::string FileName(const char* path)
 {
 	const char* slash = strrchr(path, '/');
 	return slash ? slash + 1 : path;
+}
+
+bool SameFile(const char* one, const char* other)
+{
+	struct stat a, b;
+	return stat(one, &a) == 0 && stat(other, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // The texts a received message's tree borrows.
@@ -115,9 +122,14 @@ int PdfCommand::Run()
 		MessageText message;
 		std::unique_ptr<DocumentSource> source = OpenSource(in, &message);
 		DocumentPrinter printer(source.get(), FileName(in));
+		if (SameFile(in, outPath)) {
+			fprintf(err, "%s: That is the document itself; name another file to print into.\n", outPath);
+			return 1;
+		}
 		// Nothing is left under the name unless the whole document got there.
 		failed = outPath;
 		ReplacingFile file(outPath);
+		failed = in;
 		std::string error;
 		FILE* stream = file.Stream();
 		bool written = Platform::Current().WritePDF(
@@ -127,6 +139,7 @@ int PdfCommand::Run()
 			fprintf(err, "%s: %s\n", outPath, error.c_str());
 			return 1;
 		}
+		failed = outPath;
 		file.Commit();
 		return 0;
 	}

@@ -320,6 +320,10 @@ TEST_F(PdfCommandTest, FailuresSayWhatWentWrongAndLeaveNothingHalfWritten)
 	     2,
 	     "tarnwick --pdf: can't use \"--paper legal\"."},
 		{"no output named", {"--pdf", folder.File("page.xhtml")}, 2, "usage: tarnwick --pdf FILE --out PDF"},
+		{"the document itself as the output",
+	     {"--pdf", folder.File("page.xhtml"), "--out", folder.File("page.xhtml")},
+	     1,
+	     folder.File("page.xhtml") + ": "},
 	};
 	std::vector<std::string> before = Entries();
 	for (const Case& c : cases) {
@@ -334,6 +338,8 @@ TEST_F(PdfCommandTest, FailuresSayWhatWentWrongAndLeaveNothingHalfWritten)
 	}
 	std::ifstream kept(folder.File("kept.pdf"));
 	EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "what was there");
+	std::ifstream page(folder.File("page.xhtml"));
+	EXPECT_EQ(std::string(std::istreambuf_iterator<char>(page), {}).substr(0, 6), "<html>");
 
 	// A repaired document prints as the editor would show it.
 	CommandLineRun repaired = RunCommandLine({"--pdf", folder.File("broken.xhtml"), "--out", folder.File("b.pdf")});
