@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "PdfCommand.h"
 #include "RenderCommand.h"
 #include "ReplayCommand.h"
 #include "dom/Document.h"
@@ -109,6 +110,8 @@ int CommandLine::Run()
 		return Style(argv[2], argv[3], argv[4]);
 	if (argc >= 2 && strcmp(argv[1], "--render") == 0)
 		return RenderCommand(argc - 2, argv + 2, out, err).Run();
+	if (argc >= 2 && strcmp(argv[1], "--pdf") == 0)
+		return PdfCommand(argc - 2, argv + 2, out, err).Run();
 	if (argc >= 3 && strcmp(argv[1], "--replay") == 0)
 		return ReplayCommand(argc - 2, argv + 2, out, err).Run();
 	return Usage();
@@ -123,6 +126,7 @@ int CommandLine::Usage()
 	             "       tarnwick --eval EXPRESSION\n"
 	             "       tarnwick --style ROOT ELEMENT PROPERTY\n"
 	             "       tarnwick --render FILE --out PNG [--width W] [--height H] [--scroll Y]\n"
+	             "       tarnwick --pdf FILE --out PDF [--paper a4|letter]\n"
 	             "       tarnwick --replay SCRIPT [FILE...]\n");
 	return 2;
 }

@@ -87,6 +87,9 @@ public:
 	// Whether selections may show their tag labels here: only a window's
 	// page has a view to draw them on and the keys to edit them.
 	virtual bool ShowsTagLabels();
+	// Whether what helps editing and is not the document (the placeholder
+	// texts of empty elements) is drawn: not on paper.
+	virtual bool ShowsEditingMarks() { return true; }
 
 	// Without a window the view is the document itself.
 	virtual BPoint ViewToDoc(BPoint point);

@@ -41,3 +41,16 @@ std::vector<std::string> Platform::RecentFiles(size_t)
 {
 	return {};
 }
+
+bool Platform::WritePDF(PrintJob&, const PaperSize&, const std::function<bool(const char*, size_t)>&,
+                        std::string* error)
+{
+	*error = "This window system can't make PDF documents.";
+	return false;
+}
+
+Platform::PrintOutcome Platform::Print(PrintJob&, std::string* error)
+{
+	*error = "This window system has no print dialog.";
+	return PrintOutcome::Failed;
+}

@@ -3,9 +3,12 @@
 #include "Canvas.h"
 #include "FileChoice.h"
 #include "FontFace.h"
+#include "PaperSize.h"
+#include "PrintJob.h"
 #include "Rectangle.h"
 #include "WindowPeer.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,4 +65,16 @@ public:
 	// recent of its own that still exist, newest first.
 	virtual void AddRecentFile(const std::string& path);
 	virtual std::vector<std::string> RecentFiles(size_t most);
+
+	// Writes the job as a PDF document on paper of the size, handing its
+	// bytes to write in order (false from it: they could not be written);
+	// false with the reason when that fails.
+	virtual bool WritePDF(PrintJob& job, const PaperSize& paper, const std::function<bool(const char*, size_t)>& write,
+	                      std::string* error);
+	enum class PrintOutcome { Printed, Cancelled, Failed };
+	// Shows the desktop's print dialog for the calling window (modal to it)
+	// and prints the job as the user asks there, waiting until it is
+	// handed to the printer or called off; Failed with the reason when it
+	// could not be printed.
+	virtual PrintOutcome Print(PrintJob& job, std::string* error);
 };

@@ -112,6 +112,10 @@ int ReplayPlayer::Play(const std::vector<ReplayStep>& steps)
 			line = chooseLines.front();
 			throw Failure{"no file chooser came for this choice"};
 		}
+		if (!printLines.empty()) {
+			line = printLines.front();
+			throw Failure{"no print dialog came for this print"};
+		}
 	}
 	catch (const Failure& failure) {
 		fprintf(err, "%s:%d: %s\n", scriptName.c_str(), failure.line ? failure.line : line, failure.reason.c_str());
@@ -174,6 +178,10 @@ void ReplayPlayer::PlayStep(const ReplayStep& step)
 			chooseLines.push_back(step.line);
 			break;
 		}
+		case ReplayStep::Print:
+			platform.QueuePrintAnswer(std::filesystem::absolute(step.path).lexically_normal().string());
+			printLines.push_back(step.line);
+			break;
 		case ReplayStep::Shot: {
 			bool written = false;
 			WithCurrentWindow(
@@ -477,6 +485,12 @@ void ReplayPlayer::PrintNewAlerts()
 		fprintf(out, "%s\n", line.c_str());
 		if (!chooseLines.empty())
 			chooseLines.pop_front();
+	}
+	std::vector<std::string> prints = platform.PrintRequests();
+	for (; printsPrinted < prints.size(); ++printsPrinted) {
+		fprintf(out, "print dialog: %s\n", prints[printsPrinted].c_str());
+		if (!printLines.empty() && prints[printsPrinted].find(" -> cancel") == std::string::npos)
+			printLines.pop_front();
 	}
 	std::vector<AlertRequest> alerts = platform.Alerts().Alerts();
 	std::vector<int> answers = platform.Alerts().Answers();

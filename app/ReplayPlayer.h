@@ -104,6 +104,7 @@ private:
 	int heldSerial = 0;
 	size_t alertsPrinted = 0;
 	size_t choicesPrinted = 0;
+	size_t printsPrinted = 0;
 	size_t linksPrinted = 0;
 	// The points of the gesture under way, by the lines of its steps.
 	std::map<int, BPoint> gesturePoints;
@@ -111,4 +112,6 @@ private:
 	std::deque<int> answerLines;
 	// The lines of "choose" steps no file chooser has taken yet.
 	std::deque<int> chooseLines;
+	// The lines of "print" steps no print dialog has taken yet.
+	std::deque<int> printLines;
 };

@@ -231,6 +231,13 @@ bool ReplayScript::ParseLine(const std::string& line, ReplayStep* step, std::str
 		step->paths.assign(words.begin() + 1, words.end());
 		return true;
 	}
+	if (verb == "print") {
+		step->kind = ReplayStep::Print;
+		if (count != 2)
+			return usage("print PDF");
+		step->path = words[1];
+		return true;
+	}
 	if (verb == "wait-autosave" || verb == "crash") {
 		step->kind = verb == "crash" ? ReplayStep::Crash : ReplayStep::WaitAutosave;
 		if (count != 1)

@@ -36,6 +36,7 @@ struct ReplayStep {
 		WaitAutosave,  // until every recovery copy is current
 		Crash,         // the program is killed with SIGKILL
 		Choose,        // answers the next file chooser (no paths: Cancel)
+		Print,         // answers the next print dialog: a PDF file to print into
 		Recent,        // another program adds a file to the desktop's recent list
 	};
 

@@ -1,6 +1,7 @@
 #include "WindowDirector.h"
 
 #include "Bitmap.h"
+#include "DocumentPrinter.h"
 #include "FrameRateControl.h"
 #include "HMarginControl.h"
 #include "Keys.h"
@@ -8,6 +9,7 @@
 #include "MenuDirector.h"
 #include "MessageCode.h"
 #include "Platform.h"
+#include "PrintedCopySource.h"
 #include "ScreenFit.h"
 #include "ScrollerControl.h"
 #include "StatusControl.h"
@@ -26,6 +28,7 @@
 #include "foundation/Confirmer.h"
 #include "foundation/DisplayableException.h"
 #include "foundation/Error.h"
+#include "foundation/InternalException.h"
 #include "foundation/OSException.h"
 #include "foundation/qstring.h"
 #include "selection/Destination.h"
@@ -319,8 +322,8 @@ String WindowDirector::FunctionCall(String function, String args, StyleScriptabl
 {
 	if (function == "actionAllowed") {
 		String action = EvalInCaller(args, context);
-		if (action == "SavePosition()" || action == "Close()" || action == "SaveAs()" || action == "Find()" ||
-		    action == "FindNext()" || action == "FindPrevious()" || action == "Replace()")
+		if (action == "SavePosition()" || action == "Close()" || action == "SaveAs()" || action == "Print()" ||
+		    action == "Find()" || action == "FindNext()" || action == "FindPrevious()" || action == "Replace()")
 			return "true";
 		static constexpr const char* appPrefix = "app.";
 		if (action.startsWith(appPrefix)) {
@@ -341,6 +344,10 @@ String WindowDirector::FunctionCall(String function, String args, StyleScriptabl
 	}
 	if (function == "SaveAs") {
 		SaveAsChosen();
+		return String();
+	}
+	if (function == "Print") {
+		PrintDocument();
 		return String();
 	}
 	if (function == "Find" || function == "FindNext" || function == "FindPrevious" || function == "Replace") {
@@ -472,6 +479,28 @@ void WindowDirector::SaveAsChosen()
 	std::string shown(title.begin(), title.length());
 	if (window && window->Title() != shown)
 		window->SetTitle(shown);
+}
+
+void WindowDirector::PrintDocument()
+{
+	DocumentSource* source = GetDocSource();
+	if (!source->GetDocument())
+		return;
+	string_slice title = source->GetWindowTitle();
+	std::string error;
+	Platform::PrintOutcome outcome = Platform::PrintOutcome::Cancelled;
+	try {
+		PrintedCopySource copy(source->GetDocument(), title);
+		DocumentPrinter printer(&copy, std::string(title.begin(), title.length()));
+		outcome = Platform::Current().Print(printer, &error);
+	}
+	catch (const InternalException& e) {
+		outcome = Platform::PrintOutcome::Failed;
+		error = "Couldn't print: " + std::string(e.Description().begin(), e.Description().end());
+	}
+	if (outcome == Platform::PrintOutcome::Failed)
+		Error::ShowError(
+			string_slice(("\"" + std::string(title.begin(), title.length()) + "\" wasn't printed. " + error).c_str()));
 }
 
 bool WindowDirector::CloseRequested()

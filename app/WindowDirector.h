@@ -53,6 +53,9 @@ public:
 	// Asks for a new name in the file chooser and saves the document
 	// there; the window follows the new file. Cancelled, nothing changes.
 	void SaveAsChosen();
+	// Prints a copy of the document through the desktop's print dialog;
+	// a failure is shown in an alert.
+	void PrintDocument();
 	void ScreenChanged() override;
 	void DocTypeChanged() override;
 	void RequestClose() override;

@@ -269,8 +269,11 @@ void CompositeDisplayNode::LayoutInlineChildren()
 	if (DisplayElementNode* marker = LeadingMarker())
 		indent -= InlineWidth(marker);
 	InlineLayoutContext context(Width(), indent, align);
+	context.KeepLineBottoms(&lineBottoms);
 	InlineLayout(&context);
 	context.Finish();
+	if (CarriesNoLine())
+		lineBottoms.clear();
 	HeightChangedTo(CarriesNoLine() ? 0 : context.TotalHeight());
 	maxLineWidth = context.MaxLineWidth() + LeftSpace();
 	firstBaseline = context.FirstBaseline();

@@ -85,6 +85,9 @@ public:
 	bool CarriesNoLine();
 	// The first line's baseline below the top of this leaf block.
 	int FirstBaseline() const { return firstBaseline; }
+	// The bottom of each line of this leaf block below its top, in order,
+	// as the last layout left them (none for a block that takes no line).
+	const std::vector<int>& LineBottoms() const { return lineBottoms; }
 
 	// The child blocks in order, each with its OffsetTop() below this
 	// block's top as stacked after the last change; only for a block that
@@ -153,6 +156,7 @@ private:
 	int maxLineWidth = 0;
 	int markerHang = 0;
 	int firstBaseline = 0;
+	std::vector<int> lineBottoms;
 	// Placeholders are not disposable; this node keeps those it made and
 	// reuses them, so a reload neither leaks nor frees one in use.
 	std::vector<PlaceholderTextDisplayNode*> placeholders;

@@ -6,11 +6,12 @@
 // view coordinates.
 struct InlineDrawContext {
 	InlineDrawContext(BlockDrawContext* block, int leftSpace)
-		: view(block->view), x(leftSpace + block->xOffset), y(block->yOffset + block->curY),
+		: director(block->director), view(block->view), x(leftSpace + block->xOffset), y(block->yOffset + block->curY),
 		  top(block->top + block->yOffset), bottom(block->bottom + block->yOffset)
 	{
 	}
 
+	DisplayDirector* director;
 	View* view;
 	int x;
 	int y;

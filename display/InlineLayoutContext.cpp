@@ -102,6 +102,8 @@ void InlineLayoutContext::NewLine()
 	FinishCurLine(false);
 	penX = 0;
 	lineTop += lineHeight;
+	if (lineBottoms)
+		lineBottoms->push_back(lineTop);
 	lineNumber += 1;
 	totalHeight += lineHeight;
 	lineHeight = curFontLineHeight;
@@ -176,4 +178,12 @@ void InlineLayoutContext::Finish()
 {
 	FinishCurGlyphs();
 	FinishCurLine(true);
+	if (lineBottoms)
+		lineBottoms->push_back(lineTop + lineHeight);
+}
+
+void InlineLayoutContext::KeepLineBottoms(std::vector<int>* bottoms)
+{
+	lineBottoms = bottoms;
+	lineBottoms->clear();
 }

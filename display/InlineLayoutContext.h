@@ -3,6 +3,8 @@
 #include "GlyphInfo.h"
 #include "foundation/string_slice.h"
 
+#include <vector>
+
 class Font;
 class Glyph;
 
@@ -26,6 +28,9 @@ public:
 	// The first line's baseline below the block's top, once that line is
 	// finished.
 	int FirstBaseline() const { return firstBaseline; }
+	// Where each finished line ends, below the block's top, goes into the
+	// list (emptied first), for page breaks that fall between lines.
+	void KeepLineBottoms(std::vector<int>* bottoms);
 
 	void FinishCurGlyphs();
 	void FinishCurLine(bool last);
@@ -55,4 +60,5 @@ private:
 	int lineRight = 0;
 	int maxLineWidth = 0;
 	int firstBaseline = 0;
+	std::vector<int>* lineBottoms = nullptr;
 };

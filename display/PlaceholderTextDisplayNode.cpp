@@ -3,9 +3,11 @@
 #include "ElementDisplayNode.h"
 #include "FindSelectionContext.h"
 #include "Glyph.h"
+#include "InlineDrawContext.h"
 #include "app/DisplayDirector.h"
 #include "app/Font.h"
 #include "dom/Document.h"
+#include "dom/Element.h"
 #include "dom/Text.h"
 #include "foundation/InternalException.h"
 #include "selection/EmptyPlaceholderSelection.h"
@@ -84,4 +86,18 @@ Selection* PlaceholderTextDisplayNode::InlineFindSelection(FindSelectionContext*
 	if (beforeFirst || afterLast)
 		return nullptr;
 	return ParentElementNode()->GetSelection();
+}
+
+bool PlaceholderTextDisplayNode::StandsInOnPaper()
+{
+	EditStylesheet* stylesheet = DirectorStylesheet();
+	Element* element = ParentElementNode()->GetElement();
+	return stylesheet && element && stylesheet->PropertyForElement("placeholder-prints", element->NodeName()) == "yes";
+}
+
+void PlaceholderTextDisplayNode::InlineDraw(InlineDrawContext* context)
+{
+	if (context->director && !context->director->ShowsEditingMarks() && !StandsInOnPaper())
+		return;
+	TextDisplayNode::InlineDraw(context);
 }

@@ -20,6 +20,11 @@ public:
 	Selection* StartSelection() override;
 	Selection* EndSelection() override;
 	Selection* InlineFindSelection(FindSelectionContext* context) override;
+	// Where the director shows no editing marks (on paper) a placeholder
+	// is only drawn when it is what its element looks like (a rule's
+	// stars): its element's "placeholder-prints" is "yes".
+	void InlineDraw(InlineDrawContext* context) override;
+	bool StandsInOnPaper();
 	// The nearest element display above; an internal error when none.
 	ElementDisplayNode* ParentElementNode();
 

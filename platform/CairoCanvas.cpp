@@ -21,6 +21,13 @@ cairo_surface_t* WhiteSurface(int width, int height)
 
 CairoCanvas::CairoCanvas(int width, int height) : surface(WhiteSurface(width, height))
 {
+	cairo_matrix_init_identity(&toSurface);
+}
+
+CairoCanvas::CairoCanvas(cairo_surface_t* target, const cairo_matrix_t& matrix, int width, int height)
+	: surface(cairo_surface_reference(target)), isImage(false), toSurface(matrix), targetWidth(width),
+	  targetHeight(height)
+{
 }
 
 CairoCanvas::~CairoCanvas()
@@ -32,13 +39,13 @@ CairoCanvas::~CairoCanvas()
 int CairoCanvas::PixelWidth() const
 {
 	std::lock_guard<std::mutex> guard(mutex);
-	return cairo_image_surface_get_width(surface);
+	return isImage ? cairo_image_surface_get_width(surface) : targetWidth;
 }
 
 int CairoCanvas::PixelHeight() const
 {
 	std::lock_guard<std::mutex> guard(mutex);
-	return cairo_image_surface_get_height(surface);
+	return isImage ? cairo_image_surface_get_height(surface) : targetHeight;
 }
 
 cairo_t* CairoCanvas::Begin(const DrawingState& state, bool translateToCentres)
@@ -55,7 +62,7 @@ cairo_t* CairoCanvas::Begin(const DrawingState& state, bool translateToCentres)
 	}
 	cairo_t* cr = context;
 	cairo_new_path(cr);
-	cairo_identity_matrix(cr);
+	cairo_set_matrix(cr, &toSurface);
 	if (state.hasClip) {
 		if (!clipped || appliedClip != state.clip.Spans()) {
 			cairo_reset_clip(cr);
@@ -170,6 +177,8 @@ void CairoCanvas::Sync()
 rgb_color CairoCanvas::PixelAt(int x, int y) const
 {
 	std::lock_guard<std::mutex> guard(mutex);
+	if (!isImage)
+		return rgb_color{0, 0, 0, 0};
 	int width = cairo_image_surface_get_width(surface);
 	int height = cairo_image_surface_get_height(surface);
 	if (x < 0 || y < 0 || x >= width || y >= height)
@@ -185,13 +194,16 @@ rgb_color CairoCanvas::PixelAt(int x, int y) const
 bool CairoCanvas::WritePNG(const std::string& path) const
 {
 	std::lock_guard<std::mutex> guard(mutex);
+	if (!isImage)
+		return false;
 	return cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
 void CairoCanvas::Resize(int width, int height)
 {
 	std::lock_guard<std::mutex> guard(mutex);
-	if (width == cairo_image_surface_get_width(surface) && height == cairo_image_surface_get_height(surface))
+	if (!isImage ||
+	    (width == cairo_image_surface_get_width(surface) && height == cairo_image_surface_get_height(surface)))
 		return;
 	DropContext();
 	cairo_surface_t* resized = WhiteSurface(width, height);

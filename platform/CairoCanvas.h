@@ -12,6 +12,10 @@
 class CairoCanvas : public Canvas {
 public:
 	CairoCanvas(int pixelWidth, int pixelHeight);
+	// Draws onto another kind of surface (a PDF page, a printer's), with
+	// the transformation given from canvas to surface coordinates; it
+	// has no pixels to read or write as an image.
+	CairoCanvas(cairo_surface_t* target, const cairo_matrix_t& matrix, int width, int height);
 	~CairoCanvas() override;
 
 	int PixelWidth() const override;
@@ -38,6 +42,11 @@ private:
 
 	mutable std::mutex mutex;
 	cairo_surface_t* surface;
+	// An image's pixels, or another surface drawn through the matrix.
+	bool isImage = true;
+	cairo_matrix_t toSurface;
+	int targetWidth = 0;
+	int targetHeight = 0;
 	cairo_t* context = nullptr;
 	// The clip the context has, when it has one.
 	bool clipped = false;

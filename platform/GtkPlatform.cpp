@@ -3,9 +3,11 @@
 #include "CairoCanvas.h"
 #include "FontCatalog.h"
 #include "DesktopFileChooser.h"
+#include "DesktopPrinter.h"
 #include "DesktopRecentFiles.h"
 #include "GtkWindowPeer.h"
 #include "MainThread.h"
+#include "PdfWriter.h"
 #include "app/Application.h"
 #include "app/MessageCode.h"
 #include "app/Window.h"
@@ -326,6 +328,17 @@ bool GtkPlatform::ShowURI(const std::string& uri, std::string* error)
 std::vector<std::string> GtkPlatform::ChooseFiles(const FileChoice& choice)
 {
 	return DesktopFileChooser::Run(choice);
+}
+
+bool GtkPlatform::WritePDF(PrintJob& job, const PaperSize& paper, const std::function<bool(const char*, size_t)>& write,
+                           std::string* error)
+{
+	return PdfWriter::Write(job, paper, write, error);
+}
+
+Platform::PrintOutcome GtkPlatform::Print(PrintJob& job, std::string* error)
+{
+	return DesktopPrinter::Run(job, error);
 }
 
 void GtkPlatform::AddRecentFile(const std::string& path)

@@ -26,6 +26,9 @@ public:
 	std::string GetClipboardXML() override;
 	bool ShowURI(const std::string& uri, std::string* error) override;
 	std::vector<std::string> ChooseFiles(const FileChoice& choice) override;
+	bool WritePDF(PrintJob& job, const PaperSize& paper, const std::function<bool(const char*, size_t)>& write,
+	              std::string* error) override;
+	PrintOutcome Print(PrintJob& job, std::string* error) override;
 	void AddRecentFile(const std::string& path) override;
 	std::vector<std::string> RecentFiles(size_t most) override;
 

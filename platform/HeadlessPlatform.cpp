@@ -2,12 +2,16 @@
 
 #include "CairoCanvas.h"
 #include "FontCatalog.h"
+#include "PdfWriter.h"
 #include "app/Application.h"
 #include "app/MessageCode.h"
 #include "app/Window.h"
 #include "foundation/InternalException.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <unistd.h>
 
@@ -180,4 +184,58 @@ std::vector<std::string> HeadlessPlatform::RecentFiles(size_t most)
 			files.push_back(path);
 	}
 	return files;
+}
+
+bool HeadlessPlatform::WritePDF(PrintJob& job, const PaperSize& paper,
+                                const std::function<bool(const char*, size_t)>& write, std::string* error)
+{
+	return PdfWriter::Write(job, paper, write, error);
+}
+
+void HeadlessPlatform::QueuePrintAnswer(const std::string& pdfPath)
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	printAnswers.push_back(pdfPath);
+}
+
+std::vector<std::string> HeadlessPlatform::PrintRequests() const
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	return printRequests;
+}
+
+Platform::PrintOutcome HeadlessPlatform::Print(PrintJob& job, std::string* error)
+{
+	std::string path;
+	{
+		std::lock_guard<std::mutex> guard(mutex);
+		if (!printAnswers.empty()) {
+			path = printAnswers.front();
+			printAnswers.erase(printAnswers.begin());
+		}
+		printRequests.push_back("\"" + job.Title() + "\" -> " + (path.empty() ? "cancel" : path));
+	}
+	if (path.empty())
+		return PrintOutcome::Cancelled;
+	// Written beside its name first, so that a failed print leaves nothing.
+	std::string partial = path + ".part";
+	FILE* file = fopen(partial.c_str(), "wb");
+	if (!file) {
+		*error = "Couldn't print to \"" + path + "\": " + strerror(errno) + ".";
+		return PrintOutcome::Failed;
+	}
+	bool written = PdfWriter::Write(
+		job, PaperSize::a4, [file](const char* data, size_t length) { return fwrite(data, 1, length, file) == length; },
+		error);
+	if (fclose(file) != 0 && written) {
+		*error = "Couldn't print to \"" + path + "\".";
+		written = false;
+	}
+	if (!written || rename(partial.c_str(), path.c_str()) != 0) {
+		if (written)
+			*error = "Couldn't print to \"" + path + "\": " + strerror(errno) + ".";
+		unlink(partial.c_str());
+		return PrintOutcome::Failed;
+	}
+	return PrintOutcome::Printed;
 }

@@ -30,6 +30,15 @@ public:
 	std::string GetClipboardXML() override;
 	bool ShowURI(const std::string& uri, std::string* error) override;
 	std::vector<std::string> ChooseFiles(const FileChoice& choice) override { return chooser.Run(choice); }
+	bool WritePDF(PrintJob& job, const PaperSize& paper, const std::function<bool(const char*, size_t)>& write,
+	              std::string* error) override;
+	// The print dialog here takes the next answer queued: a PDF file on A4
+	// paper to print into, or, with none, Cancel.
+	PrintOutcome Print(PrintJob& job, std::string* error) override;
+	void QueuePrintAnswer(const std::string& pdfPath);
+	// The title of each job the print dialog was asked to print, and where
+	// it went ("cancel" when nowhere).
+	std::vector<std::string> PrintRequests() const;
 
 	// The caller's side.
 	static HeadlessWindowPeer& PeerOf(Window* window);
@@ -55,6 +64,8 @@ public:
 
 private:
 	mutable std::mutex mutex;
+	std::vector<std::string> printAnswers;
+	std::vector<std::string> printRequests;
 	std::condition_variable quitChanged;
 	bool quit = false;
 	bool started = false;

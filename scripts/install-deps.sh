@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages that building and running need, when
 # any is missing; with --tests also what the tests need (the sanitizer and
-# fuzz compilers, an X server, mail and news servers to talk to). Uses
+# fuzz compilers, an X server, mail and news servers to talk to, PDF readers). Uses
 # apt-get as root, or through sudo.
 set -euo pipefail
 
@@ -18,6 +18,9 @@ if [ "${1:-}" = --tests ]; then
 		clang libclang-rt-dev clang-format-14
 		xvfb xdotool xclip x11-apps x11-utils attr
 		msmtp python3-aiosmtpd inn2-inews inn2
+		# Printed PDFs are read back with pdftotext and pdfinfo, from a
+		# Debian HTML manual converted with xmllint.
+		poppler-utils libxml2-utils
 		# The e-mail test messages of the python standard library (one is this release's).
 		libpython3.11-testsuite libpython3.12-testsuite libpython3.13-testsuite
 	)

@@ -194,3 +194,41 @@ TEST_F(Editor, SaveAsWritesACopyNamedInTheFileChooser)
 	RunCommand("xdotool key --delay 60 ctrl+w");
 	EXPECT_EQ(Ended(20s), 0);
 }
+
+// Ctrl+P shows the desktop's print dialog; printing to a file there writes
+// the document's pages as a PDF named after it, in the folder the program
+// runs in, and the window goes on.
+TEST_F(Editor, CtrlPPrintsThroughThePrintDialog)
+{
+	if (!xvfb.Running())
+		GTEST_SKIP() << "Xvfb could not be started";
+	ASSERT_EQ(access("/usr/bin/pdftotext", X_OK), 0) << "pdftotext (poppler-utils) reads the printed file";
+	files.Write("page.xhtml", "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Page</title></head>"
+	                          "<body><p>Printed from the window.</p><p></p></body></html>\n");
+	ASSERT_TRUE(StartOn({files.File("page.xhtml")}, files.Path()));
+	std::string id = WindowId("page.xhtml \u2013 Tarnwick");
+	ASSERT_FALSE(id.empty()) << "the document's window did not appear";
+	RunCommand("xdotool windowfocus --sync " + id + " key --delay 60 ctrl+p");
+	std::string dialog = WindowId("Print");
+	ASSERT_FALSE(dialog.empty()) << "no print dialog";
+	// The first printer of the list is the one that prints to a file.
+	RunCommand("xdotool windowfocus --sync " + dialog + " key --delay 100 Down");
+	RunCommand("xdotool key --delay 100 alt+p");
+	std::string pdf = files.File("page.pdf");
+	auto text = [&] {
+		FILE* pipe = popen(("pdftotext '" + pdf + "' - 2>/dev/null").c_str(), "r");
+		std::string read;
+		char buffer[1024];
+		for (size_t got; pipe && (got = fread(buffer, 1, sizeof(buffer), pipe)) > 0;)
+			read.append(buffer, got);
+		if (pipe)
+			pclose(pipe);
+		return read;
+	};
+	EXPECT_TRUE(WaitFor([&] { return text().find("Page 1 of 1") != std::string::npos; }, 20s)) << "nothing printed";
+	std::string printed = text();
+	EXPECT_NE(printed.find("Printed from the window."), std::string::npos) << printed;
+	EXPECT_EQ(printed.find("Type here"), std::string::npos) << "a placeholder was printed: " << printed;
+	RunCommand("xdotool windowfocus --sync " + id + " key --delay 60 ctrl+w");
+	EXPECT_EQ(Ended(20s), 0) << "the window closes as ever after printing";
+}

@@ -109,7 +109,7 @@ TEST_F(MenuOnTheDesktop, AClickOnTheControlShowsTheMenuAndItsSaveWindowPositionI
 	EXPECT_FALSE(ringShown(pixels)) << "the control is hidden while the menu is shown";
 
 	// The items' lines of text, top to bottom: New document, New message,
-	// Open, Save, Save as, Undo, Redo, Cut, Copy, Paste, Find, Find next,
+	// Open, Save, Save as, Print, Undo, Redo, Cut, Copy, Paste, Find, Find next,
 	// Find previous, Replace, Save window position, Close.
 	std::vector<std::pair<int, int>> lines;
 	int textLeft = width - 170, textRight = width - 32;
@@ -120,7 +120,7 @@ TEST_F(MenuOnTheDesktop, AClickOnTheControlShowsTheMenuAndItsSaveWindowPositionI
 		else if (text)
 			lines.back().second = y;
 	}
-	ASSERT_EQ(lines.size(), 16u) << "the menu's items";
+	ASSERT_EQ(lines.size(), 17u) << "the menu's items";
 	// On a document just opened Save and Undo are greyed, New document and
 	// Close are not: the darkest pixel of a greyed line is light grey.
 	auto darkest = [&](const std::pair<int, int>& line) {
@@ -136,7 +136,8 @@ TEST_F(MenuOnTheDesktop, AClickOnTheControlShowsTheMenuAndItsSaveWindowPositionI
 	EXPECT_LT(darkest(lines[0]), 100) << "New document";
 	EXPECT_GT(darkest(lines[3]), 130) << "Save";
 	EXPECT_LT(darkest(lines[4]), 100) << "Save as";
-	EXPECT_GT(darkest(lines[5]), 130) << "Undo";
+	EXPECT_LT(darkest(lines[5]), 100) << "Print";
+	EXPECT_GT(darkest(lines[6]), 130) << "Undo";
 	EXPECT_LT(darkest(lines.back()), 100) << "Close";
 	int itemY = (lines[lines.size() - 2].first + lines[lines.size() - 2].second) / 2;
 	RunCommand("xdotool mousemove --window " + id + " " + std::to_string(width - 100) + " " + std::to_string(itemY) +

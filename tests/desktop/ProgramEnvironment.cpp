@@ -43,16 +43,20 @@ int WaitForExit(pid_t pid, std::chrono::milliseconds limit)
 	}
 }
 
-pid_t StartProgram(const std::vector<std::string>& paths)
+pid_t StartProgram(const std::vector<std::string>& paths, const std::string& folder)
 {
 	std::vector<const char*> argv{TARNWICK_PROGRAM};
 	for (const std::string& path : paths)
 		argv.push_back(path.c_str());
 	argv.push_back(nullptr);
 	pid_t pid = -1;
-	if (posix_spawn(&pid, TARNWICK_PROGRAM, nullptr, nullptr, const_cast<char**>(argv.data()), environ) != 0)
-		return -1;
-	return pid;
+	posix_spawn_file_actions_t actions;
+	posix_spawn_file_actions_init(&actions);
+	if (!folder.empty())
+		posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+	int failed = posix_spawn(&pid, TARNWICK_PROGRAM, &actions, nullptr, const_cast<char**>(argv.data()), environ);
+	posix_spawn_file_actions_destroy(&actions);
+	return failed ? -1 : pid;
 }
 
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)

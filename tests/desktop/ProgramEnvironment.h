@@ -26,8 +26,9 @@ public:
 	TempFolder files;
 };
 
-// Starts the built program on the files given; answers its process, or -1.
-pid_t StartProgram(const std::vector<std::string>& paths);
+// Starts the built program on the files given, in the folder given (this
+// one's when empty); answers its process, or -1.
+pid_t StartProgram(const std::vector<std::string>& paths, const std::string& folder = "");
 
 // Waits for the process to end and answers its exit status (128 and the
 // signal for one killed); -1 when it still runs after the limit.
@@ -43,9 +44,9 @@ protected:
 	~ProgramTest() override;
 
 	// Starts the program on the files; false when it could not start.
-	bool StartOn(const std::vector<std::string>& paths)
+	bool StartOn(const std::vector<std::string>& paths, const std::string& folder = "")
 	{
-		pid = StartProgram(paths);
+		pid = StartProgram(paths, folder);
 		return pid > 0;
 	}
 	// The exit status once the program has ended, -1 while it runs on.
