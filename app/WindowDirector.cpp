@@ -15,6 +15,7 @@
 #include "TarnwickWind.h"
 #include "VMarginControl.h"
 #include "Window.h"
+#include "BRegion.h"
 #include "display/BlockDrawContext.h"
 #include "display/DocumentDisplayNode.h"
 #include "dom/DOMException.h"
@@ -48,6 +49,18 @@
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
 namespace {
+
+// A drawing state pushed for the length of a scope.
+class PushedState {
+public:
+	explicit PushedState(View* view) : view(view) { view->PushState(); }
+	~PushedState() { view->PopState(); }
+	PushedState(const PushedState&) = delete;
+	PushedState& operator=(const PushedState&) = delete;
+
+private:
+	View* view;
+};
 
 // A stored number: any whole number, 0 included; nothing when unset. One
 // beyond what an int holds is taken as the nearest that it does.
@@ -502,28 +515,49 @@ bool WindowDirector::CloseRequested()
 
 void WindowDirector::Draw(Rectangle update)
 {
+	DrawRegion(BRegion(update));
+}
+
+void WindowDirector::DrawRegion(const BRegion& update)
+{
+	if (update.IsEmpty())
+		return;
 	int64_t start = Timing::SystemTime();
 	BPoint origin = DocToView(BPoint(0, 0));
 	Rectangle docArea = DocRect();
-	bool completeFrame = update.Contains(docArea);
+	BRegion uncovered(docArea);
+	uncovered.Exclude(update);
+	bool completeFrame = uncovered.IsEmpty();
 	Rectangle visible = ViewToDoc(docArea);
+	Rectangle frame = update.Frame();
+	BRegion clip = update;
 
 	bitmap->Lock();
 	View* drawing = bitmap->GetView();
-	drawing->ClearRect(update);
-	if (DocumentDisplayNode* root = GetDocDisplayNode())
-		DrawDocument(root, drawing, origin, visible);
-	DrawSelectionAndHotspot(drawing, origin, visible);
-	DrawControls();
-	if (findBar)
-		findBar->Draw(drawing);
-	if (menu)
-		menu->Draw(update);
+	{
+		// Everything below is drawn inside the update alone.
+		PushedState clipped(drawing);
+		drawing->ConstrainClippingRegion(&clip);
+		drawing->ClearRect(frame);
+		if (DocumentDisplayNode* root = GetDocDisplayNode())
+			DrawDocument(root, drawing, origin, visible, update);
+		DrawSelectionAndHotspot(drawing, origin, visible);
+		DrawControls();
+		if (findBar)
+			findBar->Draw(drawing);
+		if (menu)
+			menu->Draw(frame);
+	}
 	drawing->Sync();
 	int64_t drawn = Timing::SystemTime();
 	lastDrawTime = drawn - start;
 
-	view->DrawBitmap(bitmap.get(), update);
+	{
+		// Only the update goes to the front buffer, and to the screen.
+		PushedState clipped(view);
+		view->ConstrainClippingRegion(&clip);
+		view->DrawBitmap(bitmap.get(), frame);
+	}
 	view->Sync();
 	bitmap->Unlock();
 	int64_t now = Timing::SystemTime();
@@ -534,7 +568,8 @@ void WindowDirector::Draw(Rectangle update)
 	lastCompleteFrameStamp = stepScheduled ? now : 0;
 }
 
-void WindowDirector::DrawDocument(DocumentDisplayNode* root, View* drawing, BPoint origin, Rectangle visible)
+void WindowDirector::DrawDocument(DocumentDisplayNode* root, View* drawing, BPoint origin, Rectangle visible,
+                                  const BRegion& update)
 {
 	// Lines cut by the top or bottom edge of the document area are drawn
 	// cut there; beside the text the margins stay open to words and list
@@ -543,18 +578,39 @@ void WindowDirector::DrawDocument(DocumentDisplayNode* root, View* drawing, BPoi
 	Rectangle bounds = ViewBounds();
 	area.left = bounds.left;
 	area.right = bounds.right;
-	BRegion region(area);
-	drawing->PushState();
-	drawing->ConstrainClippingRegion(&region);
-	BlockDrawContext context(this, drawing, (int) origin.x, (int) origin.y, (int) visible.top, (int) visible.bottom);
-	try {
+	int shownTop = (int) visible.top;
+	int shownBottom = (int) visible.bottom;
+	// One pass through the tree for each band of rows the update touches:
+	// a key redraws its lines, not the blocks between them and a control.
+	for (const auto& [bandTop, bandBottom] : Bands(update, 2 * inkReach)) {
+		Rectangle rows(area.left, std::max(area.top, (float) bandTop), area.right,
+		               std::min(area.bottom, (float) bandBottom));
+		if (!rows.IsValid())
+			continue;
+		BRegion region(rows);
+		PushedState clipped(drawing);
+		drawing->ConstrainClippingRegion(&region);
+		int top = std::max(shownTop, bandTop - (int) origin.y - inkReach);
+		int bottom = std::min(shownBottom, bandBottom - (int) origin.y + inkReach);
+		BlockDrawContext context(this, drawing, (int) origin.x, (int) origin.y, top, bottom);
 		root->BlockDraw(&context);
 	}
-	catch (...) {
-		drawing->PopState();
-		throw;
+}
+
+std::vector<std::pair<int, int>> WindowDirector::Bands(const BRegion& region, int gap)
+{
+	std::vector<std::pair<int, int>> rows;
+	for (const BRegion::Span& span : region.Spans())
+		rows.emplace_back(span.top, span.bottom);
+	std::sort(rows.begin(), rows.end());
+	std::vector<std::pair<int, int>> bands;
+	for (const auto& [top, bottom] : rows) {
+		if (!bands.empty() && top <= bands.back().second + gap)
+			bands.back().second = std::max(bands.back().second, bottom);
+		else
+			bands.emplace_back(top, bottom);
 	}
-	drawing->PopState();
+	return bands;
 }
 
 void WindowDirector::DrawSelectionAndHotspot(View* drawing, BPoint origin, Rectangle visible)
@@ -593,21 +649,25 @@ void WindowDirector::DrawSelectionAndHotspot(View* drawing, BPoint origin, Recta
 		hotspot->Draw(drawing, origin);
 }
 
+std::array<Control*, 6> WindowDirector::Controls()
+{
+	return {scrollerControl.get(), frameRateControl.get(), menuControl.get(),
+	        hMarginControl.get(),  vMarginControl.get(),   statusControl.get()};
+}
+
 void WindowDirector::DrawControls()
 {
-	for (Control* control :
-	     {(Control*) scrollerControl.get(), (Control*) frameRateControl.get(), (Control*) menuControl.get(),
-	      (Control*) hMarginControl.get(), (Control*) vMarginControl.get(), (Control*) statusControl.get()}) {
+	for (Control* control : Controls()) {
 		if (control)
 			control->Draw(this);
 	}
 }
 
-void WindowDirector::DrawLocked(Rectangle area)
+void WindowDirector::DrawLocked(const BRegion& area)
 {
 	window->Lock();
 	try {
-		Draw(area);
+		DrawRegion(area);
 	}
 	catch (...) {
 		window->Unlock();
@@ -616,18 +676,39 @@ void WindowDirector::DrawLocked(Rectangle area)
 	window->Unlock();
 }
 
-void WindowDirector::RedrawRefreshed(Rectangle area, bool cycleClosed)
+void WindowDirector::RedrawRefreshed(const BRegion& area, bool cycleClosed)
 {
+	// A request outside a cycle draws just itself, as it always did.
+	BRegion redraw = cycleClosed ? RowsToRedraw(area) : area;
 	if (menu && menuStale) {
 		menuStale = false;
 		// Re-read in a cycle of its own, whose close draws once.
 		RefreshCycle cycle(this);
-		RefreshViewRect(cycleClosed ? ViewBounds() : area);
+		for (int i = 0; i < redraw.CountRects(); ++i)
+			RefreshViewRect(redraw.RectAt(i));
 		menu->UpdateItems();
 		RefreshViewRect(menu->Bounds());
 		return;
 	}
-	DrawLocked(cycleClosed ? ViewBounds() : area);
+	DrawLocked(redraw);
+}
+
+BRegion WindowDirector::RowsToRedraw(const BRegion& asked)
+{
+	// Whole rows: ink that stands out of a line beside the text (a list
+	// marker, an italic's overhang) is redrawn with it.
+	Rectangle bounds = ViewBounds();
+	BRegion rows;
+	for (const BRegion::Span& span : asked.Spans())
+		rows.Include(Rectangle(bounds.left, (float) span.top, bounds.right, (float) span.bottom));
+	// The controls show the window's state (changed, the scroller's thumb,
+	// the frame times): they are drawn with every frame, as they always were.
+	for (Control* control : Controls()) {
+		if (control)
+			rows.Include(control->DrawnRect().InsetByCopy(-controlSlack, -controlSlack));
+	}
+	rows.IntersectWith(BRegion(bounds));
+	return rows;
 }
 
 void WindowDirector::StateChanged()
@@ -891,7 +972,7 @@ void WindowDirector::MouseMoved()
 	if (menu)
 		menu->MouseMoved();
 	if (scrollPos == scrollTarget)
-		DrawLocked(ViewBounds());
+		DrawLocked(BRegion(ViewBounds()));
 	else
 		DoScrollStep();
 }

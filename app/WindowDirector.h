@@ -2,9 +2,11 @@
 
 #include "DisplayDirector.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class Bitmap;
@@ -22,9 +24,10 @@ class Window;
 
 // The director of a document window: margins around the text, a vertical
 // scroll position that moves smoothly toward its target in steps sent
-// through the window's queue, every frame drawn whole into an offscreen
-// bitmap and copied to the window at once, and the window's scrolling and
-// editing keys. It owns the source it shows.
+// through the window's queue, every frame drawn into an offscreen bitmap,
+// clipped to the rows that changed, and copied from there to the window at
+// once, and the window's scrolling and editing keys. It owns the source it
+// shows.
 class WindowDirector : public DisplayDirector {
 public:
 	static constexpr int DefaultHMargin = 60;
@@ -35,6 +38,12 @@ public:
 	// Declared for the "twk:" attributes that keep the window's frame and
 	// margins in the document.
 	static constexpr const char* frameNamespace = "urn:x-tarnwick:window";
+	// How far the ink of a line may reach beyond its box (tall glyphs, a
+	// marker set beside the first line): blocks that near a redrawn band
+	// are drawn for it.
+	static constexpr int inkReach = 64;
+	// Antialiased edges a little outside a control's rectangle.
+	static constexpr float controlSlack = 2;
 
 	// Takes the source; the view is the window's document view, which
 	// passes its input and its 'Scr+' messages on to this director.
@@ -45,6 +54,9 @@ public:
 	// and for the application's commands ("app.").
 	String FunctionCall(String function, String args, StyleScriptable* context) override;
 	void Draw(Rectangle updateRect) override;
+	// One frame: the region is drawn into the bitmap, clipped to it, and
+	// only the region is copied to the window.
+	virtual void DrawRegion(const BRegion& update);
 	void KeyDown(string_slice key) override;
 	void MouseDown(int x, int y) override;
 	void MouseMoved() override;
@@ -139,16 +151,27 @@ public:
 	void ScrollMessageReceived();
 
 protected:
-	// A cycle closing draws the whole view: one copy to the window a frame.
-	void RedrawRefreshed(Rectangle area, bool cycleClosed) override;
+	// A cycle closing draws what it collected, in whole rows, with the
+	// controls: one copy to the window a frame.
+	void RedrawRefreshed(const BRegion& area, bool cycleClosed) override;
 
 private:
 	void ChooseStylesheet();
 	void ReadStoredFrameAndMargins();
 	void SetRootAttribute(const char* name, int value);
-	void DrawLocked(Rectangle area);
-	// The document, clipped to the rows of the document area.
-	void DrawDocument(DocumentDisplayNode* root, View* drawing, BPoint origin, Rectangle visible);
+	void DrawLocked(const BRegion& area);
+	// What a refresh of the area draws: its rows across the view and the
+	// controls.
+	BRegion RowsToRedraw(const BRegion& asked);
+	// The document within the update, clipped to the rows of the document
+	// area.
+	void DrawDocument(DocumentDisplayNode* root, View* drawing, BPoint origin, Rectangle visible,
+	                  const BRegion& update);
+	// The rows a region touches, top to bottom, as spans that lie more than
+	// the gap apart.
+	static std::vector<std::pair<int, int>> Bands(const BRegion& region, int gap);
+	// Null where a control was killed.
+	std::array<Control*, 6> Controls();
 	// The selection, the drop arrow and the hotspot, over the document.
 	void DrawSelectionAndHotspot(View* drawing, BPoint origin, Rectangle visible);
 	void DrawControls();

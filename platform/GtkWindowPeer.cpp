@@ -10,6 +10,7 @@
 #include "foundation/UTF8Utils.h"
 
 #include <atomic>
+#include <vector>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -526,6 +527,28 @@ void GtkWindowPeer::Invalidate(const Rectangle& area)
 		if (s->area) {
 			gtk_widget_queue_draw_area(s->area, span.left, span.top, span.right - span.left + 1,
 			                           span.bottom - span.top + 1);
+			std::lock_guard<std::mutex> guard(s->paintMutex);
+			if (number > s->queued)
+				s->queued = number;
+		}
+	});
+}
+
+void GtkWindowPeer::InvalidateRegion(const BRegion& area)
+{
+	std::shared_ptr<GtkWindowState> s = state;
+	std::vector<BRegion::Span> spans = area.Spans();
+	long number = ++s->invalidations;
+	MainThread::Post([s, spans = std::move(spans), number] {
+		if (s->area) {
+			// Only these rectangles are painted again from the front buffer.
+			cairo_region_t* region = cairo_region_create();
+			for (const BRegion::Span& span : spans) {
+				cairo_rectangle_int_t rect{span.left, span.top, span.right - span.left + 1, span.bottom - span.top + 1};
+				cairo_region_union_rectangle(region, &rect);
+			}
+			gtk_widget_queue_draw_region(s->area, region);
+			cairo_region_destroy(region);
 			std::lock_guard<std::mutex> guard(s->paintMutex);
 			if (number > s->queued)
 				s->queued = number;
