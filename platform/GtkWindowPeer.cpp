@@ -290,7 +290,20 @@ gboolean OnCrossing(GtkWidget*, GdkEventCrossing* event, gpointer data)
 gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data)
 {
 	auto state = static_cast<GtkWindowState*>(data);
-	state->canvas->PaintTo(cr, 0, 0, state->canvas->PixelWidth(), state->canvas->PixelHeight());
+	// Rectangle by rectangle: painted at once, the pixels of the whole
+	// box around them would go to the X server, not just those asked for.
+	cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+	if (clip->status == CAIRO_STATUS_SUCCESS) {
+		for (int i = 0; i < clip->num_rectangles; ++i) {
+			const cairo_rectangle_t& rect = clip->rectangles[i];
+			int left = (int) std::floor(rect.x), top = (int) std::floor(rect.y);
+			int right = (int) std::ceil(rect.x + rect.width), bottom = (int) std::ceil(rect.y + rect.height);
+			state->canvas->PaintTo(cr, left, top, right - left, bottom - top);
+		}
+	}
+	else
+		state->canvas->PaintTo(cr, 0, 0, state->canvas->PixelWidth(), state->canvas->PixelHeight());
+	cairo_rectangle_list_destroy(clip);
 	++state->paints;
 	{
 		std::lock_guard<std::mutex> guard(state->paintMutex);
