@@ -534,20 +534,29 @@ void WindowDirector::DrawRegion(const BRegion& update)
 
 	bitmap->Lock();
 	View* drawing = bitmap->GetView();
-	{
-		// Everything below is drawn inside the update alone.
+	// Rectangle by rectangle, each the clip of one pass: cairo blends the
+	// antialiased edges inside a rectangular clip just as without one, but
+	// not always inside a clip of many rectangles. The rectangles do not
+	// overlap, so each pixel sees what a whole-view frame draws there.
+	for (int i = 0; i < update.CountRects(); ++i) {
+		Rectangle rect = update.RectAt(i);
+		BRegion only(rect);
 		PushedState clipped(drawing);
-		drawing->ConstrainClippingRegion(&clip);
-		drawing->ClearRect(frame);
+		drawing->ConstrainClippingRegion(&only);
+		drawing->ClearRect(rect);
 		if (DocumentDisplayNode* root = GetDocDisplayNode())
-			DrawDocument(root, drawing, origin, visible, update);
+			DrawDocument(root, drawing, origin, visible, rect);
 		DrawSelectionAndHotspot(drawing, origin, visible);
 		DrawControls();
 		if (findBar)
 			findBar->Draw(drawing);
 		if (menu)
-			menu->Draw(frame);
+			menu->Draw(rect);
 	}
+	// What this frame drew over is gone; where the marks are now, they were
+	// drawn, at least in part.
+	shownMarks.Exclude(update);
+	shownMarks.Include(MarksNowShown(visible));
 	drawing->Sync();
 	int64_t drawn = Timing::SystemTime();
 	lastDrawTime = drawn - start;
@@ -569,7 +578,7 @@ void WindowDirector::DrawRegion(const BRegion& update)
 }
 
 void WindowDirector::DrawDocument(DocumentDisplayNode* root, View* drawing, BPoint origin, Rectangle visible,
-                                  const BRegion& update)
+                                  Rectangle update)
 {
 	// Lines cut by the top or bottom edge of the document area are drawn
 	// cut there; beside the text the margins stay open to words and list
@@ -578,39 +587,17 @@ void WindowDirector::DrawDocument(DocumentDisplayNode* root, View* drawing, BPoi
 	Rectangle bounds = ViewBounds();
 	area.left = bounds.left;
 	area.right = bounds.right;
-	int shownTop = (int) visible.top;
-	int shownBottom = (int) visible.bottom;
-	// One pass through the tree for each band of rows the update touches:
-	// a key redraws its lines, not the blocks between them and a control.
-	for (const auto& [bandTop, bandBottom] : Bands(update, 2 * inkReach)) {
-		Rectangle rows(area.left, std::max(area.top, (float) bandTop), area.right,
-		               std::min(area.bottom, (float) bandBottom));
-		if (!rows.IsValid())
-			continue;
-		BRegion region(rows);
-		PushedState clipped(drawing);
-		drawing->ConstrainClippingRegion(&region);
-		int top = std::max(shownTop, bandTop - (int) origin.y - inkReach);
-		int bottom = std::min(shownBottom, bandBottom - (int) origin.y + inkReach);
-		BlockDrawContext context(this, drawing, (int) origin.x, (int) origin.y, top, bottom);
-		root->BlockDraw(&context);
-	}
-}
-
-std::vector<std::pair<int, int>> WindowDirector::Bands(const BRegion& region, int gap)
-{
-	std::vector<std::pair<int, int>> rows;
-	for (const BRegion::Span& span : region.Spans())
-		rows.emplace_back(span.top, span.bottom);
-	std::sort(rows.begin(), rows.end());
-	std::vector<std::pair<int, int>> bands;
-	for (const auto& [top, bottom] : rows) {
-		if (!bands.empty() && top <= bands.back().second + gap)
-			bands.back().second = std::max(bands.back().second, bottom);
-		else
-			bands.emplace_back(top, bottom);
-	}
-	return bands;
+	Rectangle rows = area & update;
+	if (!rows.IsValid())
+		return;
+	BRegion region(rows);
+	PushedState clipped(drawing);
+	drawing->ConstrainClippingRegion(&region);
+	// Only the blocks that reach into the update's rows, or nearly.
+	int top = std::max((int) visible.top, (int) (update.top - origin.y) - inkReach);
+	int bottom = std::min((int) visible.bottom, (int) (update.bottom - origin.y) + inkReach);
+	BlockDrawContext context(this, drawing, (int) origin.x, (int) origin.y, top, bottom);
+	root->BlockDraw(&context);
 }
 
 void WindowDirector::DrawSelectionAndHotspot(View* drawing, BPoint origin, Rectangle visible)
@@ -647,6 +634,18 @@ void WindowDirector::DrawSelectionAndHotspot(View* drawing, BPoint origin, Recta
 		destination->DrawArrow(drawing, origin);
 	if (Hotspot* hotspot = GetHotspot())
 		hotspot->Draw(drawing, origin);
+}
+
+BRegion WindowDirector::MarksNowShown(Rectangle visible)
+{
+	BRegion marks;
+	if (Selection* selection = GetSelection(); selection && selection->IsVisible(visible))
+		marks.Include(DocToView(selection->Bounds()));
+	if (Destination* destination = GetDestination())
+		marks.Include(DocToView(destination->ArrowBounds()));
+	if (Hotspot* hotspot = GetHotspot())
+		marks.Include(DocToView(hotspot->Bounds()));
+	return marks;
 }
 
 std::array<Control*, 6> WindowDirector::Controls()
@@ -696,11 +695,20 @@ void WindowDirector::RedrawRefreshed(const BRegion& area, bool cycleClosed)
 BRegion WindowDirector::RowsToRedraw(const BRegion& asked)
 {
 	// Whole rows: ink that stands out of a line beside the text (a list
-	// marker, an italic's overhang) is redrawn with it.
+	// marker, an italic's overhang) is redrawn with it, and so are the
+	// antialiased edges and square ends of lines drawn along a rectangle's
+	// edge (the caret's strokes reach past its bounds).
 	Rectangle bounds = ViewBounds();
 	BRegion rows;
 	for (const BRegion::Span& span : asked.Spans())
-		rows.Include(Rectangle(bounds.left, (float) span.top, bounds.right, (float) span.bottom));
+		rows.Include(
+			Rectangle(bounds.left, (float) (span.top - edgeSlack), bounds.right, (float) (span.bottom + edgeSlack)));
+	// The selection, the drop arrow and the hotspot where the screen shows
+	// them: a change may have moved the tree under a mark before the mark
+	// was asked to refresh, so its bounds then are not where it was drawn.
+	for (const BRegion::Span& span : shownMarks.Spans())
+		rows.Include(
+			Rectangle(bounds.left, (float) (span.top - edgeSlack), bounds.right, (float) (span.bottom + edgeSlack)));
 	// The controls show the window's state (changed, the scroller's thumb,
 	// the frame times): they are drawn with every frame, as they always were.
 	for (Control* control : Controls()) {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "BRegion.h"
 #include "DisplayDirector.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
 class Bitmap;
@@ -42,7 +42,9 @@ public:
 	// marker set beside the first line): blocks that near a redrawn band
 	// are drawn for it.
 	static constexpr int inkReach = 64;
-	// Antialiased edges a little outside a control's rectangle.
+	// Antialiased edges and the square ends of thick lines a little outside
+	// the rectangles refreshed for them.
+	static constexpr int edgeSlack = 3;
 	static constexpr float controlSlack = 2;
 
 	// Takes the source; the view is the window's document view, which
@@ -165,15 +167,13 @@ private:
 	BRegion RowsToRedraw(const BRegion& asked);
 	// The document within the update, clipped to the rows of the document
 	// area.
-	void DrawDocument(DocumentDisplayNode* root, View* drawing, BPoint origin, Rectangle visible,
-	                  const BRegion& update);
-	// The rows a region touches, top to bottom, as spans that lie more than
-	// the gap apart.
-	static std::vector<std::pair<int, int>> Bands(const BRegion& region, int gap);
+	void DrawDocument(DocumentDisplayNode* root, View* drawing, BPoint origin, Rectangle visible, Rectangle update);
 	// Null where a control was killed.
 	std::array<Control*, 6> Controls();
 	// The selection, the drop arrow and the hotspot, over the document.
 	void DrawSelectionAndHotspot(View* drawing, BPoint origin, Rectangle visible);
+	// Where the selection, the drop arrow and the hotspot are drawn now.
+	BRegion MarksNowShown(Rectangle visible);
 	void DrawControls();
 	// Gives the click to the control under it; answers whether one took it.
 	bool ControlMouseDown(int x, int y);
@@ -193,6 +193,9 @@ private:
 	// Hidden menus whose code may still be running (their own click hid
 	// them); destroyed when the event is over.
 	std::vector<std::unique_ptr<MenuDirector>> hiddenMenus;
+	// Where frames drew the selection, the drop arrow and the hotspot and no
+	// frame has drawn over them since (view coordinates).
+	BRegion shownMarks;
 	int hMargin = DefaultHMargin;
 	int vMargin = DefaultVMargin;
 	// The document placed the window itself.
