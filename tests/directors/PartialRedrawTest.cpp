@@ -140,7 +140,8 @@ TEST_F(PartialRedrawTest, EditsAndSelectionChangesLeaveTheFramesAWholeViewDrawWo
 		{"Backspace joining the paragraphs", [&] { Key("\b"); }},
 		{"Backspaces", [&] { Type("\b\b\b\b\b"); }},
 		{"the caret moved left", [&] { Key(Keys::LeftArrowKey); }},
-		{"a selection made with shift", [&] {
+		{"a selection made with shift",
+	     [&] {
 			 for (int i = 0; i < 6; i++)
 				 Key(Keys::LeftArrowKey, Keys::shiftModifier);
 		 }},
@@ -149,14 +150,16 @@ TEST_F(PartialRedrawTest, EditsAndSelectionChangesLeaveTheFramesAWholeViewDrawWo
 		{"Return in the item", [&] { Key("\n"); }},
 		{"typing in the new item", [&] { Type("new"); }},
 		{"Backspaces out of the new item", [&] { Type("\b\b\b\b"); }},
-		{"a page down", [&] {
+		{"a page down",
+	     [&] {
 			 Key(Keys::PageDownKey);
 			 FinishScrolling();
 		 }},
 		{"a caret in the scrolled page", [&] { CaretIn(TextOf(9), 3); }},
 		{"typing after the scroll", [&] { Type("scrolled"); }},
 		{"undone", [&] { Key(Keys::EscKey); }},
-		{"scrolled back to the top", [&] {
+		{"scrolled back to the top",
+	     [&] {
 			 Key(Keys::HomeKey);
 			 FinishScrolling();
 		 }},
