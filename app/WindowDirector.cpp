@@ -15,7 +15,6 @@
 #include "TarnwickWind.h"
 #include "VMarginControl.h"
 #include "Window.h"
-#include "BRegion.h"
 #include "display/BlockDrawContext.h"
 #include "display/DocumentDisplayNode.h"
 #include "dom/DOMException.h"
