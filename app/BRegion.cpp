@@ -155,3 +155,13 @@ long BRegion::Area() const
 		area += (long) (s.right - s.left + 1) * (s.bottom - s.top + 1);
 	return area;
 }
+
+BRegion BRegion::OffsetByCopy(float dx, float dy) const
+{
+	BRegion moved;
+	moved.spans = spans;
+	int x = (int) dx, y = (int) dy;
+	for (Span& span : moved.spans)
+		span = {span.left + x, span.top + y, span.right + x, span.bottom + y};
+	return moved;
+}

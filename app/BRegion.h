@@ -36,6 +36,8 @@ public:
 	// The smallest rectangle holding the region; invalid when it is empty.
 	Rectangle Frame() const;
 	bool Contains(BPoint point) const;
+	// The same pixels moved by whole pixels (dx and dy are truncated).
+	BRegion OffsetByCopy(float dx, float dy) const;
 	bool IsEmpty() const { return spans.empty(); }
 	// Number of pixels covered.
 	long Area() const;

@@ -22,6 +22,9 @@ public:
 
 	// In the window view's coordinates.
 	virtual Rectangle GetRect() = 0;
+	// Where its drawing may reach: redrawn with every frame, so that what
+	// the control shows follows the window's state.
+	virtual Rectangle DrawnRect() { return GetRect(); }
 	virtual void Draw(DisplayDirector* director) = 0;
 	virtual void MouseDown(int x, int y, DisplayDirector* director) = 0;
 

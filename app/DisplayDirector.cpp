@@ -556,7 +556,7 @@ void DisplayDirector::FinishRefreshCycle()
 		return;
 	std::unique_ptr<BRegion> collected = std::move(pendingRegion);
 	if (!collected->IsEmpty())
-		RedrawRefreshed(collected->Frame(), true);
+		RedrawRefreshed(*collected, true);
 }
 
 void DisplayDirector::RefreshViewRect(Rectangle rect)
@@ -566,7 +566,7 @@ void DisplayDirector::RefreshViewRect(Rectangle rect)
 	if (pendingRegion)
 		pendingRegion->Include(rect);
 	else
-		RedrawRefreshed(rect, false);
+		RedrawRefreshed(BRegion(rect), false);
 }
 
 void DisplayDirector::RefreshDocAfter(int y)
@@ -586,7 +586,7 @@ void DisplayDirector::RefreshDocRect(Rectangle rect)
 	RefreshViewRect(DocToView(rect));
 }
 
-void DisplayDirector::RedrawRefreshed(Rectangle area, bool cycleClosed)
+void DisplayDirector::RedrawRefreshed(const BRegion& area, bool cycleClosed)
 {
 }
 

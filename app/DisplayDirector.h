@@ -204,9 +204,8 @@ protected:
 	// what points into it: the selection, destination and hotspot.
 	void ClearDisplayNodes();
 	// Draws what the refresh requests asked for: one rectangle outside a
-	// cycle, or, when the outermost cycle closes, the frame of all that it
-	// collected.
-	virtual void RedrawRefreshed(Rectangle area, bool cycleClosed);
+	// cycle, or, when the outermost cycle closes, all that it collected.
+	virtual void RedrawRefreshed(const BRegion& area, bool cycleClosed);
 
 private:
 	using SelectionList = std::vector<std::unique_ptr<Selection>>;

@@ -151,7 +151,15 @@ void NativeView::CopyFrom(Canvas& source, const Rectangle& rect)
 	if (!canvas)
 		return;
 	canvas->CopyFrom(State(), source, rect);
-	MarkDrawn(rect);
+	if (!State().hasClip) {
+		MarkDrawn(rect);
+		return;
+	}
+	// Only what the clip let through reaches the screen.
+	BRegion copied(rect);
+	copied.IntersectWith(State().clip);
+	for (int i = 0; i < copied.CountRects(); ++i)
+		MarkDrawn(copied.RectAt(i));
 }
 
 void NativeView::Sync()
@@ -159,9 +167,9 @@ void NativeView::Sync()
 	if (canvas)
 		canvas->Sync();
 	if (window) {
-		Rectangle area = TakeDrawnArea();
-		if (area.IsValid())
-			window->Peer().Invalidate(area.OffsetByCopy(frame.left, frame.top));
+		BRegion area = TakeDrawnRegion();
+		if (!area.IsEmpty())
+			window->Peer().InvalidateRegion(area.OffsetByCopy(frame.left, frame.top));
 		window->Peer().WaitForScreen();
 	}
 }
@@ -239,13 +247,17 @@ void NativeView::MarkDrawn(Rectangle area)
 	if (!area.IsValid())
 		return;
 	std::lock_guard<std::mutex> guard(drawnMutex);
-	drawn = drawn.IsValid() ? drawn | area : area;
+	drawn.Include(area);
+	// Many small pieces (text drawn glyph by glyph) go to the screen as
+	// the one rectangle around them.
+	if (drawn.CountRects() > maxDrawnRects)
+		drawn.Set(drawn.Frame());
 }
 
-Rectangle NativeView::TakeDrawnArea()
+BRegion NativeView::TakeDrawnRegion()
 {
 	std::lock_guard<std::mutex> guard(drawnMutex);
-	Rectangle area = drawn;
-	drawn = Rectangle();
+	BRegion area = std::move(drawn);
+	drawn.MakeEmpty();
 	return area;
 }

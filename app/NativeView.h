@@ -74,12 +74,14 @@ public:
 	void AttachToWindow(Window* window, Canvas* frontBuffer);
 	void AttachToBitmap(Canvas* pixels, std::recursive_mutex* bitmapLock);
 	void SetFrameSize(float width, float height);
-	// The area drawn since the last call (invalid when none).
-	Rectangle TakeDrawnArea();
+	// The area drawn since the last call (empty when none).
+	BRegion TakeDrawnRegion();
 
 private:
 	void MarkDrawn(Rectangle area);
 	static Rectangle PathBounds(const Path& path);
+
+	static constexpr int maxDrawnRects = 32;
 
 	Rectangle frame;
 	std::string name;
@@ -89,5 +91,5 @@ private:
 	std::recursive_mutex* bitmapLock = nullptr;
 	std::vector<DrawingState> states;
 	std::mutex drawnMutex;
-	Rectangle drawn;
+	BRegion drawn;
 };

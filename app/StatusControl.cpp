@@ -24,6 +24,15 @@ Rectangle StatusControl::GetRect()
 	return Rectangle(right - (float) font->WidthOf(changedStr), top, right, top + (float) font->LineHeight());
 }
 
+Rectangle StatusControl::DrawnRect()
+{
+	Rectangle rect = GetRect();
+	for (const char* text : {sentStr, unsentStr, readOnlyStr})
+		rect.left = std::min(rect.left, rect.right - (float) font->WidthOf(text));
+	rect.bottom = rect.top + (float) (3 * font->LineHeight());
+	return rect;
+}
+
 void StatusControl::Draw(DisplayDirector* director)
 {
 	View* view = director->DrawingView();

@@ -26,6 +26,8 @@ public:
 	~StatusControl() override;
 
 	Rectangle GetRect() override;
+	// Every line it may show, below "Changed".
+	Rectangle DrawnRect() override;
 	void Draw(DisplayDirector* director) override;
 	// Clicks pass to the document: the window never offers one.
 	void MouseDown(int x, int y, DisplayDirector* director) override {}

@@ -281,9 +281,9 @@ void Window::DispatchMessage(BMessage* message)
 void Window::FlushDrawing()
 {
 	for (auto& child : children) {
-		Rectangle area = child->TakeDrawnArea();
-		if (area.IsValid())
-			peer->Invalidate(area.OffsetByCopy(child->Frame().left, child->Frame().top));
+		BRegion area = child->TakeDrawnRegion();
+		if (!area.IsEmpty())
+			peer->InvalidateRegion(area.OffsetByCopy(child->Frame().left, child->Frame().top));
 	}
 }
 

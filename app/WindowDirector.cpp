@@ -52,6 +52,18 @@
 
 namespace {
 
+// A drawing state pushed for the length of a scope.
+class PushedState {
+public:
+	explicit PushedState(View* view) : view(view) { view->PushState(); }
+	~PushedState() { view->PopState(); }
+	PushedState(const PushedState&) = delete;
+	PushedState& operator=(const PushedState&) = delete;
+
+private:
+	View* view;
+};
+
 // A stored number: any whole number, 0 included; nothing when unset. One
 // beyond what an int holds is taken as the nearest that it does.
 bool ReadNumber(Element* root, const char* name, int* number)
@@ -531,28 +543,58 @@ bool WindowDirector::CloseRequested()
 
 void WindowDirector::Draw(Rectangle update)
 {
+	DrawRegion(BRegion(update));
+}
+
+void WindowDirector::DrawRegion(const BRegion& update)
+{
+	if (update.IsEmpty())
+		return;
 	int64_t start = Timing::SystemTime();
 	BPoint origin = DocToView(BPoint(0, 0));
 	Rectangle docArea = DocRect();
-	bool completeFrame = update.Contains(docArea);
+	BRegion uncovered(docArea);
+	uncovered.Exclude(update);
+	bool completeFrame = uncovered.IsEmpty();
 	Rectangle visible = ViewToDoc(docArea);
+	Rectangle frame = update.Frame();
+	BRegion clip = update;
 
 	bitmap->Lock();
 	View* drawing = bitmap->GetView();
-	drawing->ClearRect(update);
-	if (DocumentDisplayNode* root = GetDocDisplayNode())
-		DrawDocument(root, drawing, origin, visible);
-	DrawSelectionAndHotspot(drawing, origin, visible);
-	DrawControls();
-	if (findBar)
-		findBar->Draw(drawing);
-	if (menu)
-		menu->Draw(update);
+	// Rectangle by rectangle, each the clip of one pass: cairo blends the
+	// antialiased edges inside a rectangular clip just as without one, but
+	// not always inside a clip of many rectangles. The rectangles do not
+	// overlap, so each pixel sees what a whole-view frame draws there.
+	for (int i = 0; i < update.CountRects(); ++i) {
+		Rectangle rect = update.RectAt(i);
+		BRegion only(rect);
+		PushedState clipped(drawing);
+		drawing->ConstrainClippingRegion(&only);
+		drawing->ClearRect(rect);
+		if (DocumentDisplayNode* root = GetDocDisplayNode())
+			DrawDocument(root, drawing, origin, visible, rect);
+		DrawSelectionAndHotspot(drawing, origin, visible);
+		DrawControls();
+		if (findBar)
+			findBar->Draw(drawing);
+		if (menu)
+			menu->Draw(rect);
+	}
+	// What this frame drew over is gone; where the marks are now, they were
+	// drawn, at least in part.
+	shownMarks.Exclude(update);
+	shownMarks.Include(MarksNowShown(visible));
 	drawing->Sync();
 	int64_t drawn = Timing::SystemTime();
 	lastDrawTime = drawn - start;
 
-	view->DrawBitmap(bitmap.get(), update);
+	{
+		// Only the update goes to the front buffer, and to the screen.
+		PushedState clipped(view);
+		view->ConstrainClippingRegion(&clip);
+		view->DrawBitmap(bitmap.get(), frame);
+	}
 	view->Sync();
 	bitmap->Unlock();
 	int64_t now = Timing::SystemTime();
@@ -563,7 +605,8 @@ void WindowDirector::Draw(Rectangle update)
 	lastCompleteFrameStamp = stepScheduled ? now : 0;
 }
 
-void WindowDirector::DrawDocument(DocumentDisplayNode* root, View* drawing, BPoint origin, Rectangle visible)
+void WindowDirector::DrawDocument(DocumentDisplayNode* root, View* drawing, BPoint origin, Rectangle visible,
+                                  Rectangle update)
 {
 	// Lines cut by the top or bottom edge of the document area are drawn
 	// cut there; beside the text the margins stay open to words and list
@@ -572,18 +615,17 @@ void WindowDirector::DrawDocument(DocumentDisplayNode* root, View* drawing, BPoi
 	Rectangle bounds = ViewBounds();
 	area.left = bounds.left;
 	area.right = bounds.right;
-	BRegion region(area);
-	drawing->PushState();
+	Rectangle rows = area & update;
+	if (!rows.IsValid())
+		return;
+	BRegion region(rows);
+	PushedState clipped(drawing);
 	drawing->ConstrainClippingRegion(&region);
-	BlockDrawContext context(this, drawing, (int) origin.x, (int) origin.y, (int) visible.top, (int) visible.bottom);
-	try {
-		root->BlockDraw(&context);
-	}
-	catch (...) {
-		drawing->PopState();
-		throw;
-	}
-	drawing->PopState();
+	// Only the blocks that reach into the update's rows, or nearly.
+	int top = std::max((int) visible.top, (int) (update.top - origin.y) - inkReach);
+	int bottom = std::min((int) visible.bottom, (int) (update.bottom - origin.y) + inkReach);
+	BlockDrawContext context(this, drawing, (int) origin.x, (int) origin.y, top, bottom);
+	root->BlockDraw(&context);
 }
 
 void WindowDirector::DrawSelectionAndHotspot(View* drawing, BPoint origin, Rectangle visible)
@@ -622,21 +664,37 @@ void WindowDirector::DrawSelectionAndHotspot(View* drawing, BPoint origin, Recta
 		hotspot->Draw(drawing, origin);
 }
 
+BRegion WindowDirector::MarksNowShown(Rectangle visible)
+{
+	BRegion marks;
+	if (Selection* selection = GetSelection(); selection && selection->IsVisible(visible))
+		marks.Include(DocToView(selection->Bounds()));
+	if (Destination* destination = GetDestination())
+		marks.Include(DocToView(destination->ArrowBounds()));
+	if (Hotspot* hotspot = GetHotspot())
+		marks.Include(DocToView(hotspot->Bounds()));
+	return marks;
+}
+
+std::array<Control*, 6> WindowDirector::Controls()
+{
+	return {scrollerControl.get(), frameRateControl.get(), menuControl.get(),
+	        hMarginControl.get(),  vMarginControl.get(),   statusControl.get()};
+}
+
 void WindowDirector::DrawControls()
 {
-	for (Control* control :
-	     {(Control*) scrollerControl.get(), (Control*) frameRateControl.get(), (Control*) menuControl.get(),
-	      (Control*) hMarginControl.get(), (Control*) vMarginControl.get(), (Control*) statusControl.get()}) {
+	for (Control* control : Controls()) {
 		if (control)
 			control->Draw(this);
 	}
 }
 
-void WindowDirector::DrawLocked(Rectangle area)
+void WindowDirector::DrawLocked(const BRegion& area)
 {
 	window->Lock();
 	try {
-		Draw(area);
+		DrawRegion(area);
 	}
 	catch (...) {
 		window->Unlock();
@@ -645,18 +703,48 @@ void WindowDirector::DrawLocked(Rectangle area)
 	window->Unlock();
 }
 
-void WindowDirector::RedrawRefreshed(Rectangle area, bool cycleClosed)
+void WindowDirector::RedrawRefreshed(const BRegion& area, bool cycleClosed)
 {
+	// A request outside a cycle draws just itself, as it always did.
+	BRegion redraw = cycleClosed ? RowsToRedraw(area) : area;
 	if (menu && menuStale) {
 		menuStale = false;
 		// Re-read in a cycle of its own, whose close draws once.
 		RefreshCycle cycle(this);
-		RefreshViewRect(cycleClosed ? ViewBounds() : area);
+		for (int i = 0; i < redraw.CountRects(); ++i)
+			RefreshViewRect(redraw.RectAt(i));
 		menu->UpdateItems();
 		RefreshViewRect(menu->Bounds());
 		return;
 	}
-	DrawLocked(cycleClosed ? ViewBounds() : area);
+	DrawLocked(redraw);
+}
+
+BRegion WindowDirector::RowsToRedraw(const BRegion& asked)
+{
+	// Whole rows: ink that stands out of a line beside the text (a list
+	// marker, an italic's overhang) is redrawn with it, and so are the
+	// antialiased edges and square ends of lines drawn along a rectangle's
+	// edge (the caret's strokes reach past its bounds).
+	Rectangle bounds = ViewBounds();
+	BRegion rows;
+	for (const BRegion::Span& span : asked.Spans())
+		rows.Include(
+			Rectangle(bounds.left, (float) (span.top - edgeSlack), bounds.right, (float) (span.bottom + edgeSlack)));
+	// The selection, the drop arrow and the hotspot where the screen shows
+	// them: a change may have moved the tree under a mark before the mark
+	// was asked to refresh, so its bounds then are not where it was drawn.
+	for (const BRegion::Span& span : shownMarks.Spans())
+		rows.Include(
+			Rectangle(bounds.left, (float) (span.top - edgeSlack), bounds.right, (float) (span.bottom + edgeSlack)));
+	// The controls show the window's state (changed, the scroller's thumb,
+	// the frame times): they are drawn with every frame, as they always were.
+	for (Control* control : Controls()) {
+		if (control)
+			rows.Include(control->DrawnRect().InsetByCopy(-controlSlack, -controlSlack));
+	}
+	rows.IntersectWith(BRegion(bounds));
+	return rows;
 }
 
 void WindowDirector::StateChanged()
@@ -920,7 +1008,7 @@ void WindowDirector::MouseMoved()
 	if (menu)
 		menu->MouseMoved();
 	if (scrollPos == scrollTarget)
-		DrawLocked(ViewBounds());
+		DrawLocked(BRegion(ViewBounds()));
 	else
 		DoScrollStep();
 }

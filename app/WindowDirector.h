@@ -1,7 +1,9 @@
 #pragma once
 
+#include "BRegion.h"
 #include "DisplayDirector.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -22,9 +24,10 @@ class Window;
 
 // The director of a document window: margins around the text, a vertical
 // scroll position that moves smoothly toward its target in steps sent
-// through the window's queue, every frame drawn whole into an offscreen
-// bitmap and copied to the window at once, and the window's scrolling and
-// editing keys. It owns the source it shows.
+// through the window's queue, every frame drawn into an offscreen bitmap,
+// clipped to the rows that changed, and copied from there to the window at
+// once, and the window's scrolling and editing keys. It owns the source it
+// shows.
 class WindowDirector : public DisplayDirector {
 public:
 	static constexpr int DefaultHMargin = 60;
@@ -35,6 +38,14 @@ public:
 	// Declared for the "twk:" attributes that keep the window's frame and
 	// margins in the document.
 	static constexpr const char* frameNamespace = "urn:x-tarnwick:window";
+	// How far the ink of a line may reach beyond its box (tall glyphs, a
+	// marker set beside the first line): blocks that near a redrawn band
+	// are drawn for it.
+	static constexpr int inkReach = 64;
+	// Antialiased edges and the square ends of thick lines a little outside
+	// the rectangles refreshed for them.
+	static constexpr int edgeSlack = 3;
+	static constexpr float controlSlack = 2;
 
 	// Takes the source; the view is the window's document view, which
 	// passes its input and its 'Scr+' messages on to this director.
@@ -45,6 +56,9 @@ public:
 	// and for the application's commands ("app.").
 	String FunctionCall(String function, String args, StyleScriptable* context) override;
 	void Draw(Rectangle updateRect) override;
+	// One frame: the region is drawn into the bitmap, clipped to it, and
+	// only the region is copied to the window.
+	virtual void DrawRegion(const BRegion& update);
 	void KeyDown(string_slice key) override;
 	void MouseDown(int x, int y) override;
 	void MouseMoved() override;
@@ -142,18 +156,27 @@ public:
 	void ScrollMessageReceived();
 
 protected:
-	// A cycle closing draws the whole view: one copy to the window a frame.
-	void RedrawRefreshed(Rectangle area, bool cycleClosed) override;
+	// A cycle closing draws what it collected, in whole rows, with the
+	// controls: one copy to the window a frame.
+	void RedrawRefreshed(const BRegion& area, bool cycleClosed) override;
 
 private:
 	void ChooseStylesheet();
 	void ReadStoredFrameAndMargins();
 	void SetRootAttribute(const char* name, int value);
-	void DrawLocked(Rectangle area);
-	// The document, clipped to the rows of the document area.
-	void DrawDocument(DocumentDisplayNode* root, View* drawing, BPoint origin, Rectangle visible);
+	void DrawLocked(const BRegion& area);
+	// What a refresh of the area draws: its rows across the view and the
+	// controls.
+	BRegion RowsToRedraw(const BRegion& asked);
+	// The document within the update, clipped to the rows of the document
+	// area.
+	void DrawDocument(DocumentDisplayNode* root, View* drawing, BPoint origin, Rectangle visible, Rectangle update);
+	// Null where a control was killed.
+	std::array<Control*, 6> Controls();
 	// The selection, the drop arrow and the hotspot, over the document.
 	void DrawSelectionAndHotspot(View* drawing, BPoint origin, Rectangle visible);
+	// Where the selection, the drop arrow and the hotspot are drawn now.
+	BRegion MarksNowShown(Rectangle visible);
 	void DrawControls();
 	// Gives the click to the control under it; answers whether one took it.
 	bool ControlMouseDown(int x, int y);
@@ -173,6 +196,9 @@ private:
 	// Hidden menus whose code may still be running (their own click hid
 	// them); destroyed when the event is over.
 	std::vector<std::unique_ptr<MenuDirector>> hiddenMenus;
+	// Where frames drew the selection, the drop arrow and the hotspot and no
+	// frame has drawn over them since (view coordinates).
+	BRegion shownMarks;
 	int hMargin = DefaultHMargin;
 	int vMargin = DefaultVMargin;
 	// The document placed the window itself.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BPoint.h"
+#include "BRegion.h"
 #include "Canvas.h"
 #include "Rectangle.h"
 
@@ -31,6 +32,12 @@ public:
 	virtual Canvas& FrontBuffer() = 0;
 	// Shows the front buffer's pixels of the area on the screen.
 	virtual void Invalidate(const Rectangle& area) = 0;
+	// The same for each rectangle of the region, as one request.
+	virtual void InvalidateRegion(const BRegion& area)
+	{
+		for (int i = 0; i < area.CountRects(); ++i)
+			Invalidate(area.RectAt(i));
+	}
 	// Returns once what was invalidated so far is on the screen (or the
 	// window is not shown, or a frame's wait is over).
 	virtual void WaitForScreen() {}

@@ -89,11 +89,14 @@ double Percentile(const std::vector<double>& sorted, double fraction)
 
 }  // namespace
 
-KeystrokeBenchmark::Result KeystrokeBenchmark::Measure(const std::string& name, const std::string& bytes, int keys)
+KeystrokeBenchmark::Result KeystrokeBenchmark::Measure(const std::string& name, const std::string& bytes, int keys,
+                                                       int width, int height)
 {
 	Result result;
 	result.name = name;
-	auto* window = new Window(Rectangle(100, 50, 899, 1049), "keys");
+	result.width = width;
+	result.height = height;
+	auto* window = new Window(Rectangle(100.0f, 50.0f, (float) (100 + width - 1), (float) (50 + height - 1)), "keys");
 	auto* native = new NativeView(window->Bounds(), "TarnwickView", NativeView::followAllSides,
 	                              NativeView::willDraw | NativeView::frameEvents);
 	window->AddChild(native);
@@ -136,10 +139,11 @@ KeystrokeBenchmark::Result KeystrokeBenchmark::Measure(const std::string& name, 
 void KeystrokeBenchmark::Print(const std::vector<Result>& results, int keys)
 {
 	printf("\nKeystroke to frame (%d keys each, from the key's delivery to the frame copied to the window)\n", keys);
-	printf("  %-28s %10s %10s %10s %10s\n", "", "typing p50", "p99", "Return p50", "p99");
+	printf("  %-44s %10s %10s %10s %10s\n", "", "typing p50", "p99", "Return p50", "p99");
 	for (const Result& result : results) {
-		std::string label = result.name + " (" + std::to_string(result.paragraphBytes) + " B paragraph)";
-		printf("  %-28s %8.3f ms %7.3f ms %8.3f ms %7.3f ms\n", label.c_str(), Percentile(result.typing, 0.5),
+		std::string label = result.name + ", " + std::to_string(result.width) + "x" + std::to_string(result.height) +
+		                    " (" + std::to_string(result.paragraphBytes) + " B paragraph)";
+		printf("  %-44s %8.3f ms %7.3f ms %8.3f ms %7.3f ms\n", label.c_str(), Percentile(result.typing, 0.5),
 		       Percentile(result.typing, 0.99), Percentile(result.returns, 0.5), Percentile(result.returns, 0.99));
 	}
 	printf("  target: p99 under 2 ms, and no growth with the document's size\n");

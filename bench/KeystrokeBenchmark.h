@@ -12,6 +12,8 @@ class KeystrokeBenchmark {
 public:
 	struct Result {
 		std::string name;
+		int width = 0;
+		int height = 0;
 		unsigned long paragraphBytes = 0;
 		// Milliseconds per key, sorted.
 		std::vector<double> typing;
@@ -19,6 +21,7 @@ public:
 	};
 
 	// The platform must be installed, with the shipped stylesheets found.
-	static Result Measure(const std::string& name, const std::string& bytes, int keys);
+	// The view is width x height pixels: a key's frame grows with its area.
+	static Result Measure(const std::string& name, const std::string& bytes, int keys, int width, int height);
 	static void Print(const std::vector<Result>& results, int keys);
 };

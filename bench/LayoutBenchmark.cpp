@@ -37,6 +37,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
@@ -315,9 +316,12 @@ int main(int argc, char** argv)
 	const int keys = 300;
 	try {
 		std::vector<KeystrokeBenchmark::Result> keystrokes;
-		keystrokes.push_back(KeystrokeBenchmark::Measure("large document", bytes, keys));
-		keystrokes.push_back(
-			KeystrokeBenchmark::Measure("small document", CorpusGenerator(20261222).Document(16 * 1024), keys));
+		std::string small = CorpusGenerator(20261222).Document(16 * 1024);
+		// The size the benchmark always used, and a large screen's window.
+		for (auto [viewWidth, viewHeight] : {std::pair{800, 1000}, std::pair{1280, 1024}}) {
+			keystrokes.push_back(KeystrokeBenchmark::Measure("large document", bytes, keys, viewWidth, viewHeight));
+			keystrokes.push_back(KeystrokeBenchmark::Measure("small document", small, keys, viewWidth, viewHeight));
+		}
 		KeystrokeBenchmark::Print(keystrokes, keys);
 	}
 	catch (const std::exception& error) {

@@ -1,6 +1,7 @@
 #include "BlockableDisplayNode.h"
 
 #include "app/DisplayDirector.h"
+#include "app/Rectangle.h"
 #include "foundation/InternalException.h"
 
 #include <algorithm>
@@ -74,4 +75,14 @@ void BlockableDisplayNode::RefreshAfter()
 	if (!director)
 		throw InternalException("BlockableDisplayNode::RefreshDocAfter(): not attached to director.");
 	director->RefreshDocAfter(Top());
+}
+
+void BlockableDisplayNode::RefreshBlock()
+{
+	DisplayDirector* director = GetDisplayDirector();
+	if (!director)
+		throw InternalException("BlockableDisplayNode::RefreshBlock(): not attached to director.");
+	int top = Top();
+	director->RefreshDocRect(Rectangle((float) DisplayLeft(), (float) top, (float) (DisplayLeft() + DisplayWidth()),
+	                                   (float) (top + std::max(Height(), 1) - 1)));
 }

@@ -60,6 +60,9 @@ public:
 	void VerticalMarginsChanged();
 	// Asks the director to redraw from this block's top downwards.
 	void RefreshAfter();
+	// Asks the director to redraw this block alone: for a change that left
+	// its height, and so everything below it, where it was.
+	void RefreshBlock();
 
 protected:
 	BlockableDisplayNode* ParentBlock();

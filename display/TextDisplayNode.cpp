@@ -166,8 +166,14 @@ void TextDisplayNode::TextChanged()
 	ClearGlyphs();
 	CreateGlyphs();
 	if (BlockableDisplayNode* block = EnclosingLeafBlock()) {
+		int height = block->Height();
 		block->BlockLayout(false);
-		block->RefreshAfter();
+		// Typing within a paragraph mostly keeps its lines: then nothing
+		// below it moves.
+		if (block->Height() == height)
+			block->RefreshBlock();
+		else
+			block->RefreshAfter();
 		return;
 	}
 	// Whitespace between blocks is left out of the tree; once it holds

@@ -10,6 +10,7 @@
 #include "foundation/UTF8Utils.h"
 
 #include <atomic>
+#include <vector>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -289,7 +290,20 @@ gboolean OnCrossing(GtkWidget*, GdkEventCrossing* event, gpointer data)
 gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data)
 {
 	auto state = static_cast<GtkWindowState*>(data);
-	state->canvas->PaintTo(cr, 0, 0, state->canvas->PixelWidth(), state->canvas->PixelHeight());
+	// Rectangle by rectangle: painted at once, the pixels of the whole
+	// box around them would go to the X server, not just those asked for.
+	cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+	if (clip->status == CAIRO_STATUS_SUCCESS) {
+		for (int i = 0; i < clip->num_rectangles; ++i) {
+			const cairo_rectangle_t& rect = clip->rectangles[i];
+			int left = (int) std::floor(rect.x), top = (int) std::floor(rect.y);
+			int right = (int) std::ceil(rect.x + rect.width), bottom = (int) std::ceil(rect.y + rect.height);
+			state->canvas->PaintTo(cr, left, top, right - left, bottom - top);
+		}
+	}
+	else
+		state->canvas->PaintTo(cr, 0, 0, state->canvas->PixelWidth(), state->canvas->PixelHeight());
+	cairo_rectangle_list_destroy(clip);
 	++state->paints;
 	{
 		std::lock_guard<std::mutex> guard(state->paintMutex);
@@ -526,6 +540,28 @@ void GtkWindowPeer::Invalidate(const Rectangle& area)
 		if (s->area) {
 			gtk_widget_queue_draw_area(s->area, span.left, span.top, span.right - span.left + 1,
 			                           span.bottom - span.top + 1);
+			std::lock_guard<std::mutex> guard(s->paintMutex);
+			if (number > s->queued)
+				s->queued = number;
+		}
+	});
+}
+
+void GtkWindowPeer::InvalidateRegion(const BRegion& area)
+{
+	std::shared_ptr<GtkWindowState> s = state;
+	std::vector<BRegion::Span> spans = area.Spans();
+	long number = ++s->invalidations;
+	MainThread::Post([s, spans = std::move(spans), number] {
+		if (s->area) {
+			// Only these rectangles are painted again from the front buffer.
+			cairo_region_t* region = cairo_region_create();
+			for (const BRegion::Span& span : spans) {
+				cairo_rectangle_int_t rect{span.left, span.top, span.right - span.left + 1, span.bottom - span.top + 1};
+				cairo_region_union_rectangle(region, &rect);
+			}
+			gtk_widget_queue_draw_region(s->area, region);
+			cairo_region_destroy(region);
 			std::lock_guard<std::mutex> guard(s->paintMutex);
 			if (number > s->queued)
 				s->queued = number;

@@ -29,6 +29,7 @@ public:
 	void Activate() override;
 	Canvas& FrontBuffer() override;
 	void Invalidate(const Rectangle& area) override;
+	void InvalidateRegion(const BRegion& area) override;
 	void WaitForScreen() override;
 	BPoint MousePoint() const override;
 	int MouseButtons() const override;

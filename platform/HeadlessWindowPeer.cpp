@@ -153,6 +153,22 @@ void HeadlessWindowPeer::Invalidate(const Rectangle& area)
 {
 	std::lock_guard<std::mutex> guard(mutex);
 	++invalidated;
+	invalidatedArea.Include(area);
+}
+
+void HeadlessWindowPeer::InvalidateRegion(const BRegion& area)
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	++invalidated;
+	invalidatedArea.Include(area);
+}
+
+BRegion HeadlessWindowPeer::TakeInvalidated()
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	BRegion area = std::move(invalidatedArea);
+	invalidatedArea.MakeEmpty();
+	return area;
 }
 
 BPoint HeadlessWindowPeer::MousePoint() const

@@ -30,6 +30,7 @@ public:
 	void Activate() override;
 	Canvas& FrontBuffer() override { return *frontBuffer; }
 	void Invalidate(const Rectangle& area) override;
+	void InvalidateRegion(const BRegion& area) override;
 	BPoint MousePoint() const override;
 	int MouseButtons() const override;
 	void TrackingPaused() override;
@@ -50,6 +51,8 @@ public:
 	bool IsShown() const;
 	Look GetLook() const;
 	int InvalidateCount() const;
+	// What was asked to reach the screen since the last call.
+	BRegion TakeInvalidated();
 	// How often the window was brought to the front.
 	int ActivateCount() const;
 	Window* GetWindow() const { return window; }
@@ -85,6 +88,7 @@ private:
 	BPoint mousePoint;
 	int mouseButtons = 0;
 	int invalidated = 0;
+	BRegion invalidatedArea;
 	int activated = 0;
 	mutable long buttonPolls = 0;
 	long pollsAtLastPause = -1;

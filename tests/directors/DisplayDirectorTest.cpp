@@ -67,9 +67,9 @@ public:
 	int closings = 0;
 
 protected:
-	void RedrawRefreshed(Rectangle area, bool cycleClosed) override
+	void RedrawRefreshed(const BRegion& area, bool cycleClosed) override
 	{
-		redrawn.push_back(area);
+		redrawn.push_back(area.Frame());
 		closings += cycleClosed;
 	}
 

@@ -62,10 +62,10 @@ private:
 class CountingDirector : public WindowDirector {
 public:
 	using WindowDirector::WindowDirector;
-	void Draw(Rectangle update) override
+	void DrawRegion(const BRegion& update) override
 	{
-		draws.push_back(update);
-		WindowDirector::Draw(update);
+		draws.push_back(update.Frame());
+		WindowDirector::DrawRegion(update);
 	}
 	void RequestClose() override { closeRequests++; }
 

@@ -50,10 +50,10 @@ public:
 	}
 	void Paste() override { pastes++; }
 	void RequestClose() override { closeRequests++; }
-	void Draw(Rectangle update) override
+	void DrawRegion(const BRegion& update) override
 	{
-		draws.push_back(update);
-		WindowDirector::Draw(update);
+		draws.push_back(update.Frame());
+		WindowDirector::DrawRegion(update);
 	}
 
 	std::vector<std::string> calls;

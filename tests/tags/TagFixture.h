@@ -46,11 +46,11 @@ public:
 		refreshed.push_back(rect);
 		WindowDirector::RefreshViewRect(rect);
 	}
-	void Draw(Rectangle update) override
+	void DrawRegion(const BRegion& update) override
 	{
 		if (++drawDepth > deepestDraw)
 			deepestDraw = drawDepth;
-		WindowDirector::Draw(update);
+		WindowDirector::DrawRegion(update);
 		--drawDepth;
 	}
 	// Whether the rectangles asked for since the mark cover the rectangle.

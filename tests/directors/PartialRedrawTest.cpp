@@ -1,0 +1,193 @@
+#include "app/Canvas.h"
+#include "app/Keys.h"
+#include "app/NativeView.h"
+#include "app/View.h"
+#include "app/Window.h"
+#include "app/WindowDirector.h"
+#include "display/BlockableDisplayNode.h"
+#include "display/TextDisplayNode.h"
+#include "dom/Document.h"
+#include "dom/Element.h"
+#include "dom/Text.h"
+#include "platform/HeadlessWindowPeer.h"
+#include "selection/Selection.h"
+#include "tests/support/DocumentFixture.h"
+
+#include <cstdint>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A page in the shipped XHTML style, long enough to scroll: headings, lists
+// with markers beside the text, emphasis, preformatted text.
+std::string Page()
+{
+	std::string body = "<h1>Partial <em>redraws</em></h1>";
+	for (int i = 0; i < 12; i++) {
+		body += "<p>Paragraph " + std::to_string(i) +
+		        " holds <em>slanted</em> and <strong>heavy</strong> words, enough of them that its lines"
+		        " wrap once or twice in the window.</p>";
+		if (i % 4 == 1)
+			body += "<ol><li>first item</li><li>second <code>item</code></li></ol><ul><li>a bullet</li></ul>";
+		if (i == 6)
+			body += "<pre>preformatted\n  text</pre>";
+	}
+	return "<html><body>" + body + "</body></html>";
+}
+
+// A window whose frames are drawn from the rows each change asked for: after
+// every step, the back buffer and the front buffer must hold exactly what a
+// whole-view frame of the same state draws.
+class PartialRedrawTest : public WindowFixture<WindowDirector> {
+protected:
+	PartialRedrawTest()
+	{
+		source = OpenWindow(new MemorySource(Page()), Rectangle(100, 50, 739, 529));
+		// The first frame, as the window's first expose draws it.
+		director->Draw(director->ViewBounds());
+	}
+
+	Element* Body() { return static_cast<Element*>(source->GetDocument()->DocumentElement()->FirstChild()); }
+	// The first text inside the body's child of that index.
+	Text* TextOf(int child)
+	{
+		Node* node = Body()->FirstChild();
+		for (int i = 0; i < child; i++)
+			node = node->NextSibling();
+		while (node && node->NodeType() != NodeType::Text)
+			node = node->FirstChild();
+		return static_cast<Text*>(node);
+	}
+	void CaretIn(Text* text, int offset)
+	{
+		auto* display = dynamic_cast<TextDisplayNode*>(director->DisplayNodeFor(text, false));
+		ASSERT_NE(display, nullptr);
+		DisplayDirector::RefreshCycle cycle(director.get());
+		director->SetSelection(display->GetSelectionAtOffset(offset));
+	}
+	void Key(string_slice key, int modifiers = 0)
+	{
+		view->SetCurModifiers(modifiers);
+		director->KeyDown(key);
+	}
+	void Type(const std::string& text)
+	{
+		for (char c : text)
+			Key(std::string(1, c).c_str());
+	}
+	// The window's queue delivers the scroll steps.
+	void FinishScrolling()
+	{
+		for (int steps = 0; director->GetScrollPos() != director->GetScrollTarget() && steps < 10000; steps++)
+			director->ScrollMessageReceived();
+	}
+
+	std::vector<uint32_t> Pixels(Canvas* canvas)
+	{
+		std::vector<uint32_t> pixels;
+		for (int y = 0; y < view->Height(); y++) {
+			for (int x = 0; x < view->Width(); x++) {
+				rgb_color c = canvas->PixelAt(x, y);
+				pixels.push_back((uint32_t) c.red << 24 | (uint32_t) c.green << 16 | (uint32_t) c.blue << 8 | c.alpha);
+			}
+		}
+		return pixels;
+	}
+	Canvas* Back() { return director->DrawingView()->GetNativeView()->GetCanvas(); }
+	Canvas* Front() { return view->GetNativeView()->GetCanvas(); }
+	// How many pixels differ, and where the first one is.
+	std::string Difference(const std::vector<uint32_t>& partial, const std::vector<uint32_t>& whole)
+	{
+		long count = 0;
+		std::string first;
+		for (size_t i = 0; i < partial.size(); i++) {
+			if (partial[i] == whole[i])
+				continue;
+			if (count++ == 0)
+				first = " first at " + std::to_string(i % (size_t) view->Width()) + "," +
+				        std::to_string(i / (size_t) view->Width());
+		}
+		return count ? std::to_string(count) + " pixels differ," + first : std::string();
+	}
+	void ExpectSameAsWholeFrame(const std::string& step)
+	{
+		std::vector<uint32_t> back = Pixels(Back());
+		std::vector<uint32_t> front = Pixels(Front());
+		director->Draw(director->ViewBounds());
+		EXPECT_EQ(Difference(back, Pixels(Back())), "") << "back buffer after " << step;
+		EXPECT_EQ(Difference(front, Pixels(Front())), "") << "front buffer after " << step;
+	}
+
+	MemorySource* source = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PartialRedrawTest, EditsAndSelectionChangesLeaveTheFramesAWholeViewDrawWouldShow)
+{
+	struct Step {
+		const char* name;
+		std::function<void()> play;
+	};
+	std::vector<Step> steps = {
+		{"a caret placed in a paragraph", [&] { CaretIn(TextOf(1), 10); }},
+		{"letters typed", [&] { Type("abc"); }},
+		{"words typed until the paragraph wraps again", [&] { Type(" more words typed here to wrap the lines"); }},
+		{"Return", [&] { Key("\n"); }},
+		{"Backspace joining the paragraphs", [&] { Key("\b"); }},
+		{"Backspaces", [&] { Type("\b\b\b\b\b"); }},
+		{"the caret moved left", [&] { Key(Keys::LeftArrowKey); }},
+		{"a selection made with shift",
+	     [&] {
+			 for (int i = 0; i < 6; i++)
+				 Key(Keys::LeftArrowKey, Keys::shiftModifier);
+		 }},
+		{"the selection typed over", [&] { Type("X"); }},
+		{"a caret in a numbered item", [&] { CaretIn(TextOf(3), 5); }},
+		{"Return in the item", [&] { Key("\n"); }},
+		{"typing in the new item", [&] { Type("new"); }},
+		{"Backspaces out of the new item", [&] { Type("\b\b\b\b"); }},
+		{"a page down",
+	     [&] {
+			 Key(Keys::PageDownKey);
+			 FinishScrolling();
+		 }},
+		{"a caret in the scrolled page", [&] { CaretIn(TextOf(9), 3); }},
+		{"typing after the scroll", [&] { Type("scrolled"); }},
+		{"undone", [&] { Key(Keys::EscKey); }},
+		{"scrolled back to the top",
+	     [&] {
+			 Key(Keys::HomeKey);
+			 FinishScrolling();
+		 }},
+		{"the caret in the heading", [&] { CaretIn(TextOf(0), 3); }},
+		{"typing in the heading", [&] { Type("zz\n"); }},
+	};
+	for (const Step& step : steps) {
+		step.play();
+		ExpectSameAsWholeFrame(step.name);
+	}
+	EXPECT_TRUE(director->IsDirty());
+}
+
+TEST_F(PartialRedrawTest, ALetterRedrawsItsParagraphNotTheWindow)
+{
+	auto& peer = static_cast<HeadlessWindowPeer&>(window->Peer());
+	Text* text = TextOf(1);
+	CaretIn(text, 4);
+	peer.TakeInvalidated();
+	Key("x");
+	BRegion shown = peer.TakeInvalidated();
+	ASSERT_FALSE(shown.IsEmpty());
+	auto* paragraph = director->DisplayNodeFor(text->ParentNode(), false)->AsBlockableDisplayNode();
+	BPoint inParagraph = director->DocToView(BPoint(20, (float) paragraph->Top() + 2));
+	BPoint below = director->DocToView(BPoint(20, (float) paragraph->Bottom() + 60));
+	ASSERT_LT(below.y, director->DocRect().bottom) << "the window shows more below the paragraph";
+	// The view fills the window: its coordinates are the window's.
+	EXPECT_TRUE(shown.Contains(inParagraph)) << "the typed line reaches the screen";
+	EXPECT_FALSE(shown.Contains(below)) << "the paragraphs below did not change";
+	EXPECT_LT(shown.Area(), (long) view->Width() * view->Height() / 4);
+}
