@@ -20,6 +20,8 @@ public:
 	Selection* StartSelection() override;
 	Selection* EndSelection() override;
 	Selection* InlineFindSelection(FindSelectionContext* context) override;
+	// Nothing is dropped into generated text.
+	Destination* InlineFindDestination(FindDestinationContext* context) override { return nullptr; }
 	// The nearest element display above; an internal error when none.
 	ElementDisplayNode* ParentElementNode();
 

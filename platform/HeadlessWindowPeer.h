@@ -32,6 +32,9 @@ public:
 	void Invalidate(const Rectangle& area) override;
 	BPoint MousePoint() const override;
 	int MouseButtons() const override;
+	int PointerModifiers() const override;
+	// The modifier keys held from now on (-1: as the last press said).
+	void InjectModifiers(int modifiers);
 	void TrackingPaused() override;
 	void Close() override;
 
@@ -84,6 +87,7 @@ private:
 	bool closed = false;
 	BPoint mousePoint;
 	int mouseButtons = 0;
+	int pointerModifiers = -1;
 	int invalidated = 0;
 	int activated = 0;
 	mutable long buttonPolls = 0;
