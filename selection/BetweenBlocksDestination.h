@@ -15,8 +15,7 @@ public:
 	static constexpr int arrowStem = 6;
 	static constexpr float lineSlop = Destination::arrowLineWidth / 2;
 
-	BetweenBlocksDestination(Selection* selection, BlockableDisplayNode* parentBlock,
-	                         BlockableDisplayNode* afterNode);
+	BetweenBlocksDestination(Selection* selection, BlockableDisplayNode* parentBlock, BlockableDisplayNode* afterNode);
 
 	Rectangle ArrowBounds() override;
 	void DrawArrow(View* view, BPoint origin) override;

@@ -37,8 +37,8 @@ BPoint BetweenGlyphsDestination::DropPoint(TextDisplayNode* textNode, Glyph* gly
 	return BPoint((float) (block->LeftSpace() + x), (float) (block->Top() + y));
 }
 
-BetweenGlyphsDestination::BetweenGlyphsDestination(Selection* selection, TextDisplayNode* textNode,
-                                                   Glyph* glyphBefore, Glyph* glyphAfter)
+BetweenGlyphsDestination::BetweenGlyphsDestination(Selection* selection, TextDisplayNode* textNode, Glyph* glyphBefore,
+                                                   Glyph* glyphAfter)
 	: Destination(selection), textNode(textNode), glyphBefore(glyphBefore), glyphAfter(glyphAfter),
 	  arrow(InlineArrow::Toward(selection, DropPoint(textNode, glyphBefore, glyphAfter), AscentOf(textNode)))
 {

@@ -41,6 +41,71 @@ static Node* ChildHolding(Node* ancestor, Node* node)
 	return node;
 }
 
+// The glyphs just before and just after a node within its leaf block,
+// across the inline nodes around it; null at the block's edges.
+static Glyph* LastGlyphIn(DisplayNode* node)
+{
+	if (auto* text = dynamic_cast<TextDisplayNode*>(node))
+		return text->Glyphs().empty() ? nullptr : text->Glyphs().back();
+	for (DisplayNode* child = node->LastChild(); child; child = child->PreviousSibling()) {
+		if (Glyph* glyph = LastGlyphIn(child))
+			return glyph;
+	}
+	return nullptr;
+}
+
+static Glyph* FirstGlyphIn(DisplayNode* node)
+{
+	if (auto* text = dynamic_cast<TextDisplayNode*>(node))
+		return text->Glyphs().empty() ? nullptr : text->Glyphs().front();
+	for (DisplayNode* child = node->FirstChild(); child; child = child->NextSibling()) {
+		if (Glyph* glyph = FirstGlyphIn(child))
+			return glyph;
+	}
+	return nullptr;
+}
+
+static Glyph* GlyphBeforeNode(DisplayNode* node)
+{
+	for (; node && node->Parent() && !node->IsLeafBlock(); node = node->Parent()) {
+		for (DisplayNode* sibling = node->PreviousSibling(); sibling; sibling = sibling->PreviousSibling()) {
+			if (Glyph* glyph = LastGlyphIn(sibling))
+				return glyph;
+		}
+	}
+	return nullptr;
+}
+
+static Glyph* GlyphAfterNode(DisplayNode* node)
+{
+	for (; node && node->Parent() && !node->IsLeafBlock(); node = node->Parent()) {
+		for (DisplayNode* sibling = node->NextSibling(); sibling; sibling = sibling->NextSibling()) {
+			if (Glyph* glyph = FirstGlyphIn(sibling))
+				return glyph;
+		}
+	}
+	return nullptr;
+}
+
+// Whether a word stands before (after) the glyph's place in its block: a
+// space is wanted on that side. An invalid reference stands for the edge
+// of the given text.
+static bool WordBefore(const GlyphRef& glyph, TextDisplayNode* text)
+{
+	Glyph* before = glyph.IsValid() ? glyph.GetTextNode()->GlyphBefore(glyph.GetGlyph()) : nullptr;
+	if (!before)
+		before = GlyphBeforeNode(text);
+	return before && !before->IsWhitespace();
+}
+
+static bool WordAfter(const GlyphRef& glyph, TextDisplayNode* text)
+{
+	Glyph* after = glyph.IsValid() ? glyph.GetTextNode()->GlyphAfter(glyph.GetGlyph()) : nullptr;
+	if (!after)
+		after = GlyphAfterNode(text);
+	return after && !after->IsWhitespace();
+}
+
 GlyphsMover::GlyphsMover(GlyphRef first, GlyphRef last, GlyphRef destBeforeRef, GlyphRef destSpaceRef,
                          GlyphRef destAfterRef, bool copy)
 	: copy(copy)
@@ -89,12 +154,14 @@ GlyphsMover::GlyphsMover(GlyphRef first, GlyphRef last, GlyphRef destBeforeRef, 
 		bool binds = (before.IsValid() && before.GetGlyph()->ShouldBindAfter()) ||
 		             (after.IsValid() && after.GetGlyph()->ShouldBindBefore());
 		if (!binds) {
+			// A space left at the start or the end of the block's text
+			// would separate nothing.
 			if (spaceBefore && spaceAfter)
 				keepSpaceAfter = true;
 			else if (spaceBefore)
-				keepSpaceBefore = true;
+				keepSpaceBefore = WordAfter(last, lastNodeShown);
 			else if (spaceAfter)
-				keepSpaceAfter = true;
+				keepSpaceAfter = WordBefore(first, firstNodeShown);
 			else
 				insertSourceSpace = true;
 		}
@@ -143,13 +210,19 @@ GlyphsMover::GlyphsMover(ElementDisplayNode* element, GlyphRef destBeforeRef, Gl
 	firstNode = lastNode = element->GetElement();
 }
 
-void GlyphsMover::ConfigureDest(GlyphRef srcBefore, GlyphRef first, GlyphRef last, GlyphRef srcAfter,
-                                GlyphRef before, GlyphRef space, GlyphRef after)
+void GlyphsMover::ConfigureDest(GlyphRef srcBefore, GlyphRef first, GlyphRef last, GlyphRef srcAfter, GlyphRef before,
+                                GlyphRef space, GlyphRef after)
 {
 	bool leftBinds = (!srcBefore.IsValid() && first.IsValid() && first.GetGlyph()->ShouldBindBefore()) ||
 	                 (before.IsValid() && before.GetGlyph()->ShouldBindAfter());
 	bool rightBinds = (!srcAfter.IsValid() && last.IsValid() && last.GetGlyph()->ShouldBindAfter()) ||
 	                  (after.IsValid() && after.GetGlyph()->ShouldBindBefore());
+	// At the start or the end of the block's text no space is wanted.
+	TextDisplayNode* destText = before.IsValid() ? before.GetTextNode() : after.GetTextNode();
+	if (!before.IsValid() && destText && !WordBefore(GlyphRef(), destText))
+		leftBinds = true;
+	if (!after.IsValid() && destText && !WordAfter(GlyphRef(), destText))
+		rightBinds = true;
 
 	if (before.IsValid())
 		destBefore.Set(before);
@@ -303,8 +376,8 @@ Action* GlyphsMover::MakeAction()
 				selStart.Set(startText, startAt, 1);
 			}
 			else {
-				composite->AddAction(new MoveCharsAction(carried.GetText(), carried.Start(), count, startText,
-				                                         startAt, 0, false, false, false));
+				composite->AddAction(new MoveCharsAction(carried.GetText(), carried.Start(), count, startText, startAt,
+				                                         0, false, false, false));
 				Inserted(startText, startAt, count);
 				selStart.Set(startText, startAt, 1);
 				Deleted(carried.GetText(), carried.Start(), count);

@@ -19,11 +19,9 @@ public:
 	// A glyph range, first to last, dropped between destBefore and
 	// destAfter, or onto the space destSpace; any of the three may be
 	// invalid.
-	GlyphsMover(GlyphRef first, GlyphRef last, GlyphRef destBefore, GlyphRef destSpace, GlyphRef destAfter,
-	            bool copy);
+	GlyphsMover(GlyphRef first, GlyphRef last, GlyphRef destBefore, GlyphRef destSpace, GlyphRef destAfter, bool copy);
 	// An inline element as a whole.
-	GlyphsMover(ElementDisplayNode* element, GlyphRef destBefore, GlyphRef destSpace, GlyphRef destAfter,
-	            bool copy);
+	GlyphsMover(ElementDisplayNode* element, GlyphRef destBefore, GlyphRef destSpace, GlyphRef destAfter, bool copy);
 
 	// The new composite action, not yet done; null when moving would leave
 	// everything where it is (a drop right beside the dragged text).
