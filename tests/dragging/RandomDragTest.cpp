@@ -19,8 +19,8 @@ using namespace TreeChecks;
 TEST_F(DragTest, RandomDragsAndDropsUndoAndRedoEverything)
 {
 	const std::string body = "<p>One two <em>three <b>four</b> five</em> six</p>"
-	                         "<div><p>a<em>bc de</em>f <q>gh ij</q> k</p><p>seven, (eight) nine</p></div>"
-	                         "<label>Ann <em>Lee</em></label><p>long words on several lines <b>of</b> text</p>";
+							 "<div><p>a<em>bc de</em>f <q>gh ij</q> k</p><p>seven, (eight) nine</p></div>"
+							 "<label>Ann <em>Lee</em></label><p>long words on several lines <b>of</b> text</p>";
 	// DRAGS_SEED runs another sequence, for hunting faults by hand.
 	std::mt19937 random(getenv("DRAGS_SEED") ? (unsigned) atoi(getenv("DRAGS_SEED")) : 20261225u);
 	const int width = 140;

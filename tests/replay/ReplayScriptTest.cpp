@@ -364,3 +364,20 @@ TEST(ReplayPlayer, AlertsArePrintedOnOneLineEach)
 }
 
 }  // namespace
+
+TEST(ReplayScript, MovesAndReleasesSayWhichModifierKeysAreHeld)
+{
+	ReplayScript script;
+	ASSERT_TRUE(script.Parse("press 1 1\nmove 5 5 ctrl\nmove 6 6\nrelease alt\npress 1 1\nrelease 7 7 shift ctrl\n"))
+		<< testing::PrintToString(script.Errors());
+	const std::vector<ReplayStep>& steps = script.Steps();
+	ASSERT_EQ(steps.size(), 6u);
+	EXPECT_EQ(steps[1].modifiers, Keys::optionModifier) << "Ctrl with the pointer is option";
+	EXPECT_EQ(steps[2].modifiers, 0) << "none held unless given";
+	EXPECT_EQ(steps[3].modifiers, Keys::optionModifier);
+	EXPECT_FALSE(steps[3].hasPoint);
+	EXPECT_EQ(steps[5].modifiers, Keys::shiftModifier | Keys::optionModifier);
+	EXPECT_TRUE(steps[5].hasPoint);
+	EXPECT_FALSE(script.Parse("press 1 1\nmove 5 5 clicks 2\nrelease\n"));
+	EXPECT_EQ(script.Errors(), std::vector<std::string>({"2: usage: move X Y [shift] [ctrl] [alt]"}));
+}
