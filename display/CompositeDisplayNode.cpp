@@ -568,6 +568,8 @@ Destination* CompositeDisplayNode::DropBetweenChildren(FindDestinationContext* c
 		if (dynamic_cast<ElementDisplayNode*>(blocks[index]))
 			after = blocks[index];
 	}
+	if (DraggedNodes::SplitAfter(context->selection, after))
+		return nullptr;
 	return new BetweenBlocksDestination(context->selection, this, after);
 }
 

@@ -99,9 +99,18 @@ Action* BetweenBlocksDestination::MakeMoveAction(bool copy)
 		before = afterElement->GetElement()->NextSibling();
 	}
 
-	// Right before or after the run itself a move changes nothing.
-	if (!copy && (before == first || before == last->NextSibling()) && first->ParentNode() == newParent)
-		return nullptr;
+	// Right before or after the run itself a move changes nothing, and the
+	// run cannot go into its own middle.
+	if (!copy && first->ParentNode() == newParent) {
+		for (Node* node = first; node; node = node->NextSibling()) {
+			if (node == before && node != first)
+				return nullptr;
+			if (node == last)
+				break;
+		}
+		if (before == first || before == last->NextSibling())
+			return nullptr;
+	}
 
 	auto* composite = new CompositeAction();
 	composite->AddAction(new RestoreSelectionAction(nullptr));

@@ -31,6 +31,12 @@ bool DraggedNodes::InRun(DisplayNode* node, DisplayNode* first, DisplayNode* las
 	return false;
 }
 
+bool DraggedNodes::SplitAfter(Selection* selection, DisplayNode* block)
+{
+	auto* blocks = dynamic_cast<BlocksSelection*>(selection);
+	return blocks && block && block != blocks->LastNode() && InRun(block, blocks->FirstNode(), blocks->LastNode());
+}
+
 bool DraggedNodes::Cover(Selection* selection, DisplayNode* node)
 {
 	if (auto* blocks = dynamic_cast<BlocksSelection*>(selection))

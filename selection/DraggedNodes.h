@@ -13,6 +13,10 @@ public:
 	// inline element, the nodes between the two ends of a glyph range.
 	static bool Cover(Selection* selection, DisplayNode* node);
 
+	// Whether a drop right after the block would land between two blocks
+	// of the dragged run.
+	static bool SplitAfter(Selection* selection, DisplayNode* block);
+
 private:
 	// Whether the node is one of the siblings first to last, or inside one.
 	static bool InRun(DisplayNode* node, DisplayNode* first, DisplayNode* last);

@@ -195,6 +195,19 @@ GlyphsMover::GlyphsMover(GlyphRef first, GlyphRef last, GlyphRef destBeforeRef, 
 	ontoItself = !copy && ((onto && (onto == before.GetGlyph() || onto == after.GetGlyph())) ||
 	                       (destBeforeRef.GetGlyph() && destBeforeRef.GetGlyph() == last.GetGlyph()) ||
 	                       (destAfterRef.GetGlyph() && destAfterRef.GetGlyph() == first.GetGlyph()));
+	// A drop point within the dragged text itself (a line's end that the
+	// search found beside it) has nowhere to put it, copied or moved.
+	if (sameText) {
+		int from = first.StartOffset();
+		int to = last.EndOffset();
+		auto within = [&](const GlyphRef& glyph, int low, int high) {
+			return glyph.IsValid() && glyph.GetTextNode() == firstNodeShown && glyph.StartOffset() >= low &&
+			       glyph.StartOffset() < high;
+		};
+		if (within(destSpaceRef, from, to) || within(destBeforeRef, from, last.StartOffset()) ||
+		    within(destAfterRef, from + 1, to))
+			ontoItself = true;
+	}
 }
 
 GlyphsMover::GlyphsMover(ElementDisplayNode* element, GlyphRef destBeforeRef, GlyphRef destSpaceRef,
@@ -218,7 +231,9 @@ void GlyphsMover::ConfigureDest(GlyphRef srcBefore, GlyphRef first, GlyphRef las
 	bool rightBinds = (!srcAfter.IsValid() && last.IsValid() && last.GetGlyph()->ShouldBindAfter()) ||
 	                  (after.IsValid() && after.GetGlyph()->ShouldBindBefore());
 	// At the start or the end of the block's text no space is wanted.
-	TextDisplayNode* destText = before.IsValid() ? before.GetTextNode() : after.GetTextNode();
+	TextDisplayNode* destText = before.IsValid()  ? before.GetTextNode()
+	                            : after.IsValid() ? after.GetTextNode()
+	                                              : space.GetTextNode();
 	if (!before.IsValid() && destText && !WordBefore(GlyphRef(), destText))
 		leftBinds = true;
 	if (!after.IsValid() && destText && !WordAfter(GlyphRef(), destText))
@@ -228,12 +243,12 @@ void GlyphsMover::ConfigureDest(GlyphRef srcBefore, GlyphRef first, GlyphRef las
 		destBefore.Set(before);
 	else if (after.IsValid())
 		destBefore.Set(after.GetTextNode()->GetText(), (unsigned long) after.StartOffset(), 0);
+	else if (space.IsValid())
+		destBefore.Set(space.GetTextNode()->GetText(), (unsigned long) space.StartOffset(), 0);
 	else
 		throw InternalException("GlyphsMover::ConfigureDest: no glyph on either side of the drop point.");
 	if (after.IsValid())
 		destAfter.Set(after);
-	else
-		destAfter.Set(destBefore.GetText(), destBefore.EndOffset(), 0);
 
 	auto spaceBeforeFromSource = [&] {
 		if (srcBefore.IsValid())
@@ -247,26 +262,34 @@ void GlyphsMover::ConfigureDest(GlyphRef srcBefore, GlyphRef first, GlyphRef las
 		else
 			insertSpaceAfter = true;
 	};
+	bool afterIsSpace = false;
 	if (leftBinds && rightBinds) {
 		// Glued to both neighbours: the space between them goes.
 		if (space.IsValid())
 			destSpace.Set(space);
-		return;
 	}
-	if (!leftBinds) {
-		// The text goes right after the space, or gets a space before it.
-		if (space.IsValid())
-			destBefore.Set(space);
-		else
-			spaceBeforeFromSource();
+	else {
+		if (!leftBinds) {
+			// The text goes right after the space, or gets a space before it.
+			if (space.IsValid())
+				destBefore.Set(space);
+			else
+				spaceBeforeFromSource();
+		}
+		if (!rightBinds) {
+			if (leftBinds && space.IsValid()) {
+				// The text goes right before the space.
+				destAfter.Set(space);
+				afterIsSpace = true;
+			}
+			else
+				spaceAfterFromSource();
+		}
 	}
-	if (!rightBinds) {
-		if (leftBinds && space.IsValid())
-			// The text goes right before the space.
-			destAfter.Set(space);
-		else
-			spaceAfterFromSource();
-	}
+	// Without a glyph after the drop point the tail starts where the text
+	// goes in: after the space the text follows, when it follows one.
+	if (!after.IsValid() && !afterIsSpace)
+		destAfter.Set(destBefore.GetText(), destBefore.EndOffset(), 0);
 }
 
 void GlyphsMover::Inserted(Text* text, unsigned long offset, unsigned long count)
@@ -419,23 +442,25 @@ Action* GlyphsMover::MakeAction()
 				composite->AddAction(new MoveNodesAction(firstNode, lastNode, nodesParent, nodesBefore));
 		}
 
+		// The dropped content ends up selected; moved nodes without any
+		// text of their own (an empty element) leave nothing to select.
 		Text* selectFrom = selStart.GetText();
 		unsigned long selectFromAt = selStart.Start();
 		if (!srcFirstText.IsValid()) {
-			selectFrom = FirstTextIn(newFirst);
-			if (!selectFrom)
+			if (!moveNodes)
 				throw InternalException("GlyphsMover::MakeAction: no first text.");
+			selectFrom = FirstTextIn(newFirst);
 			selectFromAt = 0;
 		}
 		Text* selectTo = selEnd.GetText();
 		unsigned long selectToAt = selEnd.Start();
 		if (!selEnd.IsValid()) {
-			selectTo = LastTextIn(newLast);
-			if (!selectTo)
+			if (!moveNodes)
 				throw InternalException("GlyphsMover::MakeAction: no end text.");
-			selectToAt = selectTo->Length() > 0 ? selectTo->Length() - 1 : 0;
+			selectTo = LastTextIn(newLast);
+			selectToAt = selectTo && selectTo->Length() > 0 ? selectTo->Length() - 1 : 0;
 		}
-		if (selectFrom)
+		if (selectFrom && selectTo)
 			composite->AddAction(new SelectGlyphsAction(selectFrom, selectFromAt, selectTo, selectToAt));
 	}
 	catch (...) {

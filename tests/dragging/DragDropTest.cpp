@@ -78,6 +78,13 @@ TEST_F(DragTest, WordsDropWithSingleSpacesOnBothSides)
 	     {},
 	     "<p>one two</p><p>three four five</p>",
 	     "range \"three\""},
+		{"onto the space that ends a text, before an element",
+	     "<p>one two three</p><p>four five <em>x</em></p>",
+	     5,
+	     InBlock(1, 9),
+	     {},
+	     "<p>one three</p><p>four five two <em>x</em></p>",
+	     "range \"two\""},
 		{"the last word to the end of a line",
 	     "<p>one two three</p><p>four five</p>",
 	     9,
@@ -246,6 +253,15 @@ TEST_F(DragTest, NothingIsOfferedInsideWhatTheDragCarries)
 	EXPECT_EQ(between->ParentBlock(), Shown(Doc()->DocumentElement())) << "never between its own paragraphs";
 	std::unique_ptr<Destination> below = Find(InBlock(2, 1, 11));
 	EXPECT_NE(dynamic_cast<BetweenBlocksDestination*>(below.get()), nullptr) << "after the last paragraph";
+}
+
+TEST_F(DragTest, ARunOfBlocksIsNotOfferedItsOwnMiddle)
+{
+	OpenDoc("<p>a</p><p>b</p><p>c</p><p>d</p>");
+	SelectBlocks(0, 2);
+	EXPECT_EQ(Find(InBlock(1, 1, 11)), nullptr) << "after its second block";
+	std::unique_ptr<Destination> after = Find(InBlock(3, 1, 11));
+	EXPECT_NE(dynamic_cast<BetweenBlocksDestination*>(after.get()), nullptr) << "after the last paragraph";
 }
 
 TEST_F(DragTest, AMoveRightBesideItselfChangesNothing)
