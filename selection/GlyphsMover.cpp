@@ -42,49 +42,49 @@ static Node* ChildHolding(Node* ancestor, Node* node)
 }
 
 // The glyphs just before and just after a node within its leaf block,
-// across the inline nodes around it; null at the block's edges.
-static Glyph* LastGlyphIn(DisplayNode* node)
+// across the inline nodes around it; invalid at the block's edges.
+static GlyphRef LastGlyphIn(DisplayNode* node)
 {
 	if (auto* text = dynamic_cast<TextDisplayNode*>(node))
-		return text->Glyphs().empty() ? nullptr : text->Glyphs().back();
+		return text->Glyphs().empty() ? GlyphRef() : GlyphRef(text, text->Glyphs().back());
 	for (DisplayNode* child = node->LastChild(); child; child = child->PreviousSibling()) {
-		if (Glyph* glyph = LastGlyphIn(child))
+		if (GlyphRef glyph = LastGlyphIn(child); glyph.IsValid())
 			return glyph;
 	}
-	return nullptr;
+	return GlyphRef();
 }
 
-static Glyph* FirstGlyphIn(DisplayNode* node)
+static GlyphRef FirstGlyphIn(DisplayNode* node)
 {
 	if (auto* text = dynamic_cast<TextDisplayNode*>(node))
-		return text->Glyphs().empty() ? nullptr : text->Glyphs().front();
+		return text->Glyphs().empty() ? GlyphRef() : GlyphRef(text, text->Glyphs().front());
 	for (DisplayNode* child = node->FirstChild(); child; child = child->NextSibling()) {
-		if (Glyph* glyph = FirstGlyphIn(child))
+		if (GlyphRef glyph = FirstGlyphIn(child); glyph.IsValid())
 			return glyph;
 	}
-	return nullptr;
+	return GlyphRef();
 }
 
-static Glyph* GlyphBeforeNode(DisplayNode* node)
+static GlyphRef GlyphBeforeNode(DisplayNode* node)
 {
 	for (; node && node->Parent() && !node->IsLeafBlock(); node = node->Parent()) {
 		for (DisplayNode* sibling = node->PreviousSibling(); sibling; sibling = sibling->PreviousSibling()) {
-			if (Glyph* glyph = LastGlyphIn(sibling))
+			if (GlyphRef glyph = LastGlyphIn(sibling); glyph.IsValid())
 				return glyph;
 		}
 	}
-	return nullptr;
+	return GlyphRef();
 }
 
-static Glyph* GlyphAfterNode(DisplayNode* node)
+static GlyphRef GlyphAfterNode(DisplayNode* node)
 {
 	for (; node && node->Parent() && !node->IsLeafBlock(); node = node->Parent()) {
 		for (DisplayNode* sibling = node->NextSibling(); sibling; sibling = sibling->NextSibling()) {
-			if (Glyph* glyph = FirstGlyphIn(sibling))
+			if (GlyphRef glyph = FirstGlyphIn(sibling); glyph.IsValid())
 				return glyph;
 		}
 	}
-	return nullptr;
+	return GlyphRef();
 }
 
 // Whether a word stands before (after) the glyph's place in its block: a
@@ -94,7 +94,7 @@ static bool WordBefore(const GlyphRef& glyph, TextDisplayNode* text)
 {
 	Glyph* before = glyph.IsValid() ? glyph.GetTextNode()->GlyphBefore(glyph.GetGlyph()) : nullptr;
 	if (!before)
-		before = GlyphBeforeNode(text);
+		before = GlyphBeforeNode(text).GetGlyph();
 	return before && !before->IsWhitespace();
 }
 
@@ -102,7 +102,7 @@ static bool WordAfter(const GlyphRef& glyph, TextDisplayNode* text)
 {
 	Glyph* after = glyph.IsValid() ? glyph.GetTextNode()->GlyphAfter(glyph.GetGlyph()) : nullptr;
 	if (!after)
-		after = GlyphAfterNode(text);
+		after = GlyphAfterNode(text).GetGlyph();
 	return after && !after->IsWhitespace();
 }
 
@@ -221,6 +221,20 @@ GlyphsMover::GlyphsMover(ElementDisplayNode* element, GlyphRef destBeforeRef, Gl
 	ConfigureDest(GlyphRef(), element->FirstSelectableGlyph(), element->LastSelectableGlyph(), GlyphRef(),
 	              destBeforeRef, destSpaceRef, destAfterRef);
 	firstNode = lastNode = element->GetElement();
+	// With blanks on both sides the one after goes too, so that the
+	// element's place is left with one; the glyph is in a text of its own
+	// beside the element.
+	GlyphRef before = GlyphBeforeNode(element);
+	GlyphRef after = GlyphAfterNode(element);
+	if (!copy && before.IsValid() && after.IsValid() && before.GetGlyph()->IsWhitespace() &&
+	    after.GetGlyph()->IsWhitespace() && after.GetTextNode()->GetText()->ParentNode() == firstNode->ParentNode())
+		srcSpaceAfter.Set(after);
+	// Right beside itself, or onto a blank beside it, it stays.
+	auto at = [](const GlyphRef& glyph, const GlyphRef& place) {
+		return glyph.IsValid() && glyph.GetGlyph() == place.GetGlyph();
+	};
+	ontoItself = !copy && (at(destSpaceRef, before) || at(destSpaceRef, after) || at(destBeforeRef, before) ||
+	                       at(destAfterRef, after));
 }
 
 void GlyphsMover::ConfigureDest(GlyphRef srcBefore, GlyphRef first, GlyphRef last, GlyphRef srcAfter, GlyphRef before,

@@ -142,10 +142,14 @@ TEST_F(DragTest, AnInlineElementMovesIntoAnotherText)
 	}
 	ASSERT_EQ(Selected(), "element <em>");
 	Drag({At(0, 5), InBlock(1, 4)});
-	EXPECT_EQ(Body(), "<p>one  three</p><p>four <em>two</em> five</p>");
+	EXPECT_EQ(Body(), "<p>one three</p><p>four <em>two</em> five</p>") << "one blank left at its place";
+	EXPECT_EQ(Selected(), "range \"two\"") << "its content is selected";
 	Undo();
 	EXPECT_EQ(Body(), "<p>one <em>two</em> three</p><p>four five</p>");
 	EXPECT_EQ(Selected(), "element <em>");
+	// Onto the blank beside it: it stays.
+	Drag({At(0, 5), At(0, 8) + BPoint(2, 0)});
+	EXPECT_EQ(Body(), "<p>one <em>two</em> three</p><p>four five</p>");
 }
 
 TEST_F(DragTest, BlocksDroppedBetweenBlocksMoveAndCopiesAreSelected)
