@@ -506,7 +506,8 @@ void DisplayDirector::TrackDrag(View* view, BPoint start)
 	bool copy = false;
 	do {
 		BPoint point = view->GetMousePoint();
-		copy = (view->CurModifiers() & Keys::optionModifier) != 0;
+		// Read as the drag goes: Ctrl may come or go before the drop.
+		copy = (view->PointerModifiers() & Keys::optionModifier) != 0;
 		if (Autoscroll(point))
 			scrolling = true;
 		BPoint docPoint = ViewToDoc(point);
@@ -528,6 +529,8 @@ void DisplayDirector::TrackDrag(View* view, BPoint start)
 			scrolling = DoScrollStep();
 		lastPoint = docPoint;
 	} while (view->GetMouseButtons() != 0);
+	// What is held at the moment of the drop decides.
+	copy = (view->PointerModifiers() & Keys::optionModifier) != 0;
 
 	if (!destination)
 		return;

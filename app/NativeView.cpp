@@ -181,6 +181,11 @@ BPoint NativeView::MousePoint() const
 	return window->Peer().MousePoint() - frame.LeftTop();
 }
 
+int NativeView::PointerModifiers() const
+{
+	return window ? window->Peer().PointerModifiers() : -1;
+}
+
 int NativeView::MouseButtons()
 {
 	if (!window)

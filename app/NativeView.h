@@ -65,6 +65,8 @@ public:
 
 	BPoint MousePoint() const;
 	int MouseButtons();
+	// The modifier keys held now; -1 when the window system does not say.
+	int PointerModifiers() const;
 	void TrackingPaused();
 	void LockOwner();
 	void UnlockOwner();

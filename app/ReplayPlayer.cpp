@@ -375,6 +375,12 @@ void ReplayPlayer::PointerStep(const ReplayStep& step)
 	BPoint where = PointOf(step);
 	// As a real pointer does, it gets to a press or a release by moving
 	// there, so what follows the pointer (hotspots) knows where it is.
+	// The modifier keys a move or a release says are held, from before the
+	// pointer gets there: a drag reads them as it goes.
+	if (step.kind == ReplayStep::Move || step.kind == ReplayStep::Release) {
+		int target = heldSerial ? heldSerial : CurrentSerial();
+		HeadlessWindowPeer::WithPeer(target, [&](HeadlessWindowPeer& peer) { peer.InjectModifiers(step.modifiers); });
+	}
 	if (step.hasPoint && step.kind != ReplayStep::Move) {
 		int target = heldSerial ? heldSerial : CurrentSerial();
 		long polls = 0;

@@ -145,16 +145,17 @@ bool ReplayScript::ParseLine(const std::string& line, ReplayStep* step, std::str
 	}
 	if (verb == "move") {
 		step->kind = ReplayStep::Move;
-		if (count != 3 || !ParsePointer(words, step, error))
-			return usage("move X Y");
+		if (count < 3 || !ParsePointer(words, step, error) || !HeldKeysOnly(words, 3, step))
+			return usage("move X Y [shift] [ctrl] [alt]");
 		return true;
 	}
 	if (verb == "release") {
 		step->kind = ReplayStep::Release;
-		if (count == 1)
-			return true;
-		if (count != 3 || !ParsePointer(words, step, error))
-			return usage("release [X Y]");
+		// The point is optional: the modifiers may follow the word itself.
+		bool pointGiven = count >= 3 && isdigit((unsigned char) words[1].back());
+		if (pointGiven ? !ParsePointer(words, step, error) || !HeldKeysOnly(words, 3, step)
+		               : !HeldKeysOnly(words, 1, step))
+			return usage("release [X Y] [shift] [ctrl] [alt]");
 		return true;
 	}
 	if (verb == "key") {
@@ -322,6 +323,18 @@ bool ReplayScript::ParsePointer(const std::vector<std::string>& words, ReplaySte
 	return ParsePointerOptions(words, 3, words[0] + " " + form, step, error);
 }
 
+bool ReplayScript::HeldKeysOnly(const std::vector<std::string>& words, size_t first, ReplayStep* step)
+{
+	step->modifiers = 0;
+	for (size_t i = first; i < words.size(); ++i) {
+		int bit = ReplayKeyNames::PointerModifier(words[i]);
+		if (!bit)
+			return false;
+		step->modifiers |= bit;
+	}
+	return true;
+}
+
 bool ReplayScript::ParsePointerOptions(const std::vector<std::string>& words, size_t first, const std::string& usage,
                                        ReplayStep* step, std::string* error)
 {
@@ -443,8 +456,13 @@ bool ReplayScript::ParseAddressed(const std::string& line, ReplayStep* step, std
 	}
 	if (buttonDown)
 		return ParsePointerOptions(rest, next, usage, step, error);
-	if (next < rest.size())
-		return refuse("can't use \"" + rest[next] + "\": usage: " + usage);
+	// Moving and releasing say which modifier keys are held meanwhile.
+	for (; next < rest.size(); ++next) {
+		int bit = ReplayKeyNames::PointerModifier(rest[next]);
+		if (!bit)
+			return refuse("can't use \"" + rest[next] + "\": usage: " + usage + " [shift] [ctrl] [alt]");
+		step->modifiers |= bit;
+	}
 	return true;
 }
 

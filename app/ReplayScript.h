@@ -30,6 +30,9 @@ private:
 	bool ParseLine(const std::string& line, ReplayStep* step, std::string* error);
 	bool ParsePointer(const std::vector<std::string>& words, ReplayStep* step, std::string* error);
 	// Modifiers, "clicks N" and "button NAME" from words[first] on.
+	// The words from first on are modifier keys only (held while a move or
+	// a release plays); they replace the step's modifiers.
+	static bool HeldKeysOnly(const std::vector<std::string>& words, size_t first, ReplayStep* step);
 	bool ParsePointerOptions(const std::vector<std::string>& words, size_t first, const std::string& usage,
 	                         ReplayStep* step, std::string* error);
 	// The "-text" and "-block" forms of press, click, move and release.

@@ -274,6 +274,12 @@ BPoint View::GetMousePoint()
 	return nativeView->MousePoint();
 }
 
+int View::PointerModifiers()
+{
+	int held = nativeView->PointerModifiers();
+	return held >= 0 ? held : curModifiers;
+}
+
 int View::GetMouseButtons()
 {
 	return nativeView->MouseButtons();

@@ -76,6 +76,9 @@ public:
 	int CurClicks() const { return curClicks; }
 	void SetCurClicks(int clicks) { curClicks = clicks; }
 	int CurModifiers() const { return curModifiers; }
+	// The modifier keys held right now, for a gesture that reads them as it
+	// goes: what the window system says, else those of the last event.
+	int PointerModifiers();
 	void SetCurModifiers(int modifiers) { curModifiers = modifiers; }
 
 	NativeView* GetNativeView() const { return nativeView; }

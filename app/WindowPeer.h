@@ -45,6 +45,9 @@ public:
 	// window system last reported them.
 	virtual BPoint MousePoint() const = 0;
 	virtual int MouseButtons() const = 0;
+	// The modifier keys held now, as a pointer gesture reads them (Ctrl or
+	// Alt as the option key); -1 where the window system does not say.
+	virtual int PointerModifiers() const { return -1; }
 	// A tracking loop of the window found nothing to do and is about to
 	// wait for the pointer.
 	virtual void TrackingPaused() {}

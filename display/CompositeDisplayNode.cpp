@@ -1,6 +1,7 @@
 #include "CompositeDisplayNode.h"
 
 #include "BlockDrawContext.h"
+#include "FindDestinationContext.h"
 #include "FindHotspotContext.h"
 #include "FindSelectionContext.h"
 #include "GeneratedLeafBlock.h"
@@ -16,7 +17,11 @@
 #include "dom/Element.h"
 #include "dom/Text.h"
 #include "foundation/InternalException.h"
+#include "selection/BetweenBlocksDestination.h"
 #include "selection/BetweenBlocksSelection.h"
+#include "selection/BlockElementSelection.h"
+#include "selection/BlocksSelection.h"
+#include "selection/DraggedNodes.h"
 #include "selection/GlyphLoc.h"
 #include "style/EditStylesheet.h"
 
@@ -531,6 +536,87 @@ Selection* CompositeDisplayNode::InlineFindSelection(FindSelectionContext* conte
 	return FirstInlineAnswer<Selection>(
 		firstChild, false, "Attempt to find selection in non-InlineableDisplayNode.",
 		[&](DisplayNode*, InlineableDisplayNode* inlineChild) { return inlineChild->InlineFindSelection(context); });
+}
+
+// Finding drop destinations
+
+// Only blocks go between blocks.
+static bool DragsBlocks(Selection* selection)
+{
+	return selection &&
+	       (typeid(*selection) == typeid(BlocksSelection) || typeid(*selection) == typeid(BlockElementSelection));
+}
+
+Destination* CompositeDisplayNode::BlockFindDestination(FindDestinationContext* context)
+{
+	if (isLeafBlock)
+		return FindDestinationInInlineChildren(context);
+	return FindDestinationInChildBlocks(context);
+}
+
+Destination* CompositeDisplayNode::DropBetweenChildren(FindDestinationContext* context, size_t index)
+{
+	// Blocks go only into an element, never into themselves, and after an
+	// element: a block the stylesheet makes (loose text, a marker) has no
+	// node of its own to follow.
+	if (!dynamic_cast<ElementDisplayNode*>(this) || DraggedNodes::Cover(context->selection, this))
+		return nullptr;
+	const std::vector<BlockableDisplayNode*>& blocks = ChildBlocks();
+	BlockableDisplayNode* after = nullptr;
+	while (index > 0 && !after) {
+		--index;
+		if (dynamic_cast<ElementDisplayNode*>(blocks[index]))
+			after = blocks[index];
+	}
+	if (DraggedNodes::SplitAfter(context->selection, after))
+		return nullptr;
+	return new BetweenBlocksDestination(context->selection, this, after);
+}
+
+Destination* CompositeDisplayNode::FindDestinationInChildBlocks(FindDestinationContext* context)
+{
+	bool blockDrag = DragsBlocks(context->selection);
+	int top = context->curY;
+	const std::vector<BlockableDisplayNode*>& blocks = ChildBlocks();
+	for (size_t index = FirstChildReaching(context->y - top); index < blocks.size(); ++index) {
+		BlockableDisplayNode* block = blocks[index];
+		int blockTop = top + block->OffsetTop();
+		context->curY = blockTop;
+		// In the gap above the child.
+		if (context->y < blockTop)
+			return blockDrag ? DropBetweenChildren(context, index) : nullptr;
+		if (blockTop + block->Height() < context->y)
+			continue;
+		if (Destination* found = block->BlockFindDestination(context))
+			return found;
+		if (!blockDrag)
+			return nullptr;
+		// Over a block that takes nothing: its upper half drops before it,
+		// its lower half after it.
+		int height = block->Height();
+		return DropBetweenChildren(context, context->y < blockTop + height - height / 2 ? index : index + 1);
+	}
+	return nullptr;
+}
+
+Destination* CompositeDisplayNode::FindDestinationInInlineChildren(FindDestinationContext* context)
+{
+	context->leftSpace = LeftSpace();
+	Destination* destination = InlineFindDestination(context);
+	context->curY += Height();
+	return destination;
+}
+
+Destination* CompositeDisplayNode::InlineFindDestination(FindDestinationContext* context)
+{
+	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
+		InlineableDisplayNode* inlineChild = child->AsInlineableDisplayNode();
+		if (!inlineChild)
+			throw InternalException("Attempt to find destination in non-InlineableDisplayNode.");
+		if (Destination* destination = inlineChild->InlineFindDestination(context))
+			return destination;
+	}
+	return nullptr;
 }
 
 // Building the child list

@@ -58,6 +58,10 @@ public:
 	Selection* InlineFindSelection(FindSelectionContext* context) override;
 	Selection* FindSelectionInChildBlocks(FindSelectionContext* context);
 	Selection* FindSelectionInInlineChildren(FindSelectionContext* context);
+	Destination* BlockFindDestination(FindDestinationContext* context) override;
+	Destination* InlineFindDestination(FindDestinationContext* context) override;
+	Destination* FindDestinationInChildBlocks(FindDestinationContext* context);
+	Destination* FindDestinationInInlineChildren(FindDestinationContext* context);
 
 	void ChildInsertedBefore(Node* newChild, Node* refChild) override;
 	void ChildReplaced(Node* newChild, Node* oldChild) override;
@@ -128,6 +132,10 @@ private:
 	// or the last child.
 	void JoinSiblings(DisplayNode* prev, DisplayNode* next);
 	static BlockableDisplayNode* ChildBlock(DisplayNode* child, const char* message);
+	// The drop between two child blocks for a dragged block selection:
+	// after the element block at index - 1 (or the nearest one before it),
+	// at the start when there is none; null where the blocks cannot go.
+	Destination* DropBetweenChildren(FindDestinationContext* context, size_t index);
 	// Every list item among the children keeps the room of the widest of
 	// their markers, so that their lines start in one column.
 	void SetMarkerHangs();

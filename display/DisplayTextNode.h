@@ -15,5 +15,7 @@ public:
 	Selection* StartSelection() override { return nullptr; }
 	Selection* EndSelection() override { return nullptr; }
 	Selection* InlineFindSelection(FindSelectionContext* context) override { return nullptr; }
+	// Nothing is dropped into generated text.
+	Destination* InlineFindDestination(FindDestinationContext* context) override { return nullptr; }
 	const char* ClassName() const override { return "DisplayTextNode"; }
 };

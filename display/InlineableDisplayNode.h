@@ -3,10 +3,12 @@
 #include "DisplayNode.h"
 #include "selection/GlyphRef.h"
 
+class Destination;
 class Hotspot;
 class InlineLayoutContext;
 struct FindHotspotContext;
 class Selection;
+struct FindDestinationContext;
 struct FindSelectionContext;
 struct InlineDrawContext;
 
@@ -21,6 +23,9 @@ public:
 	// The selection a click at the context's point makes in this inline
 	// run; new, owned by the caller, or null when the point is not in it.
 	virtual Selection* InlineFindSelection(FindSelectionContext* context) = 0;
+	// Where a dragged selection would land at the context's point in this
+	// inline run: new, owned by the caller, or null.
+	virtual Destination* InlineFindDestination(FindDestinationContext* context) { return nullptr; }
 	// Whether a glyph selection may run across this node's boundary.
 	virtual bool CanSelectAcross() = 0;
 	// The hotspot under the context's point among this node's glyphs, or null.

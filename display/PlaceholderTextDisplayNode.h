@@ -25,6 +25,8 @@ public:
 	// stars): its element's "placeholder-prints" is "yes".
 	void InlineDraw(InlineDrawContext* context) override;
 	bool StandsInOnPaper();
+	// Nothing is dropped into generated text.
+	Destination* InlineFindDestination(FindDestinationContext* context) override { return nullptr; }
 	// The nearest element display above; an internal error when none.
 	ElementDisplayNode* ParentElementNode();
 

@@ -2,6 +2,7 @@
 
 #include "BlockableDisplayNode.h"
 #include "CompositeDisplayNode.h"
+#include "FindDestinationContext.h"
 #include "FindSelectionContext.h"
 #include "GlyphDrawContext.h"
 #include "InlineDrawContext.h"
@@ -19,10 +20,17 @@
 #include "app/View.h"
 #include "dom/Text.h"
 #include "foundation/InternalException.h"
+#include "selection/BetweenGlyphsDestination.h"
 #include "selection/BetweenGlyphsSelection.h"
 #include "selection/BetweenWordsSelection.h"
 #include "selection/CharacterSelection.h"
+#include "selection/DraggedNodes.h"
+#include "selection/GlyphsSelection.h"
+#include "selection/InlineElementSelection.h"
+#include "selection/SpaceDestination.h"
 #include "style/StyleParser.h"
+
+#include <typeinfo>
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
@@ -321,6 +329,46 @@ Selection* TextDisplayNode::InlineFindSelection(FindSelectionContext* context)
 	// too, not the empty line after the break.
 	if (previous && previous->IsLineBreak() && y < lineBottom)
 		return new BetweenGlyphsSelection(this, GlyphBefore(previous), previous, true);
+	return nullptr;
+}
+
+Destination* TextDisplayNode::InlineFindDestination(FindDestinationContext* context)
+{
+	// Only runs of text and inline elements are dropped into text.
+	Selection* dragged = context->selection;
+	if (!dragged || (typeid(*dragged) != typeid(GlyphsSelection) && typeid(*dragged) != typeid(InlineElementSelection)))
+		return nullptr;
+	int x = context->x - context->leftSpace;
+	int y = context->y - context->curY;
+	int lineHeight = font ? font->LineHeight() : 0;
+	int lineBottom = 0;
+	Glyph* previous = nullptr;
+	// A space takes the drop itself; elsewhere it lands between two glyphs.
+	auto dropAt = [&](Glyph* before, Glyph* after, Glyph* space) -> Destination* {
+		if (DraggedNodes::Cover(dragged, this))
+			return nullptr;
+		if (auto* hit = dynamic_cast<Space*>(space))
+			return new SpaceDestination(dragged, this, hit);
+		return new BetweenGlyphsDestination(dragged, this, before, after);
+	};
+	for (size_t i = 0; i < glyphs.size(); ++i) {
+		Glyph* glyph = glyphs[i];
+		if (glyph->GetY() >= lineBottom) {
+			// Above this line (beside the one before): the end of that line.
+			if (y < glyph->GetY())
+				return dropAt(previous, glyph, previous);
+			lineBottom = glyph->GetY() + lineHeight;
+		}
+		if (y < lineBottom && x >= glyph->GetX() && x < glyph->GetX() + glyph->Width(font.get())) {
+			if (dynamic_cast<Space*>(glyph))
+				return dropAt(nullptr, nullptr, glyph);
+			Glyph* next = i + 1 < glyphs.size() ? glyphs[i + 1] : nullptr;
+			if (x > glyph->GetX() + glyph->Width(font.get()) / 2)
+				return dropAt(glyph, next, next);
+			return dropAt(previous, glyph, previous);
+		}
+		previous = glyph;
+	}
 	return nullptr;
 }
 

@@ -46,6 +46,10 @@ public:
 	// lines: in or beside the word hit, on the space hit, or at the end of
 	// the line above the point; null when the point misses the text.
 	Selection* InlineFindSelection(FindSelectionContext* context) override;
+	// The drop point a dragged range or inline element gets at the point:
+	// on the space hit, beside the half of the glyph hit, or at the end of
+	// the line above the point; null when the point misses the text.
+	Destination* InlineFindDestination(FindDestinationContext* context) override;
 
 	void DataInserted(unsigned long offset, String data) override { TextChanged(); }
 	void DataDeleted(unsigned long offset, unsigned long count) override { TextChanged(); }

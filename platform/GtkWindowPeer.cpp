@@ -25,6 +25,8 @@ struct GtkWindowState {
 	Rectangle frame;
 	BPoint mouse;
 	int buttons = 0;
+	// The modifier keys held, as the pointer reads them.
+	int pointerModifiers = 0;
 	std::unique_ptr<CairoCanvas> canvas;
 	std::atomic<int> paints{0};
 	// Repaints asked for, queued on the main thread, and painted: each
@@ -175,9 +177,38 @@ void PostKey(GtkWindowState* state, const std::string& bytes, int modifiers)
 	state->Post(key);
 }
 
+// A key event's state is the one before the key: a modifier key pressed
+// or released changes what is held from now on.
+void SetHeldModifiers(GtkWindowState* state, GdkEventKey* event, bool pressed)
+{
+	guint mask = 0;
+	switch (event->keyval) {
+		case GDK_KEY_Control_L:
+		case GDK_KEY_Control_R:
+			mask = GDK_CONTROL_MASK;
+			break;
+		case GDK_KEY_Alt_L:
+		case GDK_KEY_Alt_R:
+		case GDK_KEY_Meta_L:
+		case GDK_KEY_Meta_R:
+			mask = GDK_MOD1_MASK;
+			break;
+		case GDK_KEY_Shift_L:
+		case GDK_KEY_Shift_R:
+			mask = GDK_SHIFT_MASK;
+			break;
+		default:
+			break;
+	}
+	guint held = pressed ? (event->state | mask) : (event->state & ~mask);
+	std::lock_guard<std::mutex> guard(state->mutex);
+	state->pointerModifiers = MouseModifiers(held);
+}
+
 gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data)
 {
 	auto state = static_cast<GtkWindowState*>(data);
+	SetHeldModifiers(state, event, true);
 	int modifiers = KeyModifiers(event->state, event->keyval);
 	if (char special = SpecialKeyByte(event->keyval)) {
 		gtk_im_context_reset(state->im);
@@ -201,6 +232,7 @@ gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data)
 gboolean OnKeyRelease(GtkWidget*, GdkEventKey* event, gpointer data)
 {
 	auto state = static_cast<GtkWindowState*>(data);
+	SetHeldModifiers(state, event, false);
 	return gtk_im_context_filter_keypress(state->im, event);
 }
 
@@ -216,11 +248,12 @@ void OnCommit(GtkIMContext*, const gchar* text, gpointer data)
 	}
 }
 
-void SetPointer(GtkWindowState* state, double x, double y, int buttons)
+void SetPointer(GtkWindowState* state, double x, double y, int buttons, guint modifierState)
 {
 	std::lock_guard<std::mutex> guard(state->mutex);
 	state->mouse = BPoint((float) x, (float) y);
 	state->buttons = buttons;
+	state->pointerModifiers = MouseModifiers(modifierState);
 }
 
 gboolean OnButtonPress(GtkWidget* widget, GdkEventButton* event, gpointer data)
@@ -242,7 +275,7 @@ gboolean OnButtonPress(GtkWidget* widget, GdkEventButton* event, gpointer data)
 	state->lastPressX = event->x;
 	state->lastPressY = event->y;
 	int buttons = ButtonBits(event->state) | ButtonBit(event->button);
-	SetPointer(state, event->x, event->y, buttons);
+	SetPointer(state, event->x, event->y, buttons, event->state);
 	BMessage down(SystemMessage::mouseDown);
 	down.AddPoint("where", BPoint((float) event->x, (float) event->y));
 	down.AddInt32("buttons", buttons);
@@ -256,7 +289,7 @@ gboolean OnButtonRelease(GtkWidget*, GdkEventButton* event, gpointer data)
 {
 	auto state = static_cast<GtkWindowState*>(data);
 	int buttons = ButtonBits(event->state) & ~ButtonBit(event->button);
-	SetPointer(state, event->x, event->y, buttons);
+	SetPointer(state, event->x, event->y, buttons, event->state);
 	BMessage up(SystemMessage::mouseUp);
 	up.AddPoint("where", BPoint((float) event->x, (float) event->y));
 	up.AddInt32("buttons", buttons);
@@ -266,7 +299,7 @@ gboolean OnButtonRelease(GtkWidget*, GdkEventButton* event, gpointer data)
 
 void PostMoved(GtkWindowState* state, double x, double y, guint modifierState, int transit)
 {
-	SetPointer(state, x, y, ButtonBits(modifierState));
+	SetPointer(state, x, y, ButtonBits(modifierState), modifierState);
 	BMessage moved(SystemMessage::mouseMoved);
 	moved.AddPoint("where", BPoint((float) x, (float) y));
 	moved.AddInt32("buttons", ButtonBits(modifierState));
@@ -590,6 +623,12 @@ int GtkWindowPeer::MouseButtons() const
 {
 	std::lock_guard<std::mutex> guard(state->mutex);
 	return state->buttons;
+}
+
+int GtkWindowPeer::PointerModifiers() const
+{
+	std::lock_guard<std::mutex> guard(state->mutex);
+	return state->pointerModifiers;
 }
 
 void GtkWindowPeer::Close()

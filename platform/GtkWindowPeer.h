@@ -33,6 +33,7 @@ public:
 	void WaitForScreen() override;
 	BPoint MousePoint() const override;
 	int MouseButtons() const override;
+	int PointerModifiers() const override;
 	void Close() override;
 
 	// How often the window system has painted the window so far.

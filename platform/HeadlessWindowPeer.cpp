@@ -184,6 +184,18 @@ int HeadlessWindowPeer::MouseButtons() const
 	return mouseButtons;
 }
 
+int HeadlessWindowPeer::PointerModifiers() const
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	return pointerModifiers;
+}
+
+void HeadlessWindowPeer::InjectModifiers(int modifiers)
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	pointerModifiers = modifiers;
+}
+
 void HeadlessWindowPeer::TrackingPaused()
 {
 	std::lock_guard<std::mutex> guard(mutex);
@@ -210,6 +222,7 @@ long HeadlessWindowPeer::InjectMouseDown(BPoint where, int buttons, int clicks, 
 		std::lock_guard<std::mutex> guard(mutex);
 		mousePoint = where;
 		mouseButtons = buttons;
+		pointerModifiers = modifiers;
 		polls = buttonPolls;
 	}
 	BMessage down(SystemMessage::mouseDown);

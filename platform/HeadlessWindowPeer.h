@@ -33,6 +33,9 @@ public:
 	void InvalidateRegion(const BRegion& area) override;
 	BPoint MousePoint() const override;
 	int MouseButtons() const override;
+	int PointerModifiers() const override;
+	// The modifier keys held from now on (-1: as the last press said).
+	void InjectModifiers(int modifiers);
 	void TrackingPaused() override;
 	void Close() override;
 
@@ -87,6 +90,7 @@ private:
 	bool closed = false;
 	BPoint mousePoint;
 	int mouseButtons = 0;
+	int pointerModifiers = -1;
 	int invalidated = 0;
 	BRegion invalidatedArea;
 	int activated = 0;

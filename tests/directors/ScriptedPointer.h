@@ -27,10 +27,23 @@ public:
 		script = std::move(steps);
 		next = 0;
 	}
+	// The modifier keys held at each step of the script played next (none
+	// given: the window says nothing and the press's count).
+	void HoldModifiers(std::vector<int> perStep)
+	{
+		std::lock_guard<std::mutex> guard(mutex);
+		held = std::move(perStep);
+	}
 	void Stop()
 	{
 		std::lock_guard<std::mutex> guard(mutex);
 		script.clear();
+		held.clear();
+	}
+	int PointerModifiers() const override
+	{
+		std::lock_guard<std::mutex> guard(mutex);
+		return script.empty() || next >= held.size() ? -1 : held[next];
 	}
 	BPoint MousePoint() const override
 	{
@@ -56,6 +69,7 @@ public:
 private:
 	mutable std::mutex mutex;
 	std::vector<Step> script;
+	std::vector<int> held;
 	mutable size_t next = 0;
 };
 

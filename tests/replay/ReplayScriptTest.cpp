@@ -330,7 +330,8 @@ TEST(ReplayScript, BadTextAndBlockStepsAreRefusedWithTheirReason)
 		{"click-text \"a\" 0\n", {"1: the occurrence \"0\" is not a number from 1 up"}},
 		{"click-text \"a\" above\n", {"1: can't use \"above\": usage: " + clickText}},
 		{"click-text \"a\" end start\n", {"1: can't use \"start\": usage: " + clickText}},
-		{"move-text \"a\" shift\n", {"1: can't use \"shift\": usage: move-text \"TEXT\" [N] [start|end|middle]"}},
+		{"move-text \"a\" clicks 2\n",
+	     {"1: can't use \"clicks\": usage: move-text \"TEXT\" [N] [start|end|middle] [shift] [ctrl] [alt]"}},
 		{"press-text \"a\" button middle\nrelease\n",
 	     {"1: unknown button \"middle\" (primary, secondary or tertiary)", "2: no button is held"}},
 		{"release-text \"a\"\n", {"1: no button is held"}},
@@ -343,7 +344,8 @@ TEST(ReplayScript, BadTextAndBlockStepsAreRefusedWithTheirReason)
 		{"click-block body middle\n",
 	     {"1: can't use \"middle\": usage: click-block PATH [start|end|above|below] "
 	      "[shift] [ctrl] [alt] [clicks N] [button primary|secondary|tertiary]"}},
-		{"move-block body 2\n", {"1: can't use \"2\": usage: move-block PATH [start|end|above|below]"}},
+		{"move-block body 2\n",
+	     {"1: can't use \"2\": usage: move-block PATH [start|end|above|below] [shift] [ctrl] [alt]"}},
 		{"click-texts \"a\"\n", {"1: unknown step \"click-texts\""}},
 	};
 	for (const BadCase& c : cases) {
@@ -362,3 +364,20 @@ TEST(ReplayPlayer, AlertsArePrintedOnOneLineEach)
 }
 
 }  // namespace
+
+TEST(ReplayScript, MovesAndReleasesSayWhichModifierKeysAreHeld)
+{
+	ReplayScript script;
+	ASSERT_TRUE(script.Parse("press 1 1\nmove 5 5 ctrl\nmove 6 6\nrelease alt\npress 1 1\nrelease 7 7 shift ctrl\n"))
+		<< testing::PrintToString(script.Errors());
+	const std::vector<ReplayStep>& steps = script.Steps();
+	ASSERT_EQ(steps.size(), 6u);
+	EXPECT_EQ(steps[1].modifiers, Keys::optionModifier) << "Ctrl with the pointer is option";
+	EXPECT_EQ(steps[2].modifiers, 0) << "none held unless given";
+	EXPECT_EQ(steps[3].modifiers, Keys::optionModifier);
+	EXPECT_FALSE(steps[3].hasPoint);
+	EXPECT_EQ(steps[5].modifiers, Keys::shiftModifier | Keys::optionModifier);
+	EXPECT_TRUE(steps[5].hasPoint);
+	EXPECT_FALSE(script.Parse("press 1 1\nmove 5 5 clicks 2\nrelease\n"));
+	EXPECT_EQ(script.Errors(), std::vector<std::string>({"2: usage: move X Y [shift] [ctrl] [alt]"}));
+}
