@@ -87,6 +87,9 @@ public:
 	// Whether selections may show their tag labels here: only a window's
 	// page has a view to draw them on and the keys to edit them.
 	virtual bool ShowsTagLabels();
+	// Whether misspelled words are marked: only on a window's page, the
+	// document the user edits (never in menus or fields).
+	virtual bool ChecksSpelling() { return false; }
 
 	// Without a window the view is the document itself.
 	virtual BPoint ViewToDoc(BPoint point);

@@ -4,6 +4,7 @@
 #include "FileChoice.h"
 #include "FontFace.h"
 #include "Rectangle.h"
+#include "SpellChecker.h"
 #include "WindowPeer.h"
 
 #include <memory>
@@ -62,4 +63,7 @@ public:
 	// recent of its own that still exist, newest first.
 	virtual void AddRecentFile(const std::string& path);
 	virtual std::vector<std::string> RecentFiles(size_t most);
+	// The spelling dictionaries, or null when the platform checks no
+	// spelling; lives as long as the platform.
+	virtual SpellChecker* GetSpellChecker() { return nullptr; }
 };

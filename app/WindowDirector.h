@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DisplayDirector.h"
+#include "SpellingMenu.h"
 
 #include <cstdint>
 #include <memory>
@@ -78,6 +79,7 @@ public:
 	View* DrawingView() override;
 	View* WindowView() override;
 	bool ShowsTagLabels() override { return true; }
+	bool ChecksSpelling() override { return true; }
 	BPoint ViewToDoc(BPoint point) override;
 	BPoint DocToView(BPoint point) override;
 	Rectangle ViewToDoc(Rectangle rect) override;
@@ -137,6 +139,9 @@ public:
 	void ScrollDocumentTo(int position);
 	// The view received 'Scr+'.
 	void ScrollMessageReceived();
+	// A word was added to the dictionary or ignored: every word is marked
+	// anew.
+	void SpellingChanged();
 
 protected:
 	// A cycle closing draws the whole view: one copy to the window a frame.
@@ -166,6 +171,7 @@ private:
 	Window* window;
 	std::unique_ptr<Bitmap> bitmap;
 	std::unique_ptr<MenuDirector> menu;
+	SpellingMenu spellingMenu;
 	std::unique_ptr<FindBar> findBar;
 	// Hidden menus whose code may still be running (their own click hid
 	// them); destroyed when the event is over.

@@ -13,10 +13,14 @@
 #include "SmartSingleQuote.h"
 #include "SmartenedWord.h"
 #include "Space.h"
+#include "SpellMarks.h"
+#include "Spelling.h"
 #include "Tab.h"
 #include "Word.h"
+#include "app/DisplayDirector.h"
 #include "app/Font.h"
 #include "app/View.h"
+#include "dom/Element.h"
 #include "dom/Text.h"
 #include "foundation/InternalException.h"
 #include "selection/BetweenGlyphsSelection.h"
@@ -103,6 +107,7 @@ void TextDisplayNode::UpdateProperties()
 	color = StyleParser::ParseColor(GetInheritedProperty("color"));
 	UpdatePreSpace();
 	UpdateSmartPunctuation();
+	spellCheck = GetInheritedProperty("spell-check") != "off";
 	// A text moved between preformatted and ordinary text, or into or out
 	// of code, is cut again now: the parent that keeps it reloads only
 	// itself.
@@ -159,6 +164,146 @@ void TextDisplayNode::InlineDraw(InlineDrawContext* context)
 	                              (int) context->view->Bounds().right);
 	for (Glyph* glyph : glyphs)
 		glyph->Draw(&glyphContext);
+	DrawSpellMarks(&glyphContext);
+}
+
+// Spelling
+
+bool TextDisplayNode::ChecksSpelling()
+{
+	if (!text || !spellCheck || pre || !Spelling::Checker())
+		return false;
+	DisplayDirector* director = GetDisplayDirector();
+	return director && director->ChecksSpelling();
+}
+
+std::string TextDisplayNode::Language() const
+{
+	for (Node* node = text ? text->ParentNode() : nullptr; node && node->NodeType() == NodeType::Element;
+	     node = node->ParentNode()) {
+		auto* element = static_cast<Element*>(node);
+		for (const char* name : {"xml:lang", "lang"}) {
+			string_slice value = element->GetAttribute(name);
+			if (!value.empty())
+				return std::string(value.begin(), value.length());
+		}
+	}
+	return std::string();
+}
+
+SpellMarks* TextDisplayNode::CurrentSpellMarks()
+{
+	if (!ChecksSpelling())
+		return nullptr;
+	std::string dictionary = Spelling::DictionaryFor(Language());
+	if (dictionary.empty())
+		return nullptr;
+	if (!spellMarks)
+		spellMarks = std::make_unique<SpellMarks>();
+	spellMarks->Update(text->Data(), dictionary, Spelling::Generation());
+	return spellMarks.get();
+}
+
+void TextDisplayNode::VisitMarks(SpellMarks* marks, const std::function<bool(int, Glyph*, int)>& visit)
+{
+	Font* glyphFont = font.get();
+	if (!glyphFont)
+		return;
+	std::vector<SpellMarks::Mark>& list = marks->Marks();
+	size_t index = 0;
+	unsigned start = 0;
+	for (int each = 0; each < (int) list.size(); ++each) {
+		const SpellWords::Range& range = list[(size_t) each].range;
+		// Marks come in text order: the glyphs before this one's are done.
+		while (index < glyphs.size() && start + (unsigned) glyphs[index]->NumCharsInText() <= range.start) {
+			start += (unsigned) glyphs[index]->NumCharsInText();
+			++index;
+		}
+		if (index == glyphs.size())
+			return;
+		Glyph* first = glyphs[index];
+		int right = first->GetX() + first->Width(glyphFont);
+		unsigned end = start + (unsigned) first->NumCharsInText();
+		for (size_t next = index + 1; next < glyphs.size() && end < range.end; ++next) {
+			Glyph* glyph = glyphs[next];
+			end += (unsigned) glyph->NumCharsInText();
+			if (glyph->GetLine() == first->GetLine())
+				right = glyph->GetX() + glyph->Width(glyphFont);
+		}
+		if (!visit(each, first, right - first->GetX()))
+			return;
+	}
+}
+
+void TextDisplayNode::DrawSpellMarks(GlyphDrawContext* context)
+{
+	SpellMarks* marks = CurrentSpellMarks();
+	if (!marks || marks->Marks().empty())
+		return;
+	string_slice data = text->Data();
+	View* view = context->view;
+	bool started = false;
+	// Only the words in view are looked up: the others wait until they are
+	// scrolled to.
+	VisitMarks(marks, [&](int index, Glyph* first, int width) {
+		if (context->y + first->GetY() > context->bottom)
+			return false;
+		if (!first->ShouldDraw(context) || context->x + first->GetX() > context->right)
+			return true;
+		if (!marks->IsWrong(marks->Marks()[(size_t) index], data))
+			return true;
+		if (!started) {
+			view->PushState();
+			view->SetHighColor(misspelledColor);
+			view->SetPenSize(1);
+			started = true;
+		}
+		// A wave two pixels high under the baseline, a crest every four.
+		int left = context->x + first->GetX();
+		int baseline = context->y + first->GetY() + font->Ascent();
+		for (int x = left; x + 2 <= left + width; x += 2) {
+			bool down = ((x - left) / 2) % 2 == 0;
+			view->StrokeLine(BPoint((float) x, (float) (baseline + (down ? 1 : 3))),
+			                 BPoint((float) (x + 2), (float) (baseline + (down ? 3 : 1))));
+		}
+		return true;
+	});
+	if (started)
+		view->PopState();
+}
+
+std::vector<TextDisplayNode::MisspelledPlace> TextDisplayNode::MisspelledPlaces()
+{
+	std::vector<MisspelledPlace> places;
+	SpellMarks* marks = CurrentSpellMarks();
+	if (!marks)
+		return places;
+	string_slice data = text->Data();
+	VisitMarks(marks, [&](int index, Glyph* first, int width) {
+		SpellMarks::Mark& mark = marks->Marks()[(size_t) index];
+		if (marks->IsWrong(mark, data))
+			places.push_back({mark.range, first->GetX(), first->GetY(), first->GetLine(), width});
+		return true;
+	});
+	return places;
+}
+
+bool TextDisplayNode::MisspelledWordAt(unsigned offset, SpellWords::Range* range, std::string* dictionary)
+{
+	SpellMarks* marks = CurrentSpellMarks();
+	if (!marks)
+		return false;
+	string_slice data = text->Data();
+	for (SpellMarks::Mark& mark : marks->Marks()) {
+		if (offset < mark.range.start)
+			break;
+		if (offset <= mark.range.end && marks->IsWrong(mark, data)) {
+			*range = mark.range;
+			*dictionary = marks->Dictionary();
+			return true;
+		}
+	}
+	return false;
 }
 
 void TextDisplayNode::TextChanged()
@@ -364,6 +509,8 @@ void TextDisplayNode::ClearGlyphs()
 	for (Glyph* glyph : glyphs)
 		delete glyph;
 	glyphs.clear();
+	if (spellMarks)
+		spellMarks->Forget();
 }
 
 void TextDisplayNode::CreateGlyphs()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EnchantSpellChecker.h"
 #include "GtkAlerts.h"
 #include "app/Platform.h"
 
@@ -28,6 +29,7 @@ public:
 	std::vector<std::string> ChooseFiles(const FileChoice& choice) override;
 	void AddRecentFile(const std::string& path) override;
 	std::vector<std::string> RecentFiles(size_t most) override;
+	SpellChecker* GetSpellChecker() override { return &spellChecker; }
 
 	AlertHandler& Alerts() { return alerts; }
 	// The application id GTK knows the program by, from its signature.
@@ -35,4 +37,5 @@ public:
 
 private:
 	GtkAlerts alerts;
+	EnchantSpellChecker spellChecker;
 };
