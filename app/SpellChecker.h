@@ -23,8 +23,7 @@ public:
 	// user's personal word list included.
 	virtual bool Check(const std::string& dictionary, const std::string& word) = 0;
 	// At most `most` suggestions for a misspelled word, best first.
-	virtual std::vector<std::string> Suggest(const std::string& dictionary, const std::string& word,
-	                                         size_t most) = 0;
+	virtual std::vector<std::string> Suggest(const std::string& dictionary, const std::string& word, size_t most) = 0;
 	// Adds the word to the user's personal word list for the dictionary,
 	// kept from one run to the next.
 	virtual void AddToPersonal(const std::string& dictionary, const std::string& word) = 0;

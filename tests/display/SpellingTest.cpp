@@ -1,0 +1,146 @@
+#include "app/RenderDirector.h"
+#include "display/DisplayTreeDump.h"
+#include "display/DocumentDisplayNode.h"
+#include "display/SpellWords.h"
+#include "display/Spelling.h"
+#include "platform/EnchantSpellChecker.h"
+#include "tests/support/DocumentFixture.h"
+#include "tests/support/UserFolders.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// A page the user edits, as a window's is: its words are checked.
+class CheckingDirector : public RenderDirector {
+public:
+	using RenderDirector::RenderDirector;
+	bool ChecksSpelling() override { return checks; }
+	bool checks = true;
+};
+
+std::string Words(const std::string& text)
+{
+	std::string out;
+	for (const SpellWords::Range& range : SpellWords::Find(string_slice(text.c_str())))
+		out += (out.empty() ? "" : "|") + text.substr(range.start, range.end - range.start);
+	return out;
+}
+
+}  // namespace
+
+TEST(SpellWordsTest, FindsTheWordsSpellingLooksAt)
+{
+	struct Case {
+		const char* text;
+		const char* words;
+	} cases[] = {
+		{"Two words", "Two|words"},
+		{"don't can\u2019t 'quoted' rock'n'roll", "don't|can\u2019t|quoted|rock'n'roll"},
+		{"well-known and/or (bracketed), end.", "well|known|and|or|bracketed|end"},
+		{"mp3 x86_64 4th 42 word", "word"},
+		{"see https://exampel.com/pathh now", "see|now"},
+		{"mail mee@exampel.com or www.exampel.com or mailto:x", "mail|or|or"},
+		{"na\u00efve Caf\u00e9 \u201cquoted\u201d \u2014dash\u2026", "na\u00efve|Caf\u00e9|quoted|dash"},
+		{"", ""},
+		{"  \t\n", ""},
+	};
+	for (const Case& each : cases)
+		EXPECT_EQ(Words(each.text), each.words) << each.text;
+}
+
+// The real Enchant with its en_US dictionary; the personal word lists in a
+// temporary folder, never the user's.
+class SpellingTest : public DocumentFixture<HeadlessPlatform, CheckingDirector> {
+protected:
+	SpellingTest()
+	{
+		folders.Set("ENCHANT_CONFIG_DIR", folders.Folder().File("enchant"));
+		// The desktop's locale names no dictionary: the last fallback holds.
+		folders.Set("LC_ALL", "");
+		folders.Set("LC_MESSAGES", "");
+		folders.Set("LANG", "C.UTF-8");
+		Spelling::SetPreferredLanguage("");
+		platform.SetSpellChecker(std::make_unique<EnchantSpellChecker>());
+	}
+	~SpellingTest() override
+	{
+		director.reset();
+		platform.SetSpellChecker(nullptr);
+	}
+
+	void Show(const std::string& body)
+	{
+		UseFixedFont("<element name='p' display='block'/><element name='code' display='inline' spell-check='off'/>"
+		             "<element name='pre' display='block' white-space='pre'/>");
+		ShowDocument("<doc>" + body + "</doc>", 400);
+	}
+	// The dump's lines of misspelled words.
+	std::string Marks()
+	{
+		std::istringstream dump(DisplayTreeDump::Dump(director->GetDocDisplayNode(), true));
+		std::string out;
+		for (std::string line; std::getline(dump, line);) {
+			size_t at = line.find("Misspelled ");
+			if (at != std::string::npos)
+				out += line.substr(at) + "\n";
+		}
+		return out;
+	}
+
+	UserFolders folders;
+};
+
+TEST_F(SpellingTest, MarksTheMisspelledWordsOfAParagraphButNotOfCode)
+{
+	Show("<p>Thiss line has two mistaks <code>notaword</code> in it.</p><pre>pree formatted</pre>");
+	EXPECT_EQ(Marks(), "Misspelled \"Thiss\" x=0 y=0 line=0 w=40\n"
+	                   "Misspelled \"mistaks\" x=152 y=0 line=0 w=56\n");
+}
+
+TEST_F(SpellingTest, NothingIsMarkedWhereTheDirectorChecksNoSpelling)
+{
+	Show("<p>Thiss mistaks</p>");
+	director->checks = false;
+	EXPECT_EQ(Marks(), "");
+}
+
+TEST_F(SpellingTest, ALanguageWithoutADictionaryFallsBackWithoutAnError)
+{
+	// No German dictionary is installed here: the text is checked in the
+	// fallback's English, and nothing is said about it.
+	ASSERT_EQ(platform.GetSpellChecker()->DictionaryFor("de"), "");
+	Show("<p xml:lang='de'>a mistaks</p><p lang='en-US'>an errror</p>");
+	EXPECT_EQ(Marks(), "Misspelled \"mistaks\" x=16 y=0 line=0 w=56\n"
+	                   "Misspelled \"errror\" x=24 y=0 line=0 w=48\n");
+	EXPECT_TRUE(platform.Alerts().Alerts().empty());
+	EXPECT_EQ(Spelling::DictionaryFor("de"), "en_US");
+}
+
+TEST_F(SpellingTest, TheSettingComesBeforeTheLocale)
+{
+	ASSERT_EQ(platform.GetSpellChecker()->DictionaryFor("en"), "en_US");
+	Spelling::SetPreferredLanguage("en");
+	EXPECT_EQ(Spelling::DictionaryFor("xx"), "en_US");
+	Spelling::SetPreferredLanguage("");
+}
+
+TEST_F(SpellingTest, AddedWordsAreRightFromThenOnAndKeptInThePersonalList)
+{
+	Show("<p>Tarnwickish words</p>");
+	EXPECT_EQ(Marks(), "Misspelled \"Tarnwickish\" x=0 y=0 line=0 w=88\n");
+	EXPECT_EQ(Spelling::Suggestions("en_US", "mistaks").at(0), "mistakes");
+	Spelling::AddToDictionary("en_US", "Tarnwickish");
+	EXPECT_EQ(Marks(), "");
+	std::ifstream personal(folders.Folder().File("enchant/en_US.dic"));
+	std::string kept((std::istreambuf_iterator<char>(personal)), std::istreambuf_iterator<char>());
+	EXPECT_NE(kept.find("Tarnwickish"), std::string::npos) << kept;
+}
+
+TEST_F(SpellingTest, IgnoredWordsAreNotMarkedAgain)
+{
+	Show("<p>Ignorable zorp</p>");
+	Spelling::Ignore("zorp");
+	EXPECT_EQ(Marks(), "");
+}
