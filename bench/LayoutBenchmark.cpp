@@ -17,6 +17,7 @@
 #include "dom/XMLParser.h"
 #include "foundation/AlertHandler.h"
 #include "foundation/String.h"
+#include "platform/EnchantSpellChecker.h"
 #include "platform/HeadlessPlatform.h"
 #include "sources/DocumentSource.h"
 #include "style/CompositeStylesheet.h"
@@ -246,6 +247,14 @@ int main(int argc, char** argv)
 		keystrokes.push_back(KeystrokeBenchmark::Measure("large document", bytes, keys));
 		keystrokes.push_back(
 			KeystrokeBenchmark::Measure("small document", CorpusGenerator(20261222).Document(16 * 1024), keys));
+		// Again with spelling checked as the editor checks it (the real
+		// dictionaries; the personal word lists in the scratch folder).
+		setenv("ENCHANT_CONFIG_DIR", scratch.File("enchant").c_str(), 1);
+		platform.SetSpellChecker(std::make_unique<EnchantSpellChecker>());
+		keystrokes.push_back(KeystrokeBenchmark::Measure("large document, spelling on", bytes, keys));
+		keystrokes.push_back(KeystrokeBenchmark::Measure("small document, spelling on",
+		                                                 CorpusGenerator(20261222).Document(16 * 1024), keys));
+		platform.SetSpellChecker(nullptr);
 		KeystrokeBenchmark::Print(keystrokes, keys);
 	}
 	catch (const std::exception& error) {

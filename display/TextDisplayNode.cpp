@@ -19,6 +19,7 @@
 #include "Word.h"
 #include "app/DisplayDirector.h"
 #include "app/Font.h"
+#include "app/Shape.h"
 #include "app/View.h"
 #include "dom/Element.h"
 #include "dom/Text.h"
@@ -241,8 +242,10 @@ void TextDisplayNode::DrawSpellMarks(GlyphDrawContext* context)
 	if (!marks || marks->Marks().empty())
 		return;
 	string_slice data = text->Data();
-	View* view = context->view;
-	bool started = false;
+	// Every wave of the text goes into one path, stroked once: a page of
+	// misspelled words must not cost a stroke for each of their crests.
+	Shape waves;
+	bool any = false;
 	// Only the words in view are looked up: the others wait until they are
 	// scrolled to.
 	VisitMarks(marks, [&](int index, Glyph* first, int width) {
@@ -252,24 +255,23 @@ void TextDisplayNode::DrawSpellMarks(GlyphDrawContext* context)
 			return true;
 		if (!marks->IsWrong(marks->Marks()[(size_t) index], data))
 			return true;
-		if (!started) {
-			view->PushState();
-			view->SetHighColor(misspelledColor);
-			view->SetPenSize(1);
-			started = true;
-		}
 		// A wave two pixels high under the baseline, a crest every four.
 		int left = context->x + first->GetX();
 		int baseline = context->y + first->GetY() + font->Ascent();
-		for (int x = left; x + 2 <= left + width; x += 2) {
-			bool down = ((x - left) / 2) % 2 == 0;
-			view->StrokeLine(BPoint((float) x, (float) (baseline + (down ? 1 : 3))),
-			                 BPoint((float) (x + 2), (float) (baseline + (down ? 3 : 1))));
-		}
+		waves.MoveTo(left, baseline + 1);
+		for (int x = left; x + 2 <= left + width; x += 2)
+			waves.LineTo(x + 2, baseline + (((x - left) / 2) % 2 == 0 ? 3 : 1));
+		any = true;
 		return true;
 	});
-	if (started)
-		view->PopState();
+	if (!any)
+		return;
+	View* view = context->view;
+	view->PushState();
+	view->SetHighColor(misspelledColor);
+	view->SetPenSize(1);
+	view->StrokeShape(&waves);
+	view->PopState();
 }
 
 std::vector<TextDisplayNode::MisspelledPlace> TextDisplayNode::MisspelledPlaces()
