@@ -270,6 +270,8 @@ void TextDisplayNode::DrawSpellMarks(GlyphDrawContext* context)
 	view->PushState();
 	view->SetHighColor(misspelledColor);
 	view->SetPenSize(1);
+	// A shape is drawn relative to the pen.
+	view->MovePenTo(0, 0);
 	view->StrokeShape(&waves);
 	view->PopState();
 }

@@ -1,3 +1,5 @@
+#include "app/Bitmap.h"
+#include "app/Canvas.h"
 #include "app/RenderDirector.h"
 #include "display/DisplayTreeDump.h"
 #include "display/DocumentDisplayNode.h"
@@ -143,4 +145,25 @@ TEST_F(SpellingTest, IgnoredWordsAreNotMarkedAgain)
 	Show("<p>Ignorable zorp</p>");
 	Spelling::Ignore("zorp");
 	EXPECT_EQ(Marks(), "");
+}
+
+TEST_F(SpellingTest, TheWaveIsDrawnUnderTheMisspelledWordAlone)
+{
+	Show("<p>Thiss is right</p>");
+	std::unique_ptr<Bitmap> image = director->Render(0, 0);
+	Canvas* pixels = image->NativeBitmap();
+	// The test font's baseline lies 11 rows below the line's top.
+	int baseline = RenderDirector::pageVMargin + 11;
+	auto redIn = [&](int from, int to) {
+		int red = 0;
+		for (int x = RenderDirector::pageHMargin + from; x < RenderDirector::pageHMargin + to; ++x) {
+			for (int y = baseline; y <= baseline + 4; ++y) {
+				rgb_color pixel = pixels->PixelAt(x, y);
+				red += pixel.red > 150 && pixel.green < 100 && pixel.blue < 100;
+			}
+		}
+		return red;
+	};
+	EXPECT_GT(redIn(0, 40), 20) << "under \"Thiss\"";
+	EXPECT_EQ(redIn(40, 120), 0) << "under \"is right\"";
 }
