@@ -17,6 +17,7 @@ void SpellMarks::Update(string_slice text, const std::string& newDictionary, uns
 			mark.verdict = Unknown;
 	}
 	dictionary = newDictionary;
+	dictionaryKnown = true;
 	generation = newGeneration;
 }
 

@@ -25,12 +25,18 @@ public:
 	bool IsWrong(Mark& mark, string_slice text);
 	std::vector<Mark>& Marks() { return marks; }
 	const std::string& Dictionary() const { return dictionary; }
+	// Whether the dictionary is known for the text as it stands, so that
+	// drawing need not look for its language again.
+	bool KnowsDictionary() const { return found && dictionaryKnown; }
 	// The text changed: its words are found again.
 	void Forget() { found = false; }
+	// The text's language may have changed.
+	void ForgetDictionary() { dictionaryKnown = false; }
 
 private:
 	std::vector<Mark> marks;
 	std::string dictionary;
 	unsigned generation = 0;
 	bool found = false;
+	bool dictionaryKnown = false;
 };

@@ -19,7 +19,6 @@
 #include "Word.h"
 #include "app/DisplayDirector.h"
 #include "app/Font.h"
-#include "app/Shape.h"
 #include "app/View.h"
 #include "dom/Element.h"
 #include "dom/Text.h"
@@ -109,6 +108,8 @@ void TextDisplayNode::UpdateProperties()
 	UpdatePreSpace();
 	UpdateSmartPunctuation();
 	spellCheck = GetInheritedProperty("spell-check") != "off";
+	if (spellMarks)
+		spellMarks->ForgetDictionary();
 	// A text moved between preformatted and ordinary text, or into or out
 	// of code, is cut again now: the parent that keeps it reloads only
 	// itself.
@@ -196,13 +197,15 @@ SpellMarks* TextDisplayNode::CurrentSpellMarks()
 {
 	if (!ChecksSpelling())
 		return nullptr;
+	if (spellMarks && spellMarks->KnowsDictionary()) {
+		spellMarks->Update(text->Data(), spellMarks->Dictionary(), Spelling::Generation());
+		return spellMarks->Dictionary().empty() ? nullptr : spellMarks.get();
+	}
 	std::string dictionary = Spelling::DictionaryFor(Language());
-	if (dictionary.empty())
-		return nullptr;
 	if (!spellMarks)
 		spellMarks = std::make_unique<SpellMarks>();
 	spellMarks->Update(text->Data(), dictionary, Spelling::Generation());
-	return spellMarks.get();
+	return dictionary.empty() ? nullptr : spellMarks.get();
 }
 
 void TextDisplayNode::VisitMarks(SpellMarks* marks, const std::function<bool(int, Glyph*, int)>& visit)
@@ -242,10 +245,8 @@ void TextDisplayNode::DrawSpellMarks(GlyphDrawContext* context)
 	if (!marks || marks->Marks().empty())
 		return;
 	string_slice data = text->Data();
-	// Every wave of the text goes into one path, stroked once: a page of
-	// misspelled words must not cost a stroke for each of their crests.
-	Shape waves;
-	bool any = false;
+	View* view = context->view;
+	bool started = false;
 	// Only the words in view are looked up: the others wait until they are
 	// scrolled to.
 	VisitMarks(marks, [&](int index, Glyph* first, int width) {
@@ -253,27 +254,21 @@ void TextDisplayNode::DrawSpellMarks(GlyphDrawContext* context)
 			return false;
 		if (!first->ShouldDraw(context) || context->x + first->GetX() > context->right)
 			return true;
-		if (!marks->IsWrong(marks->Marks()[(size_t) index], data))
+		if (!marks->IsWrong(marks->Marks()[(size_t) index], data) || width <= 0)
 			return true;
-		// A wave two pixels high under the baseline, a crest every four.
+		if (!started) {
+			view->PushState();
+			view->SetHighColor(misspelledColor);
+			started = true;
+		}
+		// Two pixels high, just under the baseline.
 		int left = context->x + first->GetX();
-		int baseline = context->y + first->GetY() + font->Ascent();
-		waves.MoveTo(left, baseline + 1);
-		for (int x = left; x + 2 <= left + width; x += 2)
-			waves.LineTo(x + 2, baseline + (((x - left) / 2) % 2 == 0 ? 3 : 1));
-		any = true;
+		int top = context->y + first->GetY() + font->Ascent() + 1;
+		view->FillWave(Rectangle((float) left, (float) top, (float) (left + width - 1), (float) (top + 2)));
 		return true;
 	});
-	if (!any)
-		return;
-	View* view = context->view;
-	view->PushState();
-	view->SetHighColor(misspelledColor);
-	view->SetPenSize(1);
-	// A shape is drawn relative to the pen.
-	view->MovePenTo(0, 0);
-	view->StrokeShape(&waves);
-	view->PopState();
+	if (started)
+		view->PopState();
 }
 
 std::vector<TextDisplayNode::MisspelledPlace> TextDisplayNode::MisspelledPlaces()

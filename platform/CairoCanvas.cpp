@@ -26,6 +26,8 @@ CairoCanvas::CairoCanvas(int width, int height) : surface(WhiteSurface(width, he
 CairoCanvas::~CairoCanvas()
 {
 	DropContext();
+	if (waveTile)
+		cairo_surface_destroy(waveTile);
 	cairo_surface_destroy(surface);
 }
 
@@ -131,6 +133,38 @@ void CairoCanvas::Stroke(const DrawingState& state, const Path& path, bool squar
 	cairo_set_line_cap(cr, squareEnds ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_BUTT);
 	cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
 	cairo_stroke(cr);
+}
+
+void CairoCanvas::FillWave(const DrawingState& state, const Rectangle& rect)
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	if (!waveTile) {
+		waveTile = cairo_image_surface_create(CAIRO_FORMAT_A8, 4, 3);
+		cairo_surface_flush(waveTile);
+		unsigned char* data = cairo_image_surface_get_data(waveTile);
+		int stride = cairo_image_surface_get_stride(waveTile);
+		static constexpr int rise[] = {0, 1, 2, 1};
+		for (int row = 0; row < 3; ++row) {
+			for (int column = 0; column < 4; ++column)
+				data[row * stride + column] = rise[column] == row ? 255 : 0;
+		}
+		cairo_surface_mark_dirty(waveTile);
+	}
+	// The tile repeated from the rectangle's corner masks the colour: one
+	// call for the whole wave, on pixman's fast paths.
+	cairo_t* cr = Begin(state, false);
+	cairo_pattern_t* mask = cairo_pattern_create_for_surface(waveTile);
+	cairo_pattern_set_extend(mask, CAIRO_EXTEND_REPEAT);
+	cairo_pattern_set_filter(mask, CAIRO_FILTER_NEAREST);
+	cairo_matrix_t matrix;
+	cairo_matrix_init_translate(&matrix, -(double) (int) rect.left, -(double) (int) rect.top);
+	cairo_pattern_set_matrix(mask, &matrix);
+	cairo_save(cr);
+	cairo_rectangle(cr, (int) rect.left, (int) rect.top, (int) rect.right - (int) rect.left + 1, 3);
+	cairo_clip(cr);
+	cairo_mask(cr, mask);
+	cairo_restore(cr);
+	cairo_pattern_destroy(mask);
 }
 
 void CairoCanvas::DrawText(const DrawingState& state, string_slice text, BPoint baseline)

@@ -21,6 +21,7 @@ public:
 	void DrawText(const DrawingState& state, string_slice text, BPoint baseline) override;
 	void CopyFrom(const DrawingState& state, Canvas& source, const Rectangle& rect) override;
 	void Sync() override;
+	void FillWave(const DrawingState& state, const Rectangle& rect) override;
 	rgb_color PixelAt(int x, int y) const override;
 	bool WritePNG(const std::string& path) const override;
 
@@ -39,6 +40,8 @@ private:
 	mutable std::mutex mutex;
 	cairo_surface_t* surface;
 	cairo_t* context = nullptr;
+	// The wave's tile (4 x 3, alpha only), made on first use.
+	cairo_surface_t* waveTile = nullptr;
 	// The clip the context has, when it has one.
 	bool clipped = false;
 	std::vector<BRegion::Span> appliedClip;
