@@ -52,7 +52,7 @@ class SpellingOnTheDesktop : public PixelProgramTest {};
 TEST_F(SpellingOnTheDesktop, ATypedMisspelledWordIsUnderlinedAndTheMenuOffersItsSuggestion)
 {
 	const std::string head = "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Page</title></head><body>\n"
-	                         "<h1>Notes</h1>\n<p>First paragraph of the page.</p>\n";
+							 "<h1>Notes</h1>\n<p>First paragraph of the page.</p>\n";
 	files.Write("notes.xhtml", head + "<p>Second paragraph.</p>\n</body></html>\n");
 	std::string path = files.File("notes.xhtml");
 	std::string id = Start(path, "notes.xhtml – Tarnwick");
@@ -65,7 +65,8 @@ TEST_F(SpellingOnTheDesktop, ATypedMisspelledWordIsUnderlinedAndTheMenuOffersIts
 	int width = std::atoi(geometry.c_str() + at + 6) - 1;
 
 	auto waves = [&](const WindowPixels& p) { return Count(p, 0, 0, p.width - 1, p.height - 1, IsWaveRed); };
-	ASSERT_TRUE(WaitForPixels(id, [&](const WindowPixels& p) { return Count(p, 0, 60, p.width - 1, 240, IsText) > 200; }))
+	ASSERT_TRUE(
+		WaitForPixels(id, [&](const WindowPixels& p) { return Count(p, 0, 60, p.width - 1, 240, IsText) > 200; }))
 		<< "the page's text " << problem;
 	EXPECT_EQ(waves(pixels), 0) << "a page spelled right has no wave";
 

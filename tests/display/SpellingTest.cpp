@@ -5,12 +5,17 @@
 #include "display/DocumentDisplayNode.h"
 #include "display/SpellWords.h"
 #include "display/Spelling.h"
+#include "dom/Document.h"
+#include "dom/Element.h"
+#include "dom/Text.h"
 #include "platform/EnchantSpellChecker.h"
 #include "tests/support/DocumentFixture.h"
 #include "tests/support/UserFolders.h"
 
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -166,4 +171,57 @@ TEST_F(SpellingTest, TheWaveIsDrawnUnderTheMisspelledWordAlone)
 	};
 	EXPECT_GT(redIn(0, 40), 20) << "under \"Thiss\"";
 	EXPECT_EQ(redIn(40, 120), 0) << "under \"is right\"";
+}
+
+namespace {
+
+// The real dictionary, counting the words it is asked about.
+class CountingChecker : public EnchantSpellChecker {
+public:
+	bool Check(const std::string& dictionary, const std::string& word) override
+	{
+		asked.push_back(word);
+		return EnchantSpellChecker::Check(dictionary, word);
+	}
+	std::vector<std::string> asked;
+};
+
+// "ba", "bb", ..., a word of its own for each number.
+std::string Letters(int number)
+{
+	std::string word;
+	do {
+		word += (char) ('a' + number % 26);
+		number /= 26;
+	} while (number > 0);
+	return "b" + word;
+}
+
+}  // namespace
+
+TEST_F(SpellingTest, OnlyTheWordsInViewAndThenOnlyTheChangedWordAreLookedUp)
+{
+	auto owned = std::make_unique<CountingChecker>();
+	CountingChecker* checker = owned.get();
+	platform.SetSpellChecker(std::move(owned));
+	std::string body;
+	for (int i = 0; i < 300; i++)
+		body += "<p>" + Letters(3 * i) + " " + Letters(3 * i + 1) + " " + Letters(3 * i + 2) + "</p>";
+	Show(body);
+	// The top three lines are drawn: their nine words are looked up, none
+	// of the other 891.
+	director->Render(0, RenderDirector::pageVMargin + 3 * 13);
+	EXPECT_GE(checker->asked.size(), 9u);
+	EXPECT_LE(checker->asked.size(), 12u);
+	// A key in the second paragraph: its changed word alone is new.
+	checker->asked.clear();
+	Text* second = static_cast<Text*>(Doc()->DocumentElement()->FirstChild()->NextSibling()->FirstChild());
+	second->InsertData(second->Length(), "q");
+	director->Render(0, RenderDirector::pageVMargin + 3 * 13);
+	EXPECT_EQ(checker->asked, std::vector<std::string>{Letters(5) + "q"});
+	// Scrolled to, the words further down are looked up then.
+	checker->asked.clear();
+	director->Render(150 * 13, 13);
+	EXPECT_GE(checker->asked.size(), 3u);
+	EXPECT_LE(checker->asked.size(), 6u);
 }
