@@ -3,6 +3,7 @@
 #include "app/Canvas.h"
 
 #include <cairo.h>
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -40,8 +41,9 @@ private:
 	mutable std::mutex mutex;
 	cairo_surface_t* surface;
 	cairo_t* context = nullptr;
-	// The wave's tile (4 x 3, alpha only), made on first use.
+	// The wave's tile (4 x 3) in the colour it was last drawn in.
 	cairo_surface_t* waveTile = nullptr;
+	uint32_t waveColour = 0;
 	// The clip the context has, when it has one.
 	bool clipped = false;
 	std::vector<BRegion::Span> appliedClip;
