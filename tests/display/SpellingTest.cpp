@@ -225,3 +225,24 @@ TEST_F(SpellingTest, OnlyTheWordsInViewAndThenOnlyTheChangedWordAreLookedUp)
 	EXPECT_GE(checker->asked.size(), 3u);
 	EXPECT_LE(checker->asked.size(), 6u);
 }
+
+TEST_F(SpellingTest, TheShippedStylesheetsKeepCodeAndAddressesUnchecked)
+{
+	// The words marked, whatever the installed fonts' widths.
+	auto marked = [&] {
+		std::string words;
+		std::istringstream lines(Marks());
+		for (std::string line; std::getline(lines, line);)
+			words += line.substr(line.find('"'), line.find('"', line.find('"') + 1) - line.find('"') + 1) + " ";
+		return words;
+	};
+	UseShippedStylesheets();
+	ShowDocument("<html><body><p>Thiss <code>codde</code> <kbd>kbdd</kbd> <samp>sampp</samp> <tt>ttt</tt> "
+	             "<a href='https://exampel.com'>linkk</a></p><pre>pree</pre><listing>listt</listing></body></html>",
+	             600);
+	EXPECT_EQ(marked(), "\"Thiss\" \"linkk\" ");
+	ShowDocument("<message><head><title>Subjekt</title><from>Jonno Smithers &lt;jsm@exampel.com&gt;</from>"
+	             "<to>Bobbo</to><newsgroups>comp.langg</newsgroups></head><body><p>Helo there</p></body></message>",
+	             600);
+	EXPECT_EQ(marked(), "\"Subjekt\" \"Helo\" ");
+}
