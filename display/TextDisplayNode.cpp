@@ -26,6 +26,7 @@
 #include "selection/BetweenGlyphsSelection.h"
 #include "selection/BetweenWordsSelection.h"
 #include "selection/CharacterSelection.h"
+#include "selection/PointSelection.h"
 #include "style/StyleParser.h"
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
@@ -254,7 +255,8 @@ void TextDisplayNode::DrawSpellMarks(GlyphDrawContext* context)
 			return false;
 		if (!first->ShouldDraw(context) || context->x + first->GetX() > context->right)
 			return true;
-		if (!marks->IsWrong(marks->Marks()[(size_t) index], data) || width <= 0)
+		SpellMarks::Mark& mark = marks->Marks()[(size_t) index];
+		if (!marks->IsWrong(mark, data) || width <= 0 || IsBeingTyped(mark.range))
 			return true;
 		if (!started) {
 			view->PushState();
@@ -280,11 +282,24 @@ std::vector<TextDisplayNode::MisspelledPlace> TextDisplayNode::MisspelledPlaces(
 	string_slice data = text->Data();
 	VisitMarks(marks, [&](int index, Glyph* first, int width) {
 		SpellMarks::Mark& mark = marks->Marks()[(size_t) index];
-		if (marks->IsWrong(mark, data))
+		if (marks->IsWrong(mark, data) && !IsBeingTyped(mark.range))
 			places.push_back({mark.range, first->GetX(), first->GetY(), first->GetLine(), width});
 		return true;
 	});
 	return places;
+}
+
+bool TextDisplayNode::IsBeingTyped(const SpellWords::Range& range)
+{
+	if (editedAt < (long) range.start || editedAt > (long) range.end)
+		return false;
+	DisplayDirector* director = GetDisplayDirector();
+	auto* caret = director ? dynamic_cast<PointSelection*>(director->GetSelection()) : nullptr;
+	if (caret && caret->GetTextNode() == this && (long) caret->CaretOffset() == editedAt)
+		return true;
+	// The caret has left the word: coming back to it is no typing.
+	editedAt = -1;
+	return false;
 }
 
 bool TextDisplayNode::MisspelledWordAt(unsigned offset, SpellWords::Range* range, std::string* dictionary)

@@ -52,9 +52,21 @@ public:
 	// the line above the point; null when the point misses the text.
 	Selection* InlineFindSelection(FindSelectionContext* context) override;
 
-	void DataInserted(unsigned long offset, String data) override { TextChanged(); }
-	void DataDeleted(unsigned long offset, unsigned long count) override { TextChanged(); }
-	void DataSet(String data) override { TextChanged(); }
+	void DataInserted(unsigned long offset, String data) override
+	{
+		editedAt = (long) (offset + data.length());
+		TextChanged();
+	}
+	void DataDeleted(unsigned long offset, unsigned long count) override
+	{
+		editedAt = (long) offset;
+		TextChanged();
+	}
+	void DataSet(String data) override
+	{
+		editedAt = -1;
+		TextChanged();
+	}
 	void NodeDying() override;
 
 	Text* GetText() const { return text; }
@@ -124,6 +136,9 @@ private:
 	// and width, in order; the visit says whether to go on.
 	void VisitMarks(SpellMarks* marks, const std::function<bool(int index, Glyph* first, int width)>& visit);
 	void DrawSpellMarks(GlyphDrawContext* context);
+	// Whether the word is the one being typed: the caret is in it, where
+	// the text was last changed. It is marked once the caret leaves it.
+	bool IsBeingTyped(const SpellWords::Range& range);
 
 	Text* text;
 	bool watching;
@@ -133,5 +148,7 @@ private:
 	bool pre = false;
 	bool smart = true;
 	bool spellCheck = true;
+	// Where the last change of the text ended, or -1.
+	long editedAt = -1;
 	std::unique_ptr<SpellMarks> spellMarks;
 };

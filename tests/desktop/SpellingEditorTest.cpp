@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -73,12 +74,19 @@ TEST_F(SpellingOnTheDesktop, ATypedMisspelledWordIsUnderlinedAndTheMenuOffersIts
 	// Right of the short last line of the second paragraph, in the default
 	// frame and margins: the caret lands at its end.
 	RunCommand("xdotool mousemove --window " + id + " 420 215 click 1");
+	// The word being typed is marked once the caret has left it.
 	RunCommand("xdotool type --delay 40 \" Its mistaks\"");
+	// Time for the last key's frame, then one reading.
+	std::this_thread::sleep_for(500ms);
+	ASSERT_TRUE(WaitForPixels(id, [](const WindowPixels&) { return true; })) << problem;
+	EXPECT_EQ(waves(pixels), 0) << "no wave while the word is typed";
+	RunCommand("xdotool type --delay 40 \" and\"");
 	ASSERT_TRUE(WaitForPixels(id, [&](const WindowPixels& p) { return waves(p) >= 20; }))
 		<< "the typed word's wave " << problem;
 
-	// The caret is still in the word: the menu's first item is the
-	// suggestion.
+	// With the caret back in the word (six characters back: "mistak|s and")
+	// the menu's first item is the suggestion.
+	RunCommand("xdotool key --delay 60 Left Left Left Left Left Left");
 	int ringX = width - 16, ringY = 36;
 	auto menuShown = [&](const WindowPixels& p) {
 		return Count(p, width - 260, 48, width - 26, p.height - 1, IsBorderGreen) > 200;
@@ -104,7 +112,7 @@ TEST_F(SpellingOnTheDesktop, ATypedMisspelledWordIsUnderlinedAndTheMenuOffersIts
 	EXPECT_TRUE(WaitForPixels(id, [&](const WindowPixels& p) { return !menuShown(p) && waves(p) == 0; }))
 		<< "the word replaced, its wave gone " << problem;
 	RunCommand("xdotool windowfocus --sync " + id + " key --delay 60 ctrl+s");
-	const std::string expected = head + "<p>Second paragraph. Its mistakes</p>\n</body></html>";
+	const std::string expected = head + "<p>Second paragraph. Its mistakes and</p>\n</body></html>";
 	EXPECT_TRUE(WaitFor([&] { return ReadBytes(path) == expected; }, 20s)) << ReadBytes(path);
 	RunCommand("xdotool key --delay 60 ctrl+w");
 	EXPECT_EQ(Ended(20s), 0) << "the program ends with its last window";

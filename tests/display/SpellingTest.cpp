@@ -5,6 +5,7 @@
 #include "display/DocumentDisplayNode.h"
 #include "display/SpellWords.h"
 #include "display/Spelling.h"
+#include "display/TextDisplayNode.h"
 #include "dom/Document.h"
 #include "dom/Element.h"
 #include "dom/Text.h"
@@ -245,4 +246,25 @@ TEST_F(SpellingTest, TheShippedStylesheetsKeepCodeAndAddressesUnchecked)
 	             "<to>Bobbo</to><newsgroups>comp.langg</newsgroups></head><body><p>Helo there</p></body></message>",
 	             600);
 	EXPECT_EQ(marked(), "\"Subjekt\" \"Helo\" ");
+}
+
+TEST_F(SpellingTest, TheWordBeingTypedIsMarkedOnceTheCaretLeavesIt)
+{
+	Show("<p>Some</p>");
+	auto* shown = dynamic_cast<TextDisplayNode*>(
+		director->DisplayNodeFor(Doc()->DocumentElement()->FirstChild()->FirstChild(), false));
+	ASSERT_TRUE(shown);
+	Text* text = shown->GetText();
+	auto caretAt = [&](int offset) {
+		director->SetSelection(shown->GetSelectionAtOffset(offset));
+		director->ClearDeletedSelections();
+	};
+	text->InsertData(text->Length(), " mistaks");
+	caretAt((int) text->Length());
+	EXPECT_EQ(Marks(), "") << "the caret where it was typed";
+	caretAt(2);
+	EXPECT_EQ(Marks(), "Misspelled \"mistaks\" x=40 y=0 line=0 w=56\n");
+	// A word the caret merely comes back to is marked as it was.
+	caretAt((int) text->Length());
+	EXPECT_EQ(Marks(), "Misspelled \"mistaks\" x=40 y=0 line=0 w=56\n");
 }
