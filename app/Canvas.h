@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Rectangle.h"
+
 #include "DrawingState.h"
 #include "Path.h"
 #include "Rectangle.h"
@@ -25,6 +27,11 @@ public:
 	// Copies the pixels of the source's rectangle to the same place here.
 	virtual void CopyFrom(const DrawingState& state, Canvas& source, const Rectangle& rect) = 0;
 	virtual void Sync() = 0;
+	// A wave one pixel thick in the high colour, from the rectangle's left
+	// column to its right one: down from its top row to two rows lower and
+	// back, a crest every four columns (the underline of a misspelled
+	// word). This fills it pixel by pixel; canvases do it faster.
+	virtual void FillWave(const DrawingState& state, const Rectangle& rect);
 
 	// What the pixels hold, unpremultiplied.
 	virtual rgb_color PixelAt(int x, int y) const = 0;

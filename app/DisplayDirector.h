@@ -90,6 +90,9 @@ public:
 	// Whether what helps editing and is not the document (the placeholder
 	// texts of empty elements) is drawn: not on paper.
 	virtual bool ShowsEditingMarks() { return true; }
+	// Whether misspelled words are marked: only on a window's page, the
+	// document the user edits (never in menus or fields).
+	virtual bool ChecksSpelling() { return false; }
 
 	// Without a window the view is the document itself.
 	virtual BPoint ViewToDoc(BPoint point);

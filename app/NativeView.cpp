@@ -125,6 +125,14 @@ void NativeView::Fill(const Path& path)
 	MarkDrawn(PathBounds(path).InsetByCopy(-2, -2));
 }
 
+void NativeView::FillWave(const Rectangle& rect)
+{
+	if (!canvas)
+		return;
+	canvas->FillWave(State(), rect);
+	MarkDrawn(rect);
+}
+
 void NativeView::Stroke(const Path& path, bool squareEnds)
 {
 	if (!canvas)

@@ -57,6 +57,7 @@ public:
 	void PopState();
 	void ConstrainClippingRegion(const BRegion* region);
 	void Fill(const Path& path);
+	void FillWave(const Rectangle& rect);
 	void Stroke(const Path& path, bool squareEnds);
 	void DrawText(string_slice text, BPoint baseline, float width);
 	void CopyFrom(Canvas& source, const Rectangle& rect);

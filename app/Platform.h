@@ -6,6 +6,7 @@
 #include "PaperSize.h"
 #include "PrintJob.h"
 #include "Rectangle.h"
+#include "SpellChecker.h"
 #include "WindowPeer.h"
 
 #include <functional>
@@ -77,4 +78,7 @@ public:
 	// handed to the printer or called off; Failed with the reason when it
 	// could not be printed.
 	virtual PrintOutcome Print(PrintJob& job, std::string* error);
+	// The spelling dictionaries, or null when the platform checks no
+	// spelling; lives as long as the platform.
+	virtual SpellChecker* GetSpellChecker() { return nullptr; }
 };

@@ -1,5 +1,7 @@
 #include "TarnwickApp.h"
 
+#include "display/Spelling.h"
+
 #include "IntroDocWind.h"
 #include "MemoryEstimate.h"
 #include "TarnwickWind.h"
@@ -85,6 +87,9 @@ bool MayOpenForItsSize(const std::string& path)
 TarnwickApp::TarnwickApp() : Application(appSignature), autosaver(std::make_unique<Autosaver>())
 {
 	System::SetApplication(this);
+	// The language words are checked in where a document names none.
+	String language = Prefs()->GetStringPref("spelling-language");
+	Spelling::SetPreferredLanguage(std::string(string_slice(language).begin(), language.length()));
 }
 
 TarnwickApp::~TarnwickApp()

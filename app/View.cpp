@@ -193,6 +193,11 @@ void View::FillRect(Rectangle rect)
 	nativeView->Fill(PixelRect(rect));
 }
 
+void View::FillWave(Rectangle rect)
+{
+	nativeView->FillWave(rect);
+}
+
 void View::StrokeLine(BPoint from, BPoint to)
 {
 	Path path;

@@ -52,6 +52,9 @@ public:
 	void ClearRect(Rectangle rect);
 	void StrokeRect(Rectangle rect);
 	void FillRect(Rectangle rect);
+	// The wavy underline across the rectangle, two pixels high (see
+	// Canvas::FillWave).
+	void FillWave(Rectangle rect);
 	void StrokeLine(BPoint from, BPoint to);
 	void StrokeBezier(BPoint* points);
 	void StrokeShape(Shape* shape);

@@ -335,7 +335,8 @@ String WindowDirector::FunctionCall(String function, String args, StyleScriptabl
 	if (function == "actionAllowed") {
 		String action = EvalInCaller(args, context);
 		if (action == "SavePosition()" || action == "Close()" || action == "SaveAs()" || action == "Print()" ||
-		    action == "Find()" || action == "FindNext()" || action == "FindPrevious()" || action == "Replace()")
+		    action == "Find()" || action == "FindNext()" || action == "FindPrevious()" || action == "Replace()" ||
+		    SpellingMenu::IsCommand(action))
 			return "true";
 		static constexpr const char* appPrefix = "app.";
 		if (action.startsWith(appPrefix)) {
@@ -373,6 +374,8 @@ String WindowDirector::FunctionCall(String function, String args, StyleScriptabl
 			findBar->FindAgain(function == "FindNext");
 		return String();
 	}
+	if (spellingMenu.Run(this, function, args))
+		return String();
 	if (function == "SavePosition") {
 		Preferences* prefs = Prefs();
 		prefs->SetRectPref("defaultWindFrame", window->Frame());
@@ -404,6 +407,7 @@ void WindowDirector::ShowMenu()
 	std::unique_ptr<DocumentSource> menuSource(GetDocSource()->MakeMenuDocSource());
 	if (!menuSource)
 		return;
+	spellingMenu.AddItems(this, menuSource->GetDocument());
 	RefreshCycle cycle(this);
 	Rectangle control = MenuControlRect();
 	BPoint stem((control.left + control.right) / 2, control.bottom);
@@ -836,6 +840,12 @@ void WindowDirector::ContinueScrolling()
 		messagePending = true;
 	}
 	stepScheduled = true;
+}
+
+void WindowDirector::SpellingChanged()
+{
+	RefreshCycle cycle(this);
+	RefreshAll();
 }
 
 void WindowDirector::ScrollMessageReceived()

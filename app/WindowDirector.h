@@ -2,6 +2,7 @@
 
 #include "BRegion.h"
 #include "DisplayDirector.h"
+#include "SpellingMenu.h"
 
 #include <array>
 #include <cstdint>
@@ -95,6 +96,7 @@ public:
 	View* DrawingView() override;
 	View* WindowView() override;
 	bool ShowsTagLabels() override { return true; }
+	bool ChecksSpelling() override { return true; }
 	BPoint ViewToDoc(BPoint point) override;
 	BPoint DocToView(BPoint point) override;
 	Rectangle ViewToDoc(Rectangle rect) override;
@@ -154,6 +156,9 @@ public:
 	void ScrollDocumentTo(int position);
 	// The view received 'Scr+'.
 	void ScrollMessageReceived();
+	// A word was added to the dictionary or ignored: every word is marked
+	// anew.
+	void SpellingChanged();
 
 protected:
 	// A cycle closing draws what it collected, in whole rows, with the
@@ -192,6 +197,7 @@ private:
 	Window* window;
 	std::unique_ptr<Bitmap> bitmap;
 	std::unique_ptr<MenuDirector> menu;
+	SpellingMenu spellingMenu;
 	std::unique_ptr<FindBar> findBar;
 	// Hidden menus whose code may still be running (their own click hid
 	// them); destroyed when the event is over.

@@ -139,11 +139,11 @@ KeystrokeBenchmark::Result KeystrokeBenchmark::Measure(const std::string& name, 
 void KeystrokeBenchmark::Print(const std::vector<Result>& results, int keys)
 {
 	printf("\nKeystroke to frame (%d keys each, from the key's delivery to the frame copied to the window)\n", keys);
-	printf("  %-44s %10s %10s %10s %10s\n", "", "typing p50", "p99", "Return p50", "p99");
+	printf("  %-58s %10s %10s %10s %10s\n", "", "typing p50", "p99", "Return p50", "p99");
 	for (const Result& result : results) {
 		std::string label = result.name + ", " + std::to_string(result.width) + "x" + std::to_string(result.height) +
 		                    " (" + std::to_string(result.paragraphBytes) + " B paragraph)";
-		printf("  %-44s %8.3f ms %7.3f ms %8.3f ms %7.3f ms\n", label.c_str(), Percentile(result.typing, 0.5),
+		printf("  %-58s %8.3f ms %7.3f ms %8.3f ms %7.3f ms\n", label.c_str(), Percentile(result.typing, 0.5),
 		       Percentile(result.typing, 0.99), Percentile(result.returns, 0.5), Percentile(result.returns, 0.99));
 	}
 	printf("  target: p99 under 2 ms, and no growth with the document's size\n");

@@ -18,6 +18,7 @@
 #include "foundation/AlertHandler.h"
 #include "foundation/String.h"
 #include "foundation/TextEncoding.h"
+#include "platform/EnchantSpellChecker.h"
 #include "platform/HeadlessPlatform.h"
 #include "sources/DocumentSource.h"
 #include "style/CompositeStylesheet.h"
@@ -317,11 +318,22 @@ int main(int argc, char** argv)
 	try {
 		std::vector<KeystrokeBenchmark::Result> keystrokes;
 		std::string small = CorpusGenerator(20261222).Document(16 * 1024);
-		// The size the benchmark always used, and a large screen's window.
-		for (auto [viewWidth, viewHeight] : {std::pair{800, 1000}, std::pair{1280, 1024}}) {
-			keystrokes.push_back(KeystrokeBenchmark::Measure("large document", bytes, keys, viewWidth, viewHeight));
-			keystrokes.push_back(KeystrokeBenchmark::Measure("small document", small, keys, viewWidth, viewHeight));
+		// The size the benchmark always used, and a large screen's window;
+		// then again with spelling checked as the editor checks it (the real
+		// dictionaries; the personal word lists in the scratch folder).
+		for (bool spelling : {false, true}) {
+			if (spelling) {
+				setenv("ENCHANT_CONFIG_DIR", scratch.File("enchant").c_str(), 1);
+				platform.SetSpellChecker(std::make_unique<EnchantSpellChecker>());
+			}
+			const char* large = spelling ? "large document, spelling on" : "large document";
+			const char* smallName = spelling ? "small document, spelling on" : "small document";
+			for (auto [viewWidth, viewHeight] : {std::pair{800, 1000}, std::pair{1280, 1024}}) {
+				keystrokes.push_back(KeystrokeBenchmark::Measure(large, bytes, keys, viewWidth, viewHeight));
+				keystrokes.push_back(KeystrokeBenchmark::Measure(smallName, small, keys, viewWidth, viewHeight));
+			}
 		}
+		platform.SetSpellChecker(nullptr);
 		KeystrokeBenchmark::Print(keystrokes, keys);
 	}
 	catch (const std::exception& error) {

@@ -100,6 +100,15 @@ void DisplayTreeDump::DumpNode(std::string& out, DisplayNode* node, int depth, b
 			             text->CurFont() ? glyph->Width(text->CurFont()) : 0);
 			out += '\n';
 		}
+		// The words marked as misspelled, where their wave is drawn.
+		string_slice data = text->GetText() ? string_slice(text->GetText()->Data()) : string_slice();
+		for (const TextDisplayNode::MisspelledPlace& place : text->MisspelledPlaces()) {
+			out.append((size_t) depth * 2 + 2, ' ');
+			out += "Misspelled ";
+			AppendQuoted(out, data.substr(place.range.start, place.range.end - place.range.start));
+			AppendFormat(out, " x=%d y=%d line=%d w=%d", place.x, place.y, place.line, place.width);
+			out += '\n';
+		}
 	}
 	for (DisplayNode* child = node->FirstChild(); child; child = child->NextSibling())
 		DumpNode(out, child, depth + 1, withGlyphs);

@@ -14,10 +14,14 @@
 #include "SmartSingleQuote.h"
 #include "SmartenedWord.h"
 #include "Space.h"
+#include "SpellMarks.h"
+#include "Spelling.h"
 #include "Tab.h"
 #include "Word.h"
+#include "app/DisplayDirector.h"
 #include "app/Font.h"
 #include "app/View.h"
+#include "dom/Element.h"
 #include "dom/Text.h"
 #include "foundation/InternalException.h"
 #include "selection/BetweenGlyphsDestination.h"
@@ -28,6 +32,7 @@
 #include "selection/GlyphsSelection.h"
 #include "selection/InlineElementSelection.h"
 #include "selection/SpaceDestination.h"
+#include "selection/PointSelection.h"
 #include "style/StyleParser.h"
 
 #include <typeinfo>
@@ -111,6 +116,9 @@ void TextDisplayNode::UpdateProperties()
 	color = StyleParser::ParseColor(GetInheritedProperty("color"));
 	UpdatePreSpace();
 	UpdateSmartPunctuation();
+	spellCheck = GetInheritedProperty("spell-check") != "off";
+	if (spellMarks)
+		spellMarks->ForgetDictionary();
 	// A text moved between preformatted and ordinary text, or into or out
 	// of code, is cut again now: the parent that keeps it reloads only
 	// itself.
@@ -167,6 +175,157 @@ void TextDisplayNode::InlineDraw(InlineDrawContext* context)
 	                              (int) context->view->Bounds().right);
 	for (Glyph* glyph : glyphs)
 		glyph->Draw(&glyphContext);
+	DrawSpellMarks(&glyphContext);
+}
+
+// Spelling
+
+bool TextDisplayNode::ChecksSpelling()
+{
+	if (!text || !spellCheck || pre || !Spelling::Checker())
+		return false;
+	DisplayDirector* director = GetDisplayDirector();
+	return director && director->ChecksSpelling();
+}
+
+std::string TextDisplayNode::Language() const
+{
+	for (Node* node = text ? text->ParentNode() : nullptr; node && node->NodeType() == NodeType::Element;
+	     node = node->ParentNode()) {
+		auto* element = static_cast<Element*>(node);
+		for (const char* name : {"xml:lang", "lang"}) {
+			string_slice value = element->GetAttribute(name);
+			if (!value.empty())
+				return std::string(value.begin(), value.length());
+		}
+	}
+	return std::string();
+}
+
+SpellMarks* TextDisplayNode::CurrentSpellMarks()
+{
+	if (!ChecksSpelling())
+		return nullptr;
+	if (spellMarks && spellMarks->KnowsDictionary()) {
+		spellMarks->Update(text->Data(), spellMarks->Dictionary(), Spelling::Generation());
+		return spellMarks->Dictionary().empty() ? nullptr : spellMarks.get();
+	}
+	std::string dictionary = Spelling::DictionaryFor(Language());
+	if (!spellMarks)
+		spellMarks = std::make_unique<SpellMarks>();
+	spellMarks->Update(text->Data(), dictionary, Spelling::Generation());
+	return dictionary.empty() ? nullptr : spellMarks.get();
+}
+
+void TextDisplayNode::VisitMarks(SpellMarks* marks, const std::function<bool(int, Glyph*, int)>& visit)
+{
+	Font* glyphFont = font.get();
+	if (!glyphFont)
+		return;
+	std::vector<SpellMarks::Mark>& list = marks->Marks();
+	size_t index = 0;
+	unsigned start = 0;
+	for (int each = 0; each < (int) list.size(); ++each) {
+		const SpellWords::Range& range = list[(size_t) each].range;
+		// Marks come in text order: the glyphs before this one's are done.
+		while (index < glyphs.size() && start + (unsigned) glyphs[index]->NumCharsInText() <= range.start) {
+			start += (unsigned) glyphs[index]->NumCharsInText();
+			++index;
+		}
+		if (index == glyphs.size())
+			return;
+		Glyph* first = glyphs[index];
+		int right = first->GetX() + first->Width(glyphFont);
+		unsigned end = start + (unsigned) first->NumCharsInText();
+		for (size_t next = index + 1; next < glyphs.size() && end < range.end; ++next) {
+			Glyph* glyph = glyphs[next];
+			end += (unsigned) glyph->NumCharsInText();
+			if (glyph->GetLine() == first->GetLine())
+				right = glyph->GetX() + glyph->Width(glyphFont);
+		}
+		if (!visit(each, first, right - first->GetX()))
+			return;
+	}
+}
+
+void TextDisplayNode::DrawSpellMarks(GlyphDrawContext* context)
+{
+	SpellMarks* marks = CurrentSpellMarks();
+	if (!marks || marks->Marks().empty())
+		return;
+	string_slice data = text->Data();
+	View* view = context->view;
+	bool started = false;
+	// Only the words in view are looked up: the others wait until they are
+	// scrolled to.
+	VisitMarks(marks, [&](int index, Glyph* first, int width) {
+		if (context->y + first->GetY() > context->bottom)
+			return false;
+		if (!first->ShouldDraw(context) || context->x + first->GetX() > context->right)
+			return true;
+		SpellMarks::Mark& mark = marks->Marks()[(size_t) index];
+		if (!marks->IsWrong(mark, data) || width <= 0 || IsBeingTyped(mark.range))
+			return true;
+		if (!started) {
+			view->PushState();
+			view->SetHighColor(misspelledColor);
+			started = true;
+		}
+		// Two pixels high, just under the baseline.
+		int left = context->x + first->GetX();
+		int top = context->y + first->GetY() + font->Ascent() + 1;
+		view->FillWave(Rectangle((float) left, (float) top, (float) (left + width - 1), (float) (top + 2)));
+		return true;
+	});
+	if (started)
+		view->PopState();
+}
+
+std::vector<TextDisplayNode::MisspelledPlace> TextDisplayNode::MisspelledPlaces()
+{
+	std::vector<MisspelledPlace> places;
+	SpellMarks* marks = CurrentSpellMarks();
+	if (!marks)
+		return places;
+	string_slice data = text->Data();
+	VisitMarks(marks, [&](int index, Glyph* first, int width) {
+		SpellMarks::Mark& mark = marks->Marks()[(size_t) index];
+		if (marks->IsWrong(mark, data) && !IsBeingTyped(mark.range))
+			places.push_back({mark.range, first->GetX(), first->GetY(), first->GetLine(), width});
+		return true;
+	});
+	return places;
+}
+
+bool TextDisplayNode::IsBeingTyped(const SpellWords::Range& range)
+{
+	if (editedAt < (long) range.start || editedAt > (long) range.end)
+		return false;
+	DisplayDirector* director = GetDisplayDirector();
+	auto* caret = director ? dynamic_cast<PointSelection*>(director->GetSelection()) : nullptr;
+	if (caret && caret->GetTextNode() == this && (long) caret->CaretOffset() == editedAt)
+		return true;
+	// The caret has left the word: coming back to it is no typing.
+	editedAt = -1;
+	return false;
+}
+
+bool TextDisplayNode::MisspelledWordAt(unsigned offset, SpellWords::Range* range, std::string* dictionary)
+{
+	SpellMarks* marks = CurrentSpellMarks();
+	if (!marks)
+		return false;
+	string_slice data = text->Data();
+	for (SpellMarks::Mark& mark : marks->Marks()) {
+		if (offset < mark.range.start)
+			break;
+		if (offset <= mark.range.end && marks->IsWrong(mark, data)) {
+			*range = mark.range;
+			*dictionary = marks->Dictionary();
+			return true;
+		}
+	}
+	return false;
 }
 
 void TextDisplayNode::TextChanged()
@@ -418,6 +577,8 @@ void TextDisplayNode::ClearGlyphs()
 	for (Glyph* glyph : glyphs)
 		delete glyph;
 	glyphs.clear();
+	if (spellMarks)
+		spellMarks->Forget();
 }
 
 void TextDisplayNode::CreateGlyphs()

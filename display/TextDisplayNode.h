@@ -2,13 +2,19 @@
 
 #include "GlyphList.h"
 #include "InlineableDisplayNode.h"
+#include "SpellWords.h"
 #include "app/BPoint.h"
 #include "app/rgb_color.h"
 #include "dom/DOMChangeClient.h"
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class Glyph;
+struct GlyphDrawContext;
+class SpellMarks;
 class Text;
 
 // Shows a DOM text (or CDATA section) as glyphs in the font and colour in
@@ -51,9 +57,21 @@ public:
 	// the line above the point; null when the point misses the text.
 	Destination* InlineFindDestination(FindDestinationContext* context) override;
 
-	void DataInserted(unsigned long offset, String data) override { TextChanged(); }
-	void DataDeleted(unsigned long offset, unsigned long count) override { TextChanged(); }
-	void DataSet(String data) override { TextChanged(); }
+	void DataInserted(unsigned long offset, String data) override
+	{
+		editedAt = (long) (offset + data.length());
+		TextChanged();
+	}
+	void DataDeleted(unsigned long offset, unsigned long count) override
+	{
+		editedAt = (long) offset;
+		TextChanged();
+	}
+	void DataSet(String data) override
+	{
+		editedAt = -1;
+		TextChanged();
+	}
 	void NodeDying() override;
 
 	Text* GetText() const { return text; }
@@ -81,6 +99,29 @@ public:
 	void UpdatePreSpace();
 	void UpdateSmartPunctuation();
 
+	// Whether this text's words are checked: its director checks spelling,
+	// a dictionary is installed, and neither preformatted text nor the
+	// inherited "spell-check: off" keeps it out.
+	bool ChecksSpelling();
+	// Where a misspelled word is shown: its bytes in the text, and its
+	// first line's place and width relative to the leaf block.
+	struct MisspelledPlace {
+		SpellWords::Range range;
+		int x;
+		int y;
+		int line;
+		int width;
+	};
+	// Every misspelled word, each looked up now if it was not yet.
+	std::vector<MisspelledPlace> MisspelledPlaces();
+	// The misspelled word holding the byte offset, or ending right at it
+	// (a caret just after the word), and the dictionary it was checked in.
+	bool MisspelledWordAt(unsigned offset, SpellWords::Range* range, std::string* dictionary);
+	// The nearest "xml:lang" or "lang" of the text's elements, or empty.
+	std::string Language() const;
+
+	static constexpr rgb_color misspelledColor = {220, 0, 0, 255};
+
 protected:
 	// For displays of texts that are not theirs to watch (templates).
 	TextDisplayNode(Text* text, bool watchText);
@@ -94,6 +135,15 @@ private:
 	// The caret a click x pixels into the glyph makes.
 	Selection* SelectionInGlyph(Glyph* glyph, Glyph* previous, Glyph* next, int x);
 	void TextChanged();
+	// The marks as they stand now, or null when nothing is checked.
+	SpellMarks* CurrentSpellMarks();
+	// Each mark with the first glyph it covers and its first line's place
+	// and width, in order; the visit says whether to go on.
+	void VisitMarks(SpellMarks* marks, const std::function<bool(int index, Glyph* first, int width)>& visit);
+	void DrawSpellMarks(GlyphDrawContext* context);
+	// Whether the word is the one being typed: the caret is in it, where
+	// the text was last changed. It is marked once the caret leaves it.
+	bool IsBeingTyped(const SpellWords::Range& range);
 
 	Text* text;
 	bool watching;
@@ -102,4 +152,8 @@ private:
 	rgb_color color = {0, 0, 0, 255};
 	bool pre = false;
 	bool smart = true;
+	bool spellCheck = true;
+	// Where the last change of the text ended, or -1.
+	long editedAt = -1;
+	std::unique_ptr<SpellMarks> spellMarks;
 };

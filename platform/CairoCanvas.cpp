@@ -33,6 +33,8 @@ CairoCanvas::CairoCanvas(cairo_surface_t* target, const cairo_matrix_t& matrix, 
 CairoCanvas::~CairoCanvas()
 {
 	DropContext();
+	if (waveTile)
+		cairo_surface_destroy(waveTile);
 	cairo_surface_destroy(surface);
 }
 
@@ -138,6 +140,48 @@ void CairoCanvas::Stroke(const DrawingState& state, const Path& path, bool squar
 	cairo_set_line_cap(cr, squareEnds ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_BUTT);
 	cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
 	cairo_stroke(cr);
+}
+
+void CairoCanvas::FillWave(const DrawingState& state, const Rectangle& rect)
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	const rgb_color& c = state.highColor;
+	uint32_t colour = ((uint32_t) c.alpha << 24) | ((uint32_t) c.red << 16) | ((uint32_t) c.green << 8) | c.blue;
+	if (!waveTile || waveColour != colour) {
+		if (waveTile)
+			cairo_surface_destroy(waveTile);
+		waveTile = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 3);
+		cairo_surface_flush(waveTile);
+		unsigned char* data = cairo_image_surface_get_data(waveTile);
+		int stride = cairo_image_surface_get_stride(waveTile);
+		// Premultiplied, as cairo keeps its pixels.
+		auto premultiplied = [&](int value) { return (uint32_t) (value * c.alpha / 255); };
+		uint32_t pixel = ((uint32_t) c.alpha << 24) | (premultiplied(c.red) << 16) | (premultiplied(c.green) << 8) |
+		                 premultiplied(c.blue);
+		static constexpr int rise[] = {0, 1, 2, 1};
+		for (int row = 0; row < 3; ++row) {
+			auto* line = reinterpret_cast<uint32_t*>(data + row * stride);
+			for (int column = 0; column < 4; ++column)
+				line[column] = rise[column] == row ? pixel : 0;
+		}
+		cairo_surface_mark_dirty(waveTile);
+		waveColour = colour;
+	}
+	// The tile repeated from the rectangle's corner, one pixel-aligned
+	// fill for the whole wave: pixman's fast path.
+	cairo_t* cr = Begin(state, false);
+	cairo_pattern_t* tile = cairo_pattern_create_for_surface(waveTile);
+	cairo_pattern_set_extend(tile, CAIRO_EXTEND_REPEAT);
+	cairo_pattern_set_filter(tile, CAIRO_FILTER_NEAREST);
+	cairo_matrix_t matrix;
+	cairo_matrix_init_translate(&matrix, -(double) (int) rect.left, -(double) (int) rect.top);
+	cairo_pattern_set_matrix(tile, &matrix);
+	cairo_set_source(cr, tile);
+	// Between its crests the page shows through, in either drawing mode.
+	cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+	cairo_rectangle(cr, (int) rect.left, (int) rect.top, (int) rect.right - (int) rect.left + 1, 3);
+	cairo_fill(cr);
+	cairo_pattern_destroy(tile);
 }
 
 void CairoCanvas::DrawText(const DrawingState& state, string_slice text, BPoint baseline)

@@ -3,6 +3,7 @@
 #include "app/Canvas.h"
 
 #include <cairo.h>
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -25,6 +26,7 @@ public:
 	void DrawText(const DrawingState& state, string_slice text, BPoint baseline) override;
 	void CopyFrom(const DrawingState& state, Canvas& source, const Rectangle& rect) override;
 	void Sync() override;
+	void FillWave(const DrawingState& state, const Rectangle& rect) override;
 	rgb_color PixelAt(int x, int y) const override;
 	bool WritePNG(const std::string& path) const override;
 
@@ -48,6 +50,9 @@ private:
 	int targetWidth = 0;
 	int targetHeight = 0;
 	cairo_t* context = nullptr;
+	// The wave's tile (4 x 3) in the colour it was last drawn in.
+	cairo_surface_t* waveTile = nullptr;
+	uint32_t waveColour = 0;
 	// The clip the context has, when it has one.
 	bool clipped = false;
 	std::vector<BRegion::Span> appliedClip;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EnchantSpellChecker.h"
 #include "GtkAlerts.h"
 #include "app/Platform.h"
 
@@ -31,6 +32,7 @@ public:
 	PrintOutcome Print(PrintJob& job, std::string* error) override;
 	void AddRecentFile(const std::string& path) override;
 	std::vector<std::string> RecentFiles(size_t most) override;
+	SpellChecker* GetSpellChecker() override { return &spellChecker; }
 
 	AlertHandler& Alerts() { return alerts; }
 	// The application id GTK knows the program by, from its signature.
@@ -38,4 +40,5 @@ public:
 
 private:
 	GtkAlerts alerts;
+	EnchantSpellChecker spellChecker;
 };

@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -39,10 +40,14 @@ public:
 	// The title of each job the print dialog was asked to print, and where
 	// it went ("cancel" when nowhere).
 	std::vector<std::string> PrintRequests() const;
+	SpellChecker* GetSpellChecker() override { return spellChecker.get(); }
 
 	// The caller's side.
 	static HeadlessWindowPeer& PeerOf(Window* window);
 	void SetScreenSize(int width, int height);
+	// Spelling is checked only once a checker is given (the program gives
+	// Enchant's; tests that check no spelling give none).
+	void SetSpellChecker(std::unique_ptr<SpellChecker> checker) { spellChecker = std::move(checker); }
 	// What the clipboard holds under a type ("text/xml", "text/plain").
 	std::string ClipboardData(const std::string& type) const;
 	// Another program puts plain text on the clipboard.
@@ -77,4 +82,5 @@ private:
 	ScriptedAlerts alerts;
 	HeadlessFileChooser chooser;
 	std::vector<std::string> recent;
+	std::unique_ptr<SpellChecker> spellChecker;
 };

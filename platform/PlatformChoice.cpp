@@ -1,5 +1,6 @@
 #include "PlatformChoice.h"
 
+#include "EnchantSpellChecker.h"
 #include "FontAliases.h"
 #include "GtkPlatform.h"
 #include "HeadlessPlatform.h"
@@ -41,6 +42,7 @@ bool PlatformChoice::Install(bool headless, int* argc, char*** argv)
 	if (headless) {
 		// Both live as long as the program.
 		static HeadlessPlatform* platform = new HeadlessPlatform();
+		platform->SetSpellChecker(std::make_unique<EnchantSpellChecker>());
 		Platform::Install(platform);
 		AlertHandler::Install(&platform->Alerts());
 		return true;

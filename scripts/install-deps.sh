@@ -11,6 +11,7 @@ packages=(
 	libxml2-dev libexpat1-dev libpugixml-dev
 	libgtk-3-dev libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-dejavu-core
 	libgmime-3.0-dev
+	libenchant-2-dev hunspell-en-us
 	desktop-file-utils shared-mime-info
 )
 if [ "${1:-}" = --tests ]; then

@@ -28,6 +28,8 @@ void ProgramEnvironment::UseQuietDesktop()
 	folders.Set("NO_AT_BRIDGE", "1");
 	folders.Set("GSETTINGS_BACKEND", "memory");
 	folders.Set("GTK_IM_MODULE", "gtk-im-context-simple");
+	// Spelling's personal word lists, away from the user's.
+	folders.Set("ENCHANT_CONFIG_DIR", folders.Home() + "/.config/enchant");
 }
 
 int WaitForExit(pid_t pid, std::chrono::milliseconds limit)
