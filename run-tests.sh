@@ -31,19 +31,18 @@ echo "== ThreadSanitizer build (tests labelled threads)"
 # gives the same verdict each time on the same code; long searches, which
 # find new faults, are run by hand (fuzz/README.md).
 fuzz_runs="${TARNWICK_FUZZ_RUNS:-100000}"
-echo "== fuzz smoke runs (seeds, then ${fuzz_runs} inputs each)"
+echo "== fuzz smoke runs (seeds, then ${fuzz_runs} inputs each, the editor ${TARNWICK_FUZZ_EDITOR_RUNS:-400})"
 "$top/scripts/build.sh" fuzz
 for target in "$top"/build/fuzz/fuzz/fuzz_*; do
 	[ -x "$target" ] || continue
 	name="$(basename "$target")"
 	corpus="$(mktemp -d)"
 	cp "$top/fuzz/corpus/${name#fuzz_}/"* "$corpus/" 2>/dev/null || true
-	# The editor target still finds open faults (fuzz/findings/editor/) in
-	# most minutes of searching, and runs a few inputs a second; here it
-	# plays its seeds only, and searches when asked.
 	run=(-runs="$fuzz_runs" -seed=1)
-	if [ "$name" = fuzz_editor ] && [ "${TARNWICK_FUZZ_EDITOR:-}" != search ]; then
-		run=(-runs=0)
+	# The editor target runs about ten inputs a second: it gets a number of
+	# its own (a minute or less), and inputs long enough for its 64 steps.
+	if [ "$name" = fuzz_editor ]; then
+		run=(-runs="${TARNWICK_FUZZ_EDITOR_RUNS:-400}" -seed=1 -max_len=256 -len_control=0)
 	fi
 	echo "-- $name"
 	"$target" "${run[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 "$corpus" \

@@ -862,6 +862,7 @@ void CompositeDisplayNode::ReloadForChange(Node* changedChild, bool childRemoved
 	}
 	DisplayType typeBefore = GetDisplayType();
 	bool wasLeafBlock = isLeafBlock;
+	int topBefore = topMargin, bottomBefore = bottomMargin;
 	// A node whose children changed while it was out of the document (a
 	// list an undone merge puts back, its items moved in first) loads them
 	// with this node, keeping their displays as they were shown elsewhere:
@@ -910,6 +911,10 @@ void CompositeDisplayNode::ReloadForChange(Node* changedChild, bool childRemoved
 		if (display->NeedsLoad())
 			display->Load(director);
 	}
+	// This block's own margins changed (a block that became a leaf no longer
+	// takes its outer children's): the ancestors they collapse into follow.
+	if (topMargin != topBefore || bottomMargin != bottomBefore)
+		VerticalMarginsChanged();
 	BlockableDisplayNode* block = isBlock ? this : EnclosingLeafBlock();
 	if (!block)
 		throw InternalException(noBlockMessage);

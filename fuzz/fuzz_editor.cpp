@@ -358,7 +358,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			// Ctrl+Z rather than Escape, which first closes an open tag
 			// editor.
 			window.Key("z", Keys::commandModifier);
-			CheckAlerts(alertsSeen, steps);
+			// Each step back holds the checks, not only the last: a tree
+			// that goes wrong and right again on the way would pass unseen.
+			steps.push_back("undo " + std::to_string(undone + 1));
+			Check(window, alertsSeen, steps);
+			steps.pop_back();
 		}
 		steps.push_back("undo all (" + std::to_string(undone) + ")");
 		Check(window, alertsSeen, steps);
@@ -368,7 +372,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			      steps);
 		for (int i = 0; i < undone; i++) {
 			window.Key("z", Keys::commandModifier | Keys::shiftModifier);
-			CheckAlerts(alertsSeen, steps);
+			steps.push_back("redo " + std::to_string(i + 1));
+			Check(window, alertsSeen, steps);
+			steps.pop_back();
 		}
 		steps.push_back("redo all");
 		Check(window, alertsSeen, steps);

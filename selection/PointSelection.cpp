@@ -12,6 +12,7 @@
 #include "app/Keys.h"
 #include "app/View.h"
 #include "display/CompositeDisplayNode.h"
+#include "display/DocumentDisplayNode.h"
 #include "display/ElementDisplayNode.h"
 #include "display/EntityReferenceDisplayNode.h"
 #include "display/Glyph.h"
@@ -247,9 +248,22 @@ bool PointSelection::IsInLastTextOfBlock()
 
 Element* PointSelection::EnclosingLeafBlockElement()
 {
-	for (DisplayNode* node = textNode->EnclosingLeafBlock(); node; node = node->Parent()) {
+	BlockableDisplayNode* block = textNode->EnclosingLeafBlock();
+	for (DisplayNode* node = block; node; node = node->Parent()) {
 		if (ElementDisplayNode* element = dynamic_cast<ElementDisplayNode*>(node))
 			return element->GetElement();
+	}
+	// A root element shown inline leaves the document itself as the leaf
+	// block: what it holds is the root element, the outermost one above
+	// the text.
+	if (dynamic_cast<DocumentDisplayNode*>(block)) {
+		Element* root = nullptr;
+		for (Node* node = textNode->GetText()->ParentNode(); node; node = node->ParentNode()) {
+			if (node->NodeType() == NodeType::Element)
+				root = static_cast<Element*>(node);
+		}
+		if (root)
+			return root;
 	}
 	throw InternalException("CharacterSelection::EnclosingLeafBlockElement: there wasn't one.");
 }

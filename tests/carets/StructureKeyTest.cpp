@@ -130,3 +130,23 @@ TEST_F(StructureKeyTest, GeneratedTextAtABlocksStartDoesNotStopAMerge)
 	for (const KeyCase& c : cases)
 		Play(c, "\b");
 }
+
+// A root element shown inline leaves the document itself as the block its
+// text stands in: Return and Backspace find the root there, which can be
+// neither cut nor merged, and do nothing.
+TEST_F(StructureKeyTest, KeysInARootShownInlineLeaveItWhole)
+{
+	const KeyCase returns[] = {
+		{"<em>ab</em>", 0, 1, "<em>ab</em>", ""},
+		{"<em>ab</em>", 0, 2, "<em>ab</em>", ""},
+		{"<em>a<em>bc</em></em>", 1, 1, "<em>a<em>bc</em></em>", ""},
+	};
+	for (const KeyCase& c : returns)
+		Play(c, "\n");
+	const KeyCase backspaces[] = {
+		{"<em>ab</em>", 0, 0, "<em>ab</em>", ""},
+		{"<em>a<em>bc</em></em>", 1, 0, "<em>a<em>bc</em></em>", ""},
+	};
+	for (const KeyCase& c : backspaces)
+		Play(c, "\b");
+}

@@ -4,6 +4,7 @@
 #include "dom/Element.h"
 #include "dom/Text.h"
 #include "tests/support/ExpectedFile.h"
+#include "tests/support/TreeChecks.h"
 
 #include <vector>
 
@@ -92,6 +93,23 @@ TEST_F(DisplayTest, NewFirstChildChangesTheMarginsOfItsAncestors)
 	doc->InsertBefore(Document::CreateElement("h"), doc->FirstChild());
 	EXPECT_EQ(Root()->FirstChild()->AsBlockableDisplayNode()->TopMargin(), 9);
 	EXPECT_EQ(Root()->TopMargin(), 9);
+}
+
+// A block whose only block child goes inline becomes a leaf, and shows the
+// white space around that child: its margins no longer come from the child,
+// and the ancestors' margins, which collapse through it, change with them.
+TEST_F(DisplayTest, ABlockBecomingALeafPassesItsMarginsUp)
+{
+	const std::string more = styles + std::string("<element name='box' display='block'/>"
+	                                              "<element name='h' display='block' margin-top='9px'/>");
+	Show("<doc><box>\n<h>a</h>\n</box><p>b</p></doc>", more);
+	EXPECT_EQ(Root()->TopMargin(), 9);
+	Element* box = static_cast<Element*>(Doc()->DocumentElement()->FirstChild());
+	Element* em = Document::CreateElement("em");
+	em->AppendChild(Document::CreateTextNode("a"));
+	delete box->ReplaceChild(em, box->FirstChild()->NextSibling());
+	EXPECT_EQ(Root()->TopMargin(), 0);
+	EXPECT_EQ(Dump(), TreeChecks::FreshDump(Doc(), stylesheet.get(), 400));
 }
 
 TEST_F(DisplayTest, ReplacingTheRootElementRebuildsTheTree)
