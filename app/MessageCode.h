@@ -26,4 +26,7 @@ constexpr uint32_t refsReceived = MessageCode("_RRC");
 // "refs") on a window at its view point "where".
 constexpr uint32_t textDropped = MessageCode("_TDR");
 constexpr uint32_t filesDropped = MessageCode("_FDR");
+// The program that took a selection dragged out of the window moved it:
+// the selection goes from the document.
+constexpr uint32_t dragMovedOut = MessageCode("_DMO");
 }  // namespace SystemMessage

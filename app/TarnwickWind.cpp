@@ -211,7 +211,8 @@ void TarnwickWind::DispatchMessage(BMessage* message)
 		return;
 	}
 	// What the drop changed is drawn as the message ends.
-	if (message->what == SystemMessage::textDropped || message->what == SystemMessage::filesDropped)
+	if (message->what == SystemMessage::textDropped || message->what == SystemMessage::filesDropped ||
+	    message->what == SystemMessage::dragMovedOut)
 		ReceiveDrop(message);
 	// Command keys other than close and quit are the director's: it saves,
 	// undoes, copies and runs the menu's key bindings.
@@ -239,6 +240,10 @@ void TarnwickWind::ReceiveDrop(BMessage* message)
 {
 	if (!director)
 		return;
+	if (message->what == SystemMessage::dragMovedOut) {
+		director->DragMovedOut();
+		return;
+	}
 	BPoint where;
 	message->FindPoint("where", &where);
 	// The view's point: the drop lands where the pointer was over it.
