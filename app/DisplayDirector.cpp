@@ -142,6 +142,8 @@ void DisplayDirector::SetSelection(Selection* newSelection)
 	if (useAssertions && newSelection && newSelection == selection.get())
 		throw InternalException("DisplayDirector::SetSelection: The selection is already current.");
 	std::unique_ptr<Selection> taken(newSelection);
+	// Another selection: a move asked for later is not about it.
+	draggedOut = nullptr;
 	RefreshCycle cycle(this);
 	if (selection) {
 		RefreshDocRect(selection->Bounds());
@@ -508,6 +510,9 @@ void DisplayDirector::TrackDrag(View* view, BPoint start)
 		BPoint point = view->GetMousePoint();
 		// Read as the drag goes: Ctrl may come or go before the drop.
 		copy = (view->PointerModifiers() & Keys::optionModifier) != 0;
+		// Out of the window, another program may take it.
+		if (!view->Bounds().Contains(point) && DragOut(view, point))
+			return;
 		if (Autoscroll(point))
 			scrolling = true;
 		BPoint docPoint = ViewToDoc(point);
@@ -540,6 +545,35 @@ void DisplayDirector::TrackDrag(View* view, BPoint start)
 	SetDestination(nullptr);
 	if (action)
 		DoAction(action);
+}
+
+bool DisplayDirector::DragOut(View* view, BPoint point)
+{
+	if (!selection->CanCopy())
+		return false;
+	String text = selection->GetTextCopy();
+	String xml = selection->GetXMLCopy();
+	if (!view->DragOut(point, std::string(text.data(), text.length()), std::string(xml.data(), xml.length())))
+		return false;
+	draggedOut = selection.get();
+	draggedOutAt = edits;
+	RefreshCycle cycle(this);
+	SetDestination(nullptr);
+	return true;
+}
+
+void DisplayDirector::DragMovedOut()
+{
+	// Only the selection dragged, in the document as it was then.
+	if (!selection || selection.get() != draggedOut || edits != draggedOutAt)
+		return;
+	draggedOut = nullptr;
+	{
+		RefreshCycle cycle(this);
+		static constexpr char backspace[] = {Keys::backspaceByte, 0};
+		selection->AcceptKey(string_slice(backspace, 1), this);
+	}
+	ClearDeletedSelections();
 }
 
 // Refreshing

@@ -175,6 +175,10 @@ public:
 	// The pointer moved to the view point: keeps the hotspot it is still
 	// over, or looks for the one under it. Answers whether there is one.
 	bool UpdateHotspot(BPoint point);
+	// The program that took the selection dragged out of the window asked
+	// for a move: the selection goes, as one undoable step, if it is
+	// still the one dragged and the document has not changed since.
+	void DragMovedOut();
 
 protected:
 	// An "actionAllowed" argument evaluated as its caller sees it, trimmed.
@@ -215,6 +219,9 @@ private:
 
 	// The drag's loop and its drop.
 	void TrackDrag(View* view, BPoint start);
+	// Offers the selection to other programs through the window system;
+	// true when it took the drag on.
+	bool DragOut(View* view, BPoint point);
 
 	DocumentSource* source;
 	std::unique_ptr<DocumentDisplayNode> docDisplayNode;
@@ -230,6 +237,10 @@ private:
 	std::vector<std::unique_ptr<Hotspot>> retiredHotspots;
 	int refreshDepth = 0;
 	unsigned long edits = 0;
+	// The selection last dragged out of the window (only compared, never
+	// followed) and the edit count then.
+	const Selection* draggedOut = nullptr;
+	unsigned long draggedOutAt = 0;
 	// What a running cycle has collected; null outside a cycle.
 	std::unique_ptr<BRegion> pendingRegion;
 };

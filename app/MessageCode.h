@@ -22,4 +22,11 @@ constexpr uint32_t windowResized = MessageCode("_WRS");
 constexpr uint32_t screenChanged = MessageCode("_SCH");
 constexpr uint32_t quitRequested = MessageCode("_QRQ");
 constexpr uint32_t refsReceived = MessageCode("_RRC");
+// Another program dropped plain text ("text") or files (full paths under
+// "refs") on a window at its view point "where".
+constexpr uint32_t textDropped = MessageCode("_TDR");
+constexpr uint32_t filesDropped = MessageCode("_FDR");
+// The program that took a selection dragged out of the window moved it:
+// the selection goes from the document.
+constexpr uint32_t dragMovedOut = MessageCode("_DMO");
 }  // namespace SystemMessage

@@ -194,6 +194,11 @@ int NativeView::PointerModifiers() const
 	return window ? window->Peer().PointerModifiers() : -1;
 }
 
+bool NativeView::DragOut(BPoint where, const std::string& text, const std::string& xml)
+{
+	return window && window->Peer().DragOut(where + frame.LeftTop(), text, xml);
+}
+
 int NativeView::MouseButtons()
 {
 	if (!window)

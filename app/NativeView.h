@@ -68,6 +68,8 @@ public:
 	int MouseButtons();
 	// The modifier keys held now; -1 when the window system does not say.
 	int PointerModifiers() const;
+	// See WindowPeer::DragOut; the point in the view's coordinates.
+	bool DragOut(BPoint where, const std::string& text, const std::string& xml);
 	void TrackingPaused();
 	void LockOwner();
 	void UnlockOwner();

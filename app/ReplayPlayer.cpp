@@ -302,6 +302,23 @@ void ReplayPlayer::PlayStep(const ReplayStep& step)
 		case ReplayStep::CopyFile:
 			CopyFileStep(step);
 			break;
+		case ReplayStep::DropText:
+		case ReplayStep::DropFiles: {
+			BPoint where((float) step.x, (float) step.y);
+			// The desktop hands over dropped files by their full paths.
+			std::vector<std::string> paths;
+			for (const std::string& path : step.paths)
+				paths.push_back(std::filesystem::absolute(path).lexically_normal().string());
+			if (!HeadlessWindowPeer::WithPeer(CurrentSerial(), [&](HeadlessWindowPeer& peer) {
+					if (step.kind == ReplayStep::DropText)
+						peer.InjectTextDrop(where, step.text);
+					else
+						peer.InjectFilesDrop(where, paths);
+				}))
+				throw Failure{"the window has closed"};
+			Settle();
+			break;
+		}
 	}
 }
 

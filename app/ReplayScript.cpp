@@ -63,6 +63,29 @@ bool IsUTF8(const std::string& text)
 	return true;
 }
 
+// "\n", "\t" and "\\" stand for a line break, a tab and a backslash.
+bool Unescape(const std::string& written, const char* what, std::string* text, std::string* error)
+{
+	for (size_t at = 0; at < written.size(); ++at) {
+		if (written[at] != '\\') {
+			*text += written[at];
+			continue;
+		}
+		char escaped = at + 1 < written.size() ? written[++at] : '\0';
+		if (escaped == 'n')
+			*text += '\n';
+		else if (escaped == 't')
+			*text += '\t';
+		else if (escaped == '\\')
+			*text += '\\';
+		else {
+			*error = std::string("a backslash in ") + what + " starts \\n, \\t or \\\\";
+			return false;
+		}
+	}
+	return true;
+}
+
 bool NeedsRest(ReplayStep::Kind kind)
 {
 	switch (kind) {
@@ -81,6 +104,8 @@ bool NeedsRest(ReplayStep::Kind kind)
 		case ReplayStep::Crash:
 		case ReplayStep::Press:
 		case ReplayStep::Click:
+		case ReplayStep::DropText:
+		case ReplayStep::DropFiles:
 			return true;
 		default:
 			return false;
@@ -188,6 +213,23 @@ bool ReplayScript::ParseLine(const std::string& line, ReplayStep* step, std::str
 		}
 		return true;
 	}
+	if (verb == "drop-text" || verb == "drop-files") {
+		bool text = verb == "drop-text";
+		step->kind = text ? ReplayStep::DropText : ReplayStep::DropFiles;
+		const char* form = text ? "drop-text X Y TEXT" : "drop-files X Y PATH...";
+		if (count < 4 || !ReadInteger(words[1], -largestCoordinate, largestCoordinate, &step->x) ||
+		    !ReadInteger(words[2], -largestCoordinate, largestCoordinate, &step->y))
+			return usage(form);
+		step->hasPoint = true;
+		if (!text) {
+			step->paths.assign(words.begin() + 3, words.end());
+			return true;
+		}
+		// The text is the rest of the line after the blank that follows Y,
+		// with the clipboard's escapes.
+		size_t after = line.find(words[2], line.find(words[1]) + words[1].size()) + words[2].size() + 1;
+		return Unescape(line.substr(after), "the dropped text", &step->text, error);
+	}
 	if (verb == "clipboard" || verb == "clipboard-xml") {
 		// Another program copies the rest of the line after one blank, as
 		// plain text or as XML; nothing after the word empties the
@@ -199,24 +241,7 @@ bool ReplayScript::ParseLine(const std::string& line, ReplayStep* step, std::str
 		if (line.size() > after && line[after] != ' ' && line[after] != '\t')
 			return usage((verb + " [TEXT]").c_str());
 		std::string written = line.size() > after + 1 ? line.substr(after + 1) : std::string();
-		for (size_t at = 0; at < written.size(); ++at) {
-			if (written[at] != '\\') {
-				step->text += written[at];
-				continue;
-			}
-			char escaped = at + 1 < written.size() ? written[++at] : '\0';
-			if (escaped == 'n')
-				step->text += '\n';
-			else if (escaped == 't')
-				step->text += '\t';
-			else if (escaped == '\\')
-				step->text += '\\';
-			else {
-				*error = "a backslash in the clipboard's text starts \\n, \\t or \\\\";
-				return false;
-			}
-		}
-		return true;
+		return Unescape(written, "the clipboard's text", &step->text, error);
 	}
 	if (verb == "recent") {
 		step->kind = ReplayStep::Recent;

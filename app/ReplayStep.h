@@ -38,6 +38,8 @@ struct ReplayStep {
 		Choose,        // answers the next file chooser (no paths: Cancel)
 		Print,         // answers the next print dialog: a PDF file to print into
 		Recent,        // another program adds a file to the desktop's recent list
+		DropText,      // another program drops plain text at a view point
+		DropFiles,     // a file manager drops files at a view point
 	};
 
 	// What a pointer step aims at: a point of the view, a shown text (the
@@ -74,11 +76,12 @@ struct ReplayStep {
 	// The button of "answer", the number of "window".
 	int number = 0;
 	std::vector<ReplayKey> keys;
-	// What "choose" picks.
+	// What "choose" picks, the files "drop-files" drops.
 	std::vector<std::string> paths;
 	// Where "shot", "dump", "xml", "clipboard-save" and "copy-file" write.
 	std::string path;
-	// What "clipboard" puts on the clipboard; the file "copy-file" copies.
+	// What "clipboard" puts on the clipboard, the text "drop-text" drops;
+	// the file "copy-file" copies.
 	std::string text;
 	// The flavour "clipboard" and "clipboard-xml" offer ("text/plain",
 	// "text/xml"), and the one "clipboard-save-text" writes ("text/plain";

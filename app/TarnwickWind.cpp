@@ -210,6 +210,10 @@ void TarnwickWind::DispatchMessage(BMessage* message)
 			director->GoToLinkedPlace(named ? &fragment : nullptr);
 		return;
 	}
+	// What the drop changed is drawn as the message ends.
+	if (message->what == SystemMessage::textDropped || message->what == SystemMessage::filesDropped ||
+	    message->what == SystemMessage::dragMovedOut)
+		ReceiveDrop(message);
 	// Command keys other than close and quit are the director's: it saves,
 	// undoes, copies and runs the menu's key bindings.
 	if (message->what == SystemMessage::keyDown && (message->Int32Or("modifiers", 0) & Keys::commandModifier)) {
@@ -230,6 +234,35 @@ void TarnwickWind::DispatchMessage(BMessage* message)
 		if (!recoveryStem.empty() && director && !director->IsDirty())
 			DropRecoveryCopy(-1);
 	}
+}
+
+void TarnwickWind::ReceiveDrop(BMessage* message)
+{
+	if (!director)
+		return;
+	if (message->what == SystemMessage::dragMovedOut) {
+		director->DragMovedOut();
+		return;
+	}
+	BPoint where;
+	message->FindPoint("where", &where);
+	// The view's point: the drop lands where the pointer was over it.
+	if (NativeView* target = FindView("TarnwickView"))
+		where = where - target->Frame().LeftTop();
+	if (message->what == SystemMessage::textDropped) {
+		std::string text;
+		message->FindString("text", &text);
+		String dropped(string_slice(text.data(), (unsigned int) text.size()));
+		// Its own copy: the text outlives the message in the document.
+		dropped.detach();
+		director->DropText(where, dropped);
+		return;
+	}
+	std::vector<std::string> paths;
+	std::string path;
+	for (int i = 0; message->FindString("refs", &path, i); ++i)
+		paths.push_back(path);
+	director->DropFiles(paths);
 }
 
 bool TarnwickWind::QuitRequested()

@@ -57,6 +57,8 @@ protected:
 private:
 	// The title follows the document's name, the mark its unsaved changes.
 	void ShowDocumentState();
+	// Text or files another program dropped on the window.
+	void ReceiveDrop(BMessage* message);
 	// Answers Autosaver::writeCopy: a copy of the document while it has
 	// unsaved changes, none once it has not.
 	void KeepRecoveryCopy(int64_t generation);

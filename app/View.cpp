@@ -285,6 +285,11 @@ int View::PointerModifiers()
 	return held >= 0 ? held : curModifiers;
 }
 
+bool View::DragOut(BPoint where, const std::string& text, const std::string& xml)
+{
+	return nativeView->DragOut(where, text, xml);
+}
+
 int View::GetMouseButtons()
 {
 	return nativeView->MouseButtons();

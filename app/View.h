@@ -7,6 +7,8 @@
 #include "foundation/string_slice.h"
 #include "rgb_color.h"
 
+#include <string>
+
 class Bitmap;
 class Font;
 class NativeView;
@@ -82,6 +84,9 @@ public:
 	// The modifier keys held right now, for a gesture that reads them as it
 	// goes: what the window system says, else those of the last event.
 	int PointerModifiers();
+	// Hands a drag that left the view to the window system (see
+	// WindowPeer::DragOut).
+	bool DragOut(BPoint where, const std::string& text, const std::string& xml);
 	void SetCurModifiers(int modifiers) { curModifiers = modifiers; }
 
 	NativeView* GetNativeView() const { return nativeView; }

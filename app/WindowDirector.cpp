@@ -1,5 +1,6 @@
 #include "WindowDirector.h"
 
+#include "BMessage.h"
 #include "Bitmap.h"
 #include "DocumentPrinter.h"
 #include "FrameRateControl.h"
@@ -19,6 +20,7 @@
 #include "Window.h"
 #include "display/BlockDrawContext.h"
 #include "display/DocumentDisplayNode.h"
+#include "display/FindSelectionContext.h"
 #include "dom/DOMException.h"
 #include "dom/DOMUtils.h"
 #include "dom/Document.h"
@@ -34,7 +36,9 @@
 #include "selection/Destination.h"
 #include "selection/FindBar.h"
 #include "selection/Hotspot.h"
+#include "selection/BetweenBlocksSelection.h"
 #include "selection/LinkFollower.h"
+#include "selection/PointSelection.h"
 #include "selection/Selection.h"
 #include "sources/DocumentSource.h"
 #include "style/CompositeStylesheet.h"
@@ -942,6 +946,39 @@ void WindowDirector::OpenLinkedDocument(const std::string& path, const std::stri
 {
 	if (auto* app = dynamic_cast<TarnwickApp*>(System::GetApplication()))
 		app->OpenLinkedDocument(path, fragment, hasFragment);
+}
+
+// Drops from other programs
+
+bool WindowDirector::DropText(BPoint viewPoint, String text)
+{
+	DocumentDisplayNode* root = GetDocDisplayNode();
+	if (!root || text.empty() || MenuIsVisible() || !DocRect().Contains(viewPoint))
+		return false;
+	BPoint docPoint = ViewToDoc(viewPoint);
+	FindSelectionContext context((int) docPoint.x, (int) docPoint.y);
+	std::unique_ptr<Selection> found(root->BlockFindSelection(&context));
+	// Only a caret: a paste over a selected element would replace it.
+	bool caret = dynamic_cast<PointSelection*>(found.get()) || dynamic_cast<BetweenBlocksSelection*>(found.get());
+	if (!caret || !found->CanPaste())
+		return false;
+	unsigned long before = EditCount();
+	{
+		RefreshCycle cycle(this);
+		SetSelection(found.release());
+		GetSelection()->Paste(text, this);
+	}
+	ClearDeletedSelections();
+	return EditCount() != before;
+}
+
+void WindowDirector::DropFiles(const std::vector<std::string>& paths)
+{
+	BMessage refs(SystemMessage::refsReceived);
+	for (const std::string& path : paths)
+		refs.AddString("refs", path);
+	if (auto* app = dynamic_cast<TarnwickApp*>(System::GetApplication()); app && !paths.empty())
+		app->RefsReceived(&refs);
 }
 
 void WindowDirector::OpenDocumentWindow(DocumentSource* newSource)

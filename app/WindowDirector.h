@@ -89,6 +89,14 @@ public:
 	// A link from another window led here: the caret goes to the place,
 	// when the link named one.
 	void GoToLinkedPlace(const std::string* fragment);
+	// Plain text another program dropped at the view point goes in where a
+	// click there puts the caret, as a paste of plain text there would, in
+	// one undo step; the caret follows it. False (nothing changed) where
+	// no caret can go: outside the page, on an element, a read-only text.
+	bool DropText(BPoint viewPoint, String text);
+	// Files dropped from another program each open in a window of their
+	// own, as the files named at start-up do.
+	void DropFiles(const std::vector<std::string>& paths);
 	bool DoScrollStep() override;
 
 	EditStylesheet* GetStylesheet() override;

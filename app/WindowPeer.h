@@ -48,6 +48,13 @@ public:
 	// The modifier keys held now, as a pointer gesture reads them (Ctrl or
 	// Alt as the option key); -1 where the window system does not say.
 	virtual int PointerModifiers() const { return -1; }
+	// A drag of a selection left the window at its point, the button held:
+	// the window system takes it on, offering the text as "text/plain"
+	// (and the XML as "text/xml" when there is some) to other programs.
+	// True when it did: the window's tracking ends, and should the program
+	// that takes the drop ask for a move, a SystemMessage::dragMovedOut
+	// follows. False where the window system has no such drags.
+	virtual bool DragOut(BPoint where, const std::string& text, const std::string& xml) { return false; }
 	// A tracking loop of the window found nothing to do and is about to
 	// wait for the pointer.
 	virtual void TrackingPaused() {}

@@ -51,6 +51,9 @@ struct GtkWindowState {
 	guint32 lastPressTime = 0;
 	double lastPressX = 0, lastPressY = 0;
 	guint lastPressButton = 0;
+	// What a drag out of the window offers (the XML empty: plain text only).
+	std::string dragText;
+	std::string dragXML;
 
 	void Post(const BMessage& message)
 	{
@@ -397,6 +400,95 @@ gboolean OnMapChanged(GtkWidget*, GdkEvent* event, gpointer data)
 	return FALSE;
 }
 
+// Drag and drop with other programs. What is dropped is told by the
+// target's info; a drag out offers text and, when there is some, XML.
+enum DragInfo : guint { droppedFiles = 1, droppedText, offeredText, offeredXML };
+
+const GtkTargetEntry dropTargets[] = {
+	{(gchar*) "text/uri-list", 0, droppedFiles},
+	{(gchar*) "text/plain;charset=utf-8", 0, droppedText},
+	{(gchar*) "UTF8_STRING", 0, droppedText},
+	{(gchar*) "text/plain", 0, droppedText},
+};
+
+gboolean OnDragDrop(GtkWidget* widget, GdkDragContext* context, gint, gint, guint time, gpointer)
+{
+	// A drag of this window's own leaves by the window's edge: come back,
+	// it is nobody's to drop here.
+	GdkAtom target =
+		gtk_drag_get_source_widget(context) == widget ? GDK_NONE : gtk_drag_dest_find_target(widget, context, nullptr);
+	if (target == GDK_NONE)
+		gtk_drag_finish(context, FALSE, FALSE, time);
+	else
+		gtk_drag_get_data(widget, context, target, time);
+	return TRUE;
+}
+
+// Local files only: a URI of another kind names nothing this program can open.
+std::vector<std::string> LocalPaths(GtkSelectionData* data)
+{
+	std::vector<std::string> paths;
+	gchar** uris = gtk_selection_data_get_uris(data);
+	for (gchar** uri = uris; uri && *uri; ++uri) {
+		if (!g_str_has_prefix(*uri, "file:"))
+			continue;
+		if (gchar* path = g_filename_from_uri(*uri, nullptr, nullptr)) {
+			paths.emplace_back(path);
+			g_free(path);
+		}
+	}
+	g_strfreev(uris);
+	return paths;
+}
+
+void OnDragDataReceived(GtkWidget*, GdkDragContext* context, gint x, gint y, GtkSelectionData* data, guint info,
+                        guint time, gpointer state)
+{
+	bool taken = false;
+	if (info == droppedFiles) {
+		std::vector<std::string> paths = LocalPaths(data);
+		if (!paths.empty()) {
+			BMessage drop(SystemMessage::filesDropped);
+			drop.AddPoint("where", BPoint((float) x, (float) y));
+			for (const std::string& path : paths)
+				drop.AddString("refs", path);
+			static_cast<GtkWindowState*>(state)->Post(drop);
+			taken = true;
+		}
+	}
+	else if (guchar* text = gtk_selection_data_get_text(data)) {
+		const char* utf8 = reinterpret_cast<const char*>(text);
+		if (*utf8 && g_utf8_validate(utf8, -1, nullptr)) {
+			BMessage drop(SystemMessage::textDropped);
+			drop.AddPoint("where", BPoint((float) x, (float) y));
+			drop.AddString("text", utf8);
+			static_cast<GtkWindowState*>(state)->Post(drop);
+			taken = true;
+		}
+		g_free(text);
+	}
+	// The other program never deletes its side: whether the text goes in
+	// is only known on the window's thread, and a move that found no place
+	// here must not lose it.
+	gtk_drag_finish(context, taken, FALSE, time);
+}
+
+void OnDragDataGet(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint info, guint, gpointer state)
+{
+	auto s = static_cast<GtkWindowState*>(state);
+	if (info == offeredXML)
+		gtk_selection_data_set(data, gdk_atom_intern_static_string("text/xml"), 8,
+		                       reinterpret_cast<const guchar*>(s->dragXML.data()), (gint) s->dragXML.size());
+	else
+		gtk_selection_data_set_text(data, s->dragText.data(), (gint) s->dragText.size());
+}
+
+// The program that took the drop asked for a move.
+void OnDragDataDelete(GtkWidget*, GdkDragContext*, gpointer state)
+{
+	static_cast<GtkWindowState*>(state)->Post(BMessage(SystemMessage::dragMovedOut));
+}
+
 gboolean OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer data)
 {
 	gtk_im_context_focus_in(static_cast<GtkWindowState*>(data)->im);
@@ -446,6 +538,12 @@ GtkWindowPeer::GtkWindowPeer(Window* window, const Rectangle& frame, const std::
 		g_signal_connect(s->area, "motion-notify-event", G_CALLBACK(OnMotion), s);
 		g_signal_connect(s->area, "enter-notify-event", G_CALLBACK(OnCrossing), s);
 		g_signal_connect(s->area, "leave-notify-event", G_CALLBACK(OnCrossing), s);
+		gtk_drag_dest_set(s->area, (GtkDestDefaults) (GTK_DEST_DEFAULT_MOTION | GTK_DEST_DEFAULT_HIGHLIGHT),
+		                  dropTargets, G_N_ELEMENTS(dropTargets), (GdkDragAction) (GDK_ACTION_COPY | GDK_ACTION_MOVE));
+		g_signal_connect(s->area, "drag-drop", G_CALLBACK(OnDragDrop), s);
+		g_signal_connect(s->area, "drag-data-received", G_CALLBACK(OnDragDataReceived), s);
+		g_signal_connect(s->area, "drag-data-get", G_CALLBACK(OnDragDataGet), s);
+		g_signal_connect(s->area, "drag-data-delete", G_CALLBACK(OnDragDataDelete), s);
 		g_signal_connect(s->area, "focus-in-event", G_CALLBACK(OnFocusIn), s);
 		g_signal_connect(s->area, "focus-out-event", G_CALLBACK(OnFocusOut), s);
 		g_signal_connect(s->widget, "configure-event", G_CALLBACK(OnConfigure), s);
@@ -629,6 +727,37 @@ int GtkWindowPeer::PointerModifiers() const
 {
 	std::lock_guard<std::mutex> guard(state->mutex);
 	return state->pointerModifiers;
+}
+
+bool GtkWindowPeer::DragOut(BPoint where, const std::string& text, const std::string& xml)
+{
+	if (text.empty() && xml.empty())
+		return false;
+	bool started = false;
+	std::shared_ptr<GtkWindowState> s = state;
+	MainThread::Run([s, where, text, xml, &started] {
+		if (!s->area || !gtk_widget_get_realized(s->area))
+			return;
+		s->dragText = text;
+		s->dragXML = xml;
+		GtkTargetList* targets = gtk_target_list_new(nullptr, 0);
+		gtk_target_list_add_text_targets(targets, offeredText);
+		if (!xml.empty())
+			gtk_target_list_add(targets, gdk_atom_intern_static_string("text/xml"), 0, offeredXML);
+		// A copy unless the other program asks for a move (Shift, as its
+		// desktop has it).
+		GdkDragContext* context =
+			gtk_drag_begin_with_coordinates(s->area, targets, (GdkDragAction) (GDK_ACTION_COPY | GDK_ACTION_MOVE), 1,
+		                                    nullptr, (gint) where.x, (gint) where.y);
+		gtk_target_list_unref(targets);
+		started = context != nullptr;
+	});
+	if (started) {
+		// The desktop has the pointer now: this window's drag is over.
+		std::lock_guard<std::mutex> guard(state->mutex);
+		state->buttons = 0;
+	}
+	return started;
 }
 
 void GtkWindowPeer::Close()

@@ -34,6 +34,7 @@ public:
 	BPoint MousePoint() const override;
 	int MouseButtons() const override;
 	int PointerModifiers() const override;
+	bool DragOut(BPoint where, const std::string& text, const std::string& xml) override;
 	void Close() override;
 
 	// How often the window system has painted the window so far.

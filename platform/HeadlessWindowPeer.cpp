@@ -278,6 +278,23 @@ void HeadlessWindowPeer::InjectKey(const std::string& bytes, int modifiers)
 	Post(key);
 }
 
+void HeadlessWindowPeer::InjectTextDrop(BPoint where, const std::string& text)
+{
+	BMessage drop(SystemMessage::textDropped);
+	drop.AddPoint("where", where);
+	drop.AddString("text", text);
+	Post(drop);
+}
+
+void HeadlessWindowPeer::InjectFilesDrop(BPoint where, const std::vector<std::string>& paths)
+{
+	BMessage drop(SystemMessage::filesDropped);
+	drop.AddPoint("where", where);
+	for (const std::string& path : paths)
+		drop.AddString("refs", path);
+	Post(drop);
+}
+
 void HeadlessWindowPeer::InjectResize(float width, float height)
 {
 	ResizeTo(width, height);

@@ -45,6 +45,10 @@ public:
 	long InjectMouseMoved(BPoint where);
 	long InjectMouseUp(BPoint where);
 	void InjectKey(const std::string& bytes, int modifiers);
+	// Another program drops plain text, or files (full paths), at the
+	// window's point.
+	void InjectTextDrop(BPoint where, const std::string& text);
+	void InjectFilesDrop(BPoint where, const std::vector<std::string>& paths);
 	void InjectResize(float width, float height);
 	void InjectCloseRequest();
 

@@ -213,6 +213,10 @@ TEST(ReplayScript, BadLinesAreAllReportedByNumberAndNothingIsKept)
 		{"text caf\xc3\n", {"1: the line is not UTF-8 text"}},
 		{"resize-window 0 10\n", {"1: usage: resize-window WIDTH HEIGHT"}},
 		{"clipboard a\\qb\n", {"1: a backslash in the clipboard's text starts \\n, \\t or \\\\"}},
+		{"drop-text 1 2\ndrop-text 1 x y\ndrop-files 1 2\n",
+	     {"1: usage: drop-text X Y TEXT", "2: usage: drop-text X Y TEXT", "3: usage: drop-files X Y PATH..."}},
+		{"drop-text 1 2 a\\qb\n", {"1: a backslash in the dropped text starts \\n, \\t or \\\\"}},
+		{"press 1 1\ndrop-text 3 4 a\nrelease\n", {"2: a button is held since line 1: release it first"}},
 	};
 	for (const BadCase& c : cases) {
 		ReplayScript script;
@@ -230,6 +234,26 @@ TEST(ReplayScript, ClipboardTextKeepsItsBlanksAndUndoesItsEscapes)
 	ASSERT_EQ(script.Steps().size(), 1u);
 	EXPECT_EQ(script.Steps()[0].kind, ReplayStep::SetClipboard);
 	EXPECT_EQ(script.Steps()[0].text, " two\nlines\tand \\ ");
+}
+
+// Another program's drops: the text keeps its blanks and the clipboard's
+// escapes, the files are the words that follow the point.
+TEST(ReplayScript, DropsTakeAPointAndTheirTextOrFiles)
+{
+	ReplayScript script;
+	ASSERT_TRUE(script.Parse("drop-text 12 -3  two\\nlines \ndrop-files 5 6 a.xml sub/b.xml\n"))
+		<< testing::PrintToString(script.Errors());
+	ASSERT_EQ(script.Steps().size(), 2u);
+	const ReplayStep& text = script.Steps()[0];
+	EXPECT_EQ(text.kind, ReplayStep::DropText);
+	EXPECT_EQ(text.x, 12);
+	EXPECT_EQ(text.y, -3);
+	EXPECT_EQ(text.text, " two\nlines ");
+	const ReplayStep& files = script.Steps()[1];
+	EXPECT_EQ(files.kind, ReplayStep::DropFiles);
+	EXPECT_EQ(files.x, 5);
+	EXPECT_EQ(files.y, 6);
+	EXPECT_EQ(files.paths, (std::vector<std::string>{"a.xml", "sub/b.xml"}));
 }
 
 TEST(ReplayScript, KeysMayGoToAWindowWhileAButtonIsHeld)
