@@ -48,9 +48,10 @@ public:
 class TrackedDirector : public WindowDirector {
 public:
 	using WindowDirector::WindowDirector;
-	void Draw(Rectangle update) override
+	// Every frame, whole or of the rows a refresh collected, comes here.
+	void DrawRegion(const BRegion& update) override
 	{
-		WindowDirector::Draw(update);
+		WindowDirector::DrawRegion(update);
 		draws++;
 	}
 	bool DoScrollStep() override
@@ -92,12 +93,17 @@ public:
 			thread.join();
 	}
 	void Play(std::function<void(HeadlessWindowPeer&)> moves) { thread = std::thread(moves, std::ref(peer)); }
-	// Waits, within reason, for the window's thread to get somewhere.
-	static void WaitFor(const std::function<bool()>& reached)
+	// Waits, within reason, for the window's thread to get somewhere;
+	// false when it never did.
+	static bool WaitFor(const std::function<bool()>& reached)
 	{
 		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-		while (!reached() && std::chrono::steady_clock::now() < deadline)
+		while (!reached()) {
+			if (std::chrono::steady_clock::now() >= deadline)
+				return false;
 			std::this_thread::sleep_for(std::chrono::milliseconds(2));
+		}
+		return true;
 	}
 
 private:
@@ -381,7 +387,7 @@ TEST_F(ControlsTest, MarginHandlesFollowThePointerAndStopAtOne)
 		Drag(press, [this, press, c](HeadlessWindowPeer& peer) {
 			int drawn = director->draws;
 			peer.InjectMouseMoved(press + c.move);
-			Hand::WaitFor([this, drawn] { return director->draws > drawn; });
+			EXPECT_TRUE(Hand::WaitFor([this, drawn] { return director->draws > drawn; })) << "no frame after the move";
 			peer.InjectMouseUp(press + c.move);
 		});
 		int after = c.horizontal ? director->GetHMargin() : director->GetVMargin();
