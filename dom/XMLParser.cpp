@@ -9,6 +9,7 @@
 #include "InvalidXMLException.h"
 #include "ProcessingInstruction.h"
 #include "Text.h"
+#include "foundation/UTF8Utils.h"
 
 #include <algorithm>
 #include <cstring>
@@ -54,23 +55,7 @@ void AppendUTF8(qstring& out, int codePoint)
 	// written as UTF-8; show that something was there.
 	if (codePoint < 0 || codePoint > lastCodePoint || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
 		codePoint = replacementCharacter;
-	if (codePoint < 0x80)
-		out += (char) codePoint;
-	else if (codePoint < 0x800) {
-		out += (char) (0xC0 | (codePoint >> 6));
-		out += (char) (0x80 | (codePoint & 0x3F));
-	}
-	else if (codePoint < 0x10000) {
-		out += (char) (0xE0 | (codePoint >> 12));
-		out += (char) (0x80 | ((codePoint >> 6) & 0x3F));
-		out += (char) (0x80 | (codePoint & 0x3F));
-	}
-	else {
-		out += (char) (0xF0 | (codePoint >> 18));
-		out += (char) (0x80 | ((codePoint >> 12) & 0x3F));
-		out += (char) (0x80 | ((codePoint >> 6) & 0x3F));
-		out += (char) (0x80 | (codePoint & 0x3F));
-	}
+	UTF8Utils::AppendChar(out, codePoint);
 }
 
 String OwnedCopy(string_slice bytes)

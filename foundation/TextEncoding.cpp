@@ -1,5 +1,7 @@
 #include "TextEncoding.h"
 
+#include "UTF8Utils.h"
+
 #include <cctype>
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
@@ -54,27 +56,6 @@ bool SameName(string_slice name, const char* known)
 		++k;
 	}
 	return *k == 0;
-}
-
-void AppendUTF8(qstring& out, int codePoint)
-{
-	if (codePoint < 0x80)
-		out += (char) codePoint;
-	else if (codePoint < 0x800) {
-		out += (char) (0xC0 | (codePoint >> 6));
-		out += (char) (0x80 | (codePoint & 0x3F));
-	}
-	else if (codePoint < 0x10000) {
-		out += (char) (0xE0 | (codePoint >> 12));
-		out += (char) (0x80 | ((codePoint >> 6) & 0x3F));
-		out += (char) (0x80 | (codePoint & 0x3F));
-	}
-	else {
-		out += (char) (0xF0 | (codePoint >> 18));
-		out += (char) (0x80 | ((codePoint >> 12) & 0x3F));
-		out += (char) (0x80 | ((codePoint >> 6) & 0x3F));
-		out += (char) (0x80 | (codePoint & 0x3F));
-	}
 }
 
 void AppendUnit(qstring& out, int unit, bool littleEndian)
@@ -180,7 +161,7 @@ bool TextEncoding::Decode(string_slice bytes, qstring& utf8, unsigned int* badOf
 				unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
 				p += 2;
 			}
-			AppendUTF8(utf8, unit);
+			UTF8Utils::AppendChar(utf8, unit);
 		}
 		return true;
 	}
@@ -196,7 +177,7 @@ bool TextEncoding::Decode(string_slice bytes, qstring& utf8, unsigned int* badOf
 				}
 			}
 		}
-		AppendUTF8(utf8, c);
+		UTF8Utils::AppendChar(utf8, c);
 	}
 	return true;
 }
