@@ -41,22 +41,6 @@ bool IsRingGreen(uint32_t rgb)
 	return Green(rgb) >= 200 && Red(rgb) < 60 && Blue(rgb) < 60;
 }
 
-// Item text, black or greyed, on the balloon's near-white fill.
-bool IsText(uint32_t rgb)
-{
-	return Red(rgb) < 200 && Green(rgb) < 200 && Blue(rgb) < 200;
-}
-
-int Count(const WindowPixels& pixels, int left, int top, int right, int bottom, bool (*kind)(uint32_t))
-{
-	int count = 0;
-	for (int y = std::max(top, 0); y <= std::min(bottom, pixels.height - 1); y++) {
-		for (int x = std::max(left, 0); x <= std::min(right, pixels.width - 1); x++)
-			count += kind(pixels.At(x, y)) ? 1 : 0;
-	}
-	return count;
-}
-
 int GeometryField(const std::string& shell, const std::string& name)
 {
 	size_t at = shell.find(name + "=");

@@ -32,21 +32,6 @@ bool IsBorderGreen(uint32_t rgb)
 	return g >= 200 && r >= 90 && r <= 180 && b >= 90 && b <= 180;
 }
 
-bool IsText(uint32_t rgb)
-{
-	return Red(rgb) < 200 && Green(rgb) < 200 && Blue(rgb) < 200;
-}
-
-int Count(const WindowPixels& pixels, int left, int top, int right, int bottom, bool (*kind)(uint32_t))
-{
-	int count = 0;
-	for (int y = std::max(top, 0); y <= std::min(bottom, pixels.height - 1); y++) {
-		for (int x = std::max(left, 0); x <= std::min(right, pixels.width - 1); x++)
-			count += kind(pixels.At(x, y)) ? 1 : 0;
-	}
-	return count;
-}
-
 class SpellingOnTheDesktop : public PixelProgramTest {};
 
 }  // namespace

@@ -84,14 +84,26 @@ inline bool IsSelectionBlue(uint32_t rgb)
 	return Blue(rgb) >= 220 && Red(rgb) <= 190 && Green(rgb) >= 170 && Green(rgb) <= 240;
 }
 
-// How many pixels of the box (edges included, cut to the image) are
-// selection blue.
-inline int CountBlue(const WindowPixels& pixels, int left, int top, int right, int bottom)
+// Dark text, black or greyed, on a light fill.
+inline bool IsText(uint32_t rgb)
+{
+	return Red(rgb) < 200 && Green(rgb) < 200 && Blue(rgb) < 200;
+}
+
+// How many pixels of the box (edges included, cut to the image) are of
+// the kind.
+inline int Count(const WindowPixels& pixels, int left, int top, int right, int bottom, bool (*kind)(uint32_t))
 {
 	int count = 0;
 	for (int y = top < 0 ? 0 : top; y <= bottom && y < pixels.height; y++) {
 		for (int x = left < 0 ? 0 : left; x <= right && x < pixels.width; x++)
-			count += IsSelectionBlue(pixels.At(x, y)) ? 1 : 0;
+			count += kind(pixels.At(x, y)) ? 1 : 0;
 	}
 	return count;
+}
+
+// How many pixels of the box are selection blue.
+inline int CountBlue(const WindowPixels& pixels, int left, int top, int right, int bottom)
+{
+	return Count(pixels, left, top, right, bottom, IsSelectionBlue);
 }
