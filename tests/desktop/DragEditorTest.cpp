@@ -40,6 +40,20 @@ protected:
 		return reached();
 	}
 
+	// Starts the second program with its entry's text and the text its
+	// label offers, its window at 600,40 on the screen; answers the
+	// window's id, or empty.
+	std::string StartPartner(const std::string& entryFile, const std::string& text, const std::string& offered)
+	{
+		std::string started = RunCommand(std::string(DRAG_PARTNER) + " '" + entryFile + "' '" + text + "' '" + offered +
+		                                 "' >/dev/null 2>&1 & echo $!");
+		partner = (pid_t) atoi(started.c_str());
+		std::string other = FindShownWindow("Drag partner", 20s);
+		if (!other.empty())
+			RunCommand("xdotool windowmove --sync " + other + " 600 40");
+		return other;
+	}
+
 	pid_t partner = 0;
 };
 
@@ -65,11 +79,25 @@ TEST_F(DragOnTheDesktop, AWordDraggedToAnotherParagraphMovesThereAndIsSaved)
 	// A caret before "box", then a double click on it selects the word.
 	RunCommand("xdotool mousemove --window " + id +
 	           " 173 80 click 1 sleep 0.6 click --repeat 2 --delay 80 1 sleep 0.6");
+	// The drop arrow loops from the top of "box" up over the first line
+	// and down onto the drop point: its pixels lie above the selection, in
+	// the box the arrow's colour is counted in.
+	auto arrowPixels = [](const WindowPixels& p) { return Count(p, 165, 26, 200, 68, IsArrowBlue); };
+	ASSERT_TRUE(WaitForPixels(
+		id, [&](const WindowPixels& p) { return CountBlue(p, 165, 70, 200, 90) > 40; }, "selected.xwd"))
+		<< "the word was not selected " << problem;
+	EXPECT_EQ(arrowPixels(pixels), 0) << "an arrow before the drag started";
+
 	// Pressed on the word and moved, the button held, onto the space after
-	// the first paragraph's "my".
+	// the first paragraph's "my"; the arrow is there while the button is
+	// still down.
 	RunCommand("xdotool mousemove --window " + id + " 187 80 sleep 0.3 mousedown 1 sleep 0.3 mousemove --window " + id +
 	           " 182 70 sleep 0.3 mousemove --window " + id + " 176 55 sleep 0.3 mousemove --window " + id +
-	           " 172 49 sleep 0.5 mouseup 1 sleep 0.5");
+	           " 172 49 sleep 0.5");
+	EXPECT_TRUE(WaitForPixels(
+		id, [&](const WindowPixels& p) { return arrowPixels(p) > 40; }, "dragging.xwd"))
+		<< "no arrow in the window while dragging (" << arrowPixels(pixels) << " pixels of its colour) " << problem;
+	RunCommand("xdotool mouseup 1 sleep 0.5");
 
 	RunCommand("xdotool key --delay 60 ctrl+s");
 	bool saved = false;
@@ -95,11 +123,8 @@ TEST_F(DragOnTheDesktop, AWordDraggedOutOfTheWindowGoesIntoAnotherProgram)
 	std::string entryFile = files.File("entry.txt");
 	std::string id = Start(path, "page.xhtml – Tarnwick");
 	ASSERT_FALSE(id.empty()) << "the document's window did not appear";
-	std::string started = RunCommand(std::string(DRAG_PARTNER) + " " + entryFile + " Sphinx >/dev/null 2>&1 & echo $!");
-	partner = (pid_t) atoi(started.c_str());
-	std::string other = FindShownWindow("Drag partner", 20s);
+	std::string other = StartPartner(entryFile, "Sphinx", "quartz");
 	ASSERT_FALSE(other.empty()) << "the second program's window did not appear";
-	RunCommand("xdotool windowmove --sync " + other + " 600 40");
 
 	// "box" double-clicked and dragged out of the window onto the entry.
 	RunCommand("xdotool mousemove --window " + id +
@@ -109,4 +134,33 @@ TEST_F(DragOnTheDesktop, AWordDraggedOutOfTheWindowGoesIntoAnotherProgram)
 	           " 30 20 sleep 0.3 mousemove --window " + other + " 60 20 sleep 0.5 mouseup 1 sleep 0.5");
 	EXPECT_TRUE(Eventually([&] { return ReadWhole(entryFile).find("box") != std::string::npos; }))
 		<< ReadWhole(entryFile);
+}
+
+// The second program's label, below its entry, offers "Sphinx of black
+// quartz, " to drags started on it: dragged into the window and dropped
+// before the first paragraph's "judge", it goes in there as another
+// program's text and is saved.
+TEST_F(DragOnTheDesktop, TextDraggedFromAnotherProgramGoesInAtTheDropPoint)
+{
+	files.Write("page.xhtml", page);
+	std::string path = files.File("page.xhtml");
+	std::string id = Start(path, "page.xhtml – Tarnwick");
+	ASSERT_FALSE(id.empty()) << "the document's window did not appear";
+	std::string other = StartPartner(files.File("entry.txt"), "Sphinx", "Sphinx of black quartz, ");
+	ASSERT_FALSE(other.empty()) << "the second program's window did not appear";
+
+	// Pressed on the label and moved past the desktop's drag threshold in
+	// steps, the button held, then over the window and onto the drop point.
+	RunCommand("xdotool mousemove --window " + other + " 120 54 sleep 0.3 mousedown 1 sleep 0.3 mousemove --window " +
+	           other + " 126 54 sleep 0.2 mousemove --window " + other + " 134 54 sleep 0.2 mousemove --window " +
+	           other + " 150 54 sleep 0.3 mousemove --window " + id + " 300 60 sleep 0.3 mousemove --window " + id +
+	           " 104 52 sleep 0.3 mousemove --window " + id + " 101 49 sleep 0.5 mouseup 1 sleep 0.5");
+	RunCommand("xdotool windowfocus --sync " + id + " key --delay 60 ctrl+s");
+	bool saved = false;
+	for (int i = 0; i < 100 && !saved; i++) {
+		saved = ReadWhole(path).find("<p>Sphinx of black quartz, judge my vow.</p>") != std::string::npos;
+		if (!saved)
+			std::this_thread::sleep_for(100ms);
+	}
+	EXPECT_TRUE(saved) << ReadWhole(path);
 }

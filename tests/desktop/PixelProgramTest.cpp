@@ -19,10 +19,11 @@ std::string PixelProgramTest::Start(const std::string& path, const std::string& 
 	return FindShownWindow(title, std::chrono::seconds(15));
 }
 
-bool PixelProgramTest::WaitForPixels(const std::string& id, const std::function<bool(const WindowPixels&)>& wanted)
+bool PixelProgramTest::WaitForPixels(const std::string& id, const std::function<bool(const WindowPixels&)>& wanted,
+                                     const std::string& name)
 {
 	auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-	std::string image = files.File("window.xwd");
+	std::string image = files.File(name);
 	do {
 		RunCommand("xwd -silent -id " + id + " -out '" + image + "' 2>/dev/null");
 		problem = pixels.Read(image);

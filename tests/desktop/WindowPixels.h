@@ -84,6 +84,13 @@ inline bool IsSelectionBlue(uint32_t rgb)
 	return Blue(rgb) >= 220 && Red(rgb) <= 190 && Green(rgb) >= 170 && Green(rgb) <= 240;
 }
 
+// The drop arrow's solid blue, deeper than the translucent selection's:
+// its line's middle, not the edges blended into the page.
+inline bool IsArrowBlue(uint32_t rgb)
+{
+	return Red(rgb) < 64 && Green(rgb) >= 150 && Green(rgb) <= 215 && Blue(rgb) >= 220;
+}
+
 // Dark text, black or greyed, on a light fill.
 inline bool IsText(uint32_t rgb)
 {
