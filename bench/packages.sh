@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the benchmark scripts: bench_need WHAT PACKAGE... makes sure the
 # Debian packages are installed. As root it installs those missing with
 # apt-get (updating the package lists once if the first try fails); else it

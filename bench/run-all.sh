@@ -15,7 +15,7 @@ set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 top="$(cd "$here/.." && pwd)"
-# shellcheck source=packages.sh
+# shellcheck source-path=SCRIPTDIR
 . "$here/packages.sh"
 runs=3
 build=1
