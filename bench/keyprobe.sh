@@ -117,7 +117,8 @@ cpu_ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat" 2>/dev
 # Waits until PID has used less than 30% of a processor in each 100 ms for a
 # second, at most a minute: the document loaded and laid out (gedit goes on
 # highlighting big.xhtml for seconds after its first frame, and keys typed
-# meanwhile wait for that work). Prints how long it took.
+# meanwhile wait for that work). Prints how long it waited, the quiet second
+# included.
 wait_quiet() {
 	local pid="$1" hz ticks last quiet=0 waited=0
 	hz="$(getconf CLK_TCK)"
@@ -164,7 +165,7 @@ measure() {
 		stop "$pid"
 		return 1
 	fi
-	echo "  ($kind went quiet $(wait_quiet "$pid") s after its window showed)" >&2
+	echo "  ($kind: quiet for a second $(wait_quiet "$pid") s after its window showed)" >&2
 	if [[ "$kind" != gtkfloor ]]; then
 		# Into the first lines of the text, left of the middle.
 		xdotool mousemove --window "$wid" 200 140 click 1
