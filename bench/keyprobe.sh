@@ -7,8 +7,11 @@
 #
 #   bench/keyprobe.sh [--keys N] [--runs N] [--tarnwick PROGRAM] INPUTS...
 #
-# INPUTS are files (e.g. big.xhtml and small.xhtml, made by the shared
-# bench-inputs/make.sh) or folders holding big.xhtml and small.xhtml. Needs
+# Each program is left to finish opening the document (until it stops using
+# the processor) before the first key.
+#
+# INPUTS are files (e.g. big.xhtml and small.xhtml, made by
+# bench/inputs/make.sh) or folders holding big.xhtml and small.xhtml. Needs
 # Xvfb, xdotool, a C compiler and the X11, XTest, XDamage, XFixes and GTK 3
 # development files. HOME and the XDG folders point into a temporary folder.
 set -euo pipefail
@@ -25,7 +28,7 @@ while (($#)); do
 	--keys) keys="$2"; shift 2 ;;
 	--runs) runs="$2"; shift 2 ;;
 	--tarnwick) tarnwick="$2"; shift 2 ;;
-	-h | --help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+	-h | --help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
 	*) inputs+=("$1"); shift ;;
 	esac
 done
@@ -108,6 +111,32 @@ probe() {
 	     END { if (p50 == "") exit 1; print p50, p99 }' <<<"$line"
 }
 
+# A process's processor time so far, in clock ticks (all its threads).
+cpu_ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat" 2>/dev/null; }
+
+# Waits until PID has used less than 30% of a processor in each 100 ms for a
+# second, at most a minute: the document loaded and laid out (gedit goes on
+# highlighting big.xhtml for seconds after its first frame, and keys typed
+# meanwhile wait for that work). Prints how long it waited, the quiet second
+# included.
+wait_quiet() {
+	local pid="$1" hz ticks last quiet=0 waited=0
+	hz="$(getconf CLK_TCK)"
+	last="$(cpu_ticks "$pid")" || return 0
+	while ((quiet < 10 && waited < 600)); do
+		sleep 0.1
+		waited=$((waited + 1))
+		ticks="$(cpu_ticks "$pid")" || break
+		if (((ticks - last) * 1000 < 30 * hz)); then
+			quiet=$((quiet + 1))
+		else
+			quiet=0
+		fi
+		last="$ticks"
+	done
+	echo "$((waited / 10)).$((waited % 10))"
+}
+
 stop() {
 	local pid="$1"
 	kill "$pid" 2>/dev/null || true
@@ -136,7 +165,7 @@ measure() {
 		stop "$pid"
 		return 1
 	fi
-	sleep 1
+	echo "  ($kind: quiet for a second $(wait_quiet "$pid") s after its window showed)" >&2
 	if [[ "$kind" != gtkfloor ]]; then
 		# Into the first lines of the text, left of the middle.
 		xdotool mousemove --window "$wid" 200 140 click 1
