@@ -5,6 +5,7 @@
 #include "FindHotspotContext.h"
 #include "FindSelectionContext.h"
 #include "GeneratedLeafBlock.h"
+#include "IncrementalLayout.h"
 #include "DisplayElementNode.h"
 #include "DisplayTextNode.h"
 #include "DisplayValueNode.h"
@@ -262,6 +263,61 @@ void CompositeDisplayNode::LayoutChildBlocks(bool force)
 		BlockableDisplayNode* block = ChildBlock(child, "Non-leaf block has inline child.");
 		if (force || child->NeedsLayout())
 			block->BlockLayout(force);
+	}
+	RecountHeight();
+}
+
+bool CompositeDisplayNode::LayOutInOrder(IncrementalLayout* layout, int top)
+{
+	if (!NeedsLayout())
+		return true;
+	if (isLeafBlock || !firstChild) {
+		if (layout->StopsBefore(top))
+			return false;
+		BlockLayout(false);
+		layout->BlockLaidOut();
+		return true;
+	}
+	// As LayoutChildBlocks does, child by child, with each child's top
+	// worked out as StackChildBlocks places it.
+	SetMarkerHangs();
+	int y = top;
+	int marginAbove = 0;
+	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
+		BlockableDisplayNode* block = ChildBlock(child, "Non-leaf block has inline child.");
+		if (child != firstChild)
+			y += CollapseMargins(marginAbove, block->TopMargin());
+		if (child->NeedsLayout()) {
+			if (auto* composite = dynamic_cast<CompositeDisplayNode*>(child)) {
+				if (!composite->LayOutInOrder(layout, y))
+					return false;
+			}
+			else {
+				if (layout->StopsBefore(y))
+					return false;
+				block->BlockLayout(false);
+				layout->BlockLaidOut();
+			}
+		}
+		y += block->Height();
+		marginAbove = block->BottomMargin();
+	}
+	RecountHeight();
+	SetNeedsLayout(false);
+	return true;
+}
+
+void CompositeDisplayNode::EstimateLayout()
+{
+	if (!NeedsLayout())
+		return;
+	if (isLeafBlock || !firstChild) {
+		HeightChangedTo(isLeafBlock ? IncrementalLayout::EstimatedHeight(this) : 0);
+		return;
+	}
+	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
+		if (auto* composite = dynamic_cast<CompositeDisplayNode*>(child))
+			composite->EstimateLayout();
 	}
 	RecountHeight();
 }

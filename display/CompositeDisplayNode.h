@@ -9,6 +9,7 @@
 #include <vector>
 
 class DisplayElementNode;
+class IncrementalLayout;
 class Element;
 class PlaceholderTextDisplayNode;
 
@@ -106,6 +107,15 @@ public:
 	BlockableDisplayNode* ChildBlockAt(int y);
 
 	void LayoutChildBlocks(bool force);
+	// Lays out the blocks under this one that still need it, in document
+	// order, as far as the layout lets it go; top is this block's top in
+	// the document. Answers whether this block is now laid out whole. The
+	// heights are those a whole layout gives, only worked out later.
+	bool LayOutInOrder(IncrementalLayout* layout, int top);
+	// Gives every leaf block under this one that still needs layout an
+	// estimated height, without laying it out, and the blocks above them
+	// the sums; they stay marked as needing layout.
+	void EstimateLayout();
 	void LayoutInlineChildren();
 	void DrawChildBlocks(BlockDrawContext* context);
 	void DrawInlineChildren(BlockDrawContext* context);
