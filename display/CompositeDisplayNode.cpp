@@ -249,22 +249,47 @@ BlockableDisplayNode* CompositeDisplayNode::ChildBlockAt(int y)
 
 void CompositeDisplayNode::BlockLayout(bool force)
 {
+	bool leftWaiting = false;
 	if (isLeafBlock)
 		LayoutInlineChildren();
 	else
-		LayoutChildBlocks(force);
-	SetNeedsLayout(false);
+		leftWaiting = LayoutChildBlocks(force);
+	waitsForLayout = leftWaiting;
+	SetNeedsLayout(leftWaiting);
 }
 
-void CompositeDisplayNode::LayoutChildBlocks(bool force)
+bool CompositeDisplayNode::LayoutChildBlocks(bool force)
 {
 	SetMarkerHangs();
+	// A block that waits for the layout in order (a change reached it
+	// first) lays out what the change brought and leaves its waiting
+	// children to that layout; a block laid out whole lays them out too.
+	bool keepWaiting = waitsForLayout && !force;
+	bool leftWaiting = false;
 	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
 		BlockableDisplayNode* block = ChildBlock(child, "Non-leaf block has inline child.");
-		if (force || child->NeedsLayout())
-			block->BlockLayout(force);
+		if (!force && !child->NeedsLayout())
+			continue;
+		if (auto* composite = dynamic_cast<CompositeDisplayNode*>(child); composite && composite->waitsForLayout) {
+			if (keepWaiting) {
+				leftWaiting = true;
+				continue;
+			}
+			composite->StopWaiting();
+		}
+		block->BlockLayout(force);
 	}
 	RecountHeight();
+	return leftWaiting;
+}
+
+void CompositeDisplayNode::StopWaiting()
+{
+	waitsForLayout = false;
+	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
+		if (auto* composite = dynamic_cast<CompositeDisplayNode*>(child))
+			composite->StopWaiting();
+	}
 }
 
 bool CompositeDisplayNode::LayOutInOrder(IncrementalLayout* layout, int top)
@@ -303,6 +328,7 @@ bool CompositeDisplayNode::LayOutInOrder(IncrementalLayout* layout, int top)
 		marginAbove = block->BottomMargin();
 	}
 	RecountHeight();
+	waitsForLayout = false;
 	SetNeedsLayout(false);
 	return true;
 }
@@ -311,6 +337,7 @@ void CompositeDisplayNode::EstimateLayout()
 {
 	if (!NeedsLayout())
 		return;
+	waitsForLayout = true;
 	if (isLeafBlock || !firstChild) {
 		HeightChangedTo(isLeafBlock ? IncrementalLayout::EstimatedHeight(this) : 0);
 		return;

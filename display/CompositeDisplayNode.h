@@ -106,7 +106,9 @@ public:
 	// first one where boxes overlap; null in a gap or outside the children.
 	BlockableDisplayNode* ChildBlockAt(int y);
 
-	void LayoutChildBlocks(bool force);
+	// Answers whether children were left waiting for the layout in order
+	// (a block that waits itself lays out only the children that do not).
+	bool LayoutChildBlocks(bool force);
 	// Lays out the blocks under this one that still need it, in document
 	// order, as far as the layout lets it go; top is this block's top in
 	// the document. Answers whether this block is now laid out whole. The
@@ -116,6 +118,9 @@ public:
 	// estimated height, without laying it out, and the blocks above them
 	// the sums; they stay marked as needing layout.
 	void EstimateLayout();
+	// Whether this block waits for the layout in order, with an estimated
+	// height (or, holding blocks, some of them waiting).
+	bool WaitsForLayout() const { return waitsForLayout; }
 	void LayoutInlineChildren();
 	void DrawChildBlocks(BlockDrawContext* context);
 	void DrawInlineChildren(BlockDrawContext* context);
@@ -138,6 +143,9 @@ protected:
 	bool isLeafBlock = false;
 
 private:
+	// This block and those under it are laid out whole when next laid out:
+	// they stand under a block that is.
+	void StopWaiting();
 	// Makes prev and next neighbours; a null end makes the other the first
 	// or the last child.
 	void JoinSiblings(DisplayNode* prev, DisplayNode* next);
@@ -188,6 +196,7 @@ private:
 	// Whether the children stand in order down the block (no negative gaps
 	// or heights): then the children reaching a y are found by bisection.
 	bool childrenInOrder = true;
+	bool waitsForLayout = false;
 	// Inherited values asked for since the last UpdateProperties: texts ask
 	// for colour and white space, and the answer walks up the whole tree.
 	std::vector<std::pair<std::string, String>> inherited;
