@@ -87,7 +87,12 @@ void DisplayDirector::BuildDisplayTree(const char* failure)
 	if (root != docDisplayNode.get())
 		docDisplayNode.reset(root);
 	root->Load(this);
-	root->UpdateProperties();
+	// Opening the first view only, the text below it reads its fonts and
+	// colours as it is laid out.
+	if (openingLayoutEnd > 0)
+		root->UpdateBlockProperties();
+	else
+		root->UpdateProperties();
 	LayOutDisplayTree(root);
 }
 
@@ -98,7 +103,7 @@ void DisplayDirector::LayOutDisplayTree(DocumentDisplayNode* root)
 		root->BlockLayout(false);
 		return;
 	}
-	root->EstimateLayout();
+	root->EstimateLayout(root->Width(), root->GetPropertyInPixels("font-size", true));
 	layoutPending = true;
 	LayOutTo(openingLayoutEnd);
 	if (layoutPending)
@@ -116,7 +121,7 @@ void DisplayDirector::LayOutAgain()
 	}
 	// What a forced layout lays out again, marked, then reached in order.
 	root->NeedsLayoutAgain();
-	root->EstimateLayout();
+	root->EstimateLayout(root->Width(), root->GetPropertyInPixels("font-size", true));
 	bool wasPending = layoutPending;
 	layoutPending = true;
 	if (!wasPending)

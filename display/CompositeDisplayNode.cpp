@@ -41,9 +41,37 @@ CompositeDisplayNode::~CompositeDisplayNode()
 void CompositeDisplayNode::UpdateProperties()
 {
 	inherited.clear();
-	for (DisplayNode* child = firstChild; child; child = child->NextSibling())
-		child->UpdateProperties();
+	bool blocksOnly = blockPropertiesOnly;
+	blockPropertiesOnly = false;
+	inlinePropertiesWaiting = blocksOnly && isLeafBlock;
+	if (inlinePropertiesWaiting)
+		SettleGlyphCutting(this);
+	else {
+		for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
+			auto* composite = blocksOnly ? dynamic_cast<CompositeDisplayNode*>(child) : nullptr;
+			if (composite && composite->isBlock)
+				composite->UpdateBlockProperties();
+			else
+				child->UpdateProperties();
+		}
+	}
 	CalcVerticalMargins();
+}
+
+void CompositeDisplayNode::SettleGlyphCutting(DisplayNode* node)
+{
+	for (DisplayNode* child = node->FirstChild(); child; child = child->NextSibling()) {
+		if (auto* text = dynamic_cast<TextDisplayNode*>(child))
+			text->SettleGlyphCutting();
+		else
+			SettleGlyphCutting(child);
+	}
+}
+
+void CompositeDisplayNode::UpdateBlockProperties()
+{
+	blockPropertiesOnly = true;
+	UpdateProperties();
 }
 
 bool CompositeDisplayNode::FindInherited(string_slice name, String& value)
@@ -250,6 +278,10 @@ BlockableDisplayNode* CompositeDisplayNode::ChildBlockAt(int y)
 void CompositeDisplayNode::BlockLayout(bool force)
 {
 	bool leftWaiting = false;
+	// Its inline content reads its properties now, as it would have with
+	// everybody else's.
+	if (isLeafBlock && inlinePropertiesWaiting)
+		UpdateProperties();
 	if (isLeafBlock)
 		LayoutInlineChildren();
 	else
@@ -333,18 +365,18 @@ bool CompositeDisplayNode::LayOutInOrder(IncrementalLayout* layout, int top)
 	return true;
 }
 
-void CompositeDisplayNode::EstimateLayout()
+void CompositeDisplayNode::EstimateLayout(int width, int fontSize)
 {
 	if (!NeedsLayout())
 		return;
 	waitsForLayout = true;
 	if (isLeafBlock || !firstChild) {
-		HeightChangedTo(isLeafBlock ? IncrementalLayout::EstimatedHeight(this) : 0);
+		HeightChangedTo(isLeafBlock ? IncrementalLayout::EstimatedHeight(this, width, fontSize) : 0);
 		return;
 	}
 	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
 		if (auto* composite = dynamic_cast<CompositeDisplayNode*>(child))
-			composite->EstimateLayout();
+			composite->EstimateLayout(width, fontSize);
 	}
 	RecountHeight();
 }

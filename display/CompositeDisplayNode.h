@@ -25,6 +25,10 @@ public:
 	DisplayType GetDisplayType() override { return isBlock ? DisplayType::Block : DisplayType::Inline; }
 	bool IsLeafBlock() override { return isLeafBlock; }
 	void UpdateProperties() override;
+	// As UpdateProperties, but a leaf block takes only its own: the fonts
+	// and colours of its inline content wait until it is laid out. The
+	// margins of every block are read, so blocks stack as they will.
+	void UpdateBlockProperties();
 	DisplayNode* FirstChild() override { return firstChild; }
 	DisplayNode* LastChild() override { return lastChild; }
 
@@ -116,8 +120,9 @@ public:
 	bool LayOutInOrder(IncrementalLayout* layout, int top);
 	// Gives every leaf block under this one that still needs layout an
 	// estimated height, without laying it out, and the blocks above them
-	// the sums; they stay marked as needing layout.
-	void EstimateLayout();
+	// the sums; they stay marked as needing layout. The text is taken to
+	// run at the width in the font size given.
+	void EstimateLayout(int width, int fontSize);
 	// Whether this block waits for the layout in order, with an estimated
 	// height (or, holding blocks, some of them waiting).
 	bool WaitsForLayout() const { return waitsForLayout; }
@@ -143,6 +148,9 @@ protected:
 	bool isLeafBlock = false;
 
 private:
+	// The texts under the node are cut into glyphs as their properties
+	// will have them.
+	static void SettleGlyphCutting(DisplayNode* node);
 	// This block and those under it are laid out whole when next laid out:
 	// they stand under a block that is.
 	void StopWaiting();
@@ -197,6 +205,10 @@ private:
 	// or heights): then the children reaching a y are found by bisection.
 	bool childrenInOrder = true;
 	bool waitsForLayout = false;
+	// The next UpdateProperties reads only the blocks' own properties.
+	bool blockPropertiesOnly = false;
+	// This leaf block's inline content has not read its properties yet.
+	bool inlinePropertiesWaiting = false;
 	// Inherited values asked for since the last UpdateProperties: texts ask
 	// for colour and white space, and the answer walks up the whole tree.
 	std::vector<std::pair<std::string, String>> inherited;

@@ -33,12 +33,12 @@ static unsigned long TextLength(DisplayNode* node)
 	return length;
 }
 
-int IncrementalLayout::EstimatedHeight(CompositeDisplayNode* leaf)
+int IncrementalLayout::EstimatedHeight(CompositeDisplayNode* leaf, int blockWidth, int fontSize)
 {
 	// Body text averages about half its size a character, and its lines
 	// stand about a fifth more than its size apart.
-	int size = std::max(1, leaf->GetPropertyInPixels("font-size", true));
-	long width = std::max(1, leaf->Width());
+	long size = std::max(1, fontSize);
+	long width = std::max(1, blockWidth);
 	long textWidth = (long) TextLength(leaf) * size / 2;
 	long lines = std::max(1L, (textWidth + width - 1) / width);
 	return (int) std::min(lines * (size + size / 5), 1L << 24);

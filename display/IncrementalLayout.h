@@ -23,8 +23,10 @@ public:
 	int StoppedAt() const { return stoppedAt; }
 
 	// The height a leaf block not yet laid out is given: its lines of text
-	// at an average character width, one line at the least.
-	static int EstimatedHeight(CompositeDisplayNode* leaf);
+	// at an average character width of the font size, at the width, one
+	// line at the least. Reading each block's own font and width would
+	// cost much of what laying it out does.
+	static int EstimatedHeight(CompositeDisplayNode* leaf, int width, int fontSize);
 
 private:
 	int stopBelow;

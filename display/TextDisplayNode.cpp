@@ -128,6 +128,16 @@ void TextDisplayNode::UpdateProperties()
 	}
 }
 
+void TextDisplayNode::SettleGlyphCutting()
+{
+	UpdatePreSpace();
+	UpdateSmartPunctuation();
+	if (NeedsLoad()) {
+		if (DisplayDirector* director = GetDisplayDirector())
+			Load(director);
+	}
+}
+
 void TextDisplayNode::UpdatePreSpace()
 {
 	bool newPre = GetInheritedProperty("white-space") == "pre";
@@ -153,6 +163,13 @@ void TextDisplayNode::InlineLayout(InlineLayoutContext* context)
 	context->SetFont(font.get());
 	for (Glyph* glyph : glyphs)
 		context->AddGlyph(glyph);
+}
+
+Font* TextDisplayNode::CurFont()
+{
+	if (!font)
+		UpdateProperties();
+	return font.get();
 }
 
 int TextDisplayNode::OneLineWidth()

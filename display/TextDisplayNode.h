@@ -30,11 +30,18 @@ public:
 	bool IsDisposable() override { return false; }
 	void Load(DisplayDirector* director) override;
 	void UpdateProperties() override;
+	// Reads only what decides how the text is cut into glyphs (white space
+	// kept, smart punctuation) and cuts it again if that changed: the rest
+	// of its properties may wait, but glyphs that selections may point
+	// into must not be cut again later.
+	void SettleGlyphCutting();
 	BlockableDisplayNode* AsBlockableDisplayNode() override { return nullptr; }
 	TextDisplayNode* AsTextDisplayNode() override { return this; }
 	DisplayNode* FirstChild() override { return nullptr; }
 	DisplayNode* LastChild() override { return nullptr; }
-	Font* CurFont() override { return font.get(); }
+	// A text whose block waits to be laid out reads its font when first
+	// asked.
+	Font* CurFont() override;
 	const char* ClassName() const override { return "TextDisplayNode"; }
 
 	void InlineLayout(InlineLayoutContext* context) override;

@@ -29,13 +29,13 @@ std::string TallDocument(int sections)
 }
 
 const char* styles = "<element name='doc' display='block'/>"
-                     "<element name='h' display='block' margin-top='14px' margin-bottom='4px'/>"
-                     "<element name='p' display='block' margin-top='10px' margin-bottom='6px'/>"
-                     "<element name='pre' display='block' white-space='pre'/>"
-                     "<element name='em' display='inline'/>"
-                     "<element name='quote' display='block' margin-left='20px' margin-top='12px'/>"
-                     "<element name='item' display='block'><display-contents><display-element display='inline' "
-                     "marker='outside'>* </display-element><all-contents/></display-contents></element>";
+					 "<element name='h' display='block' margin-top='14px' margin-bottom='4px'/>"
+					 "<element name='p' display='block' margin-top='10px' margin-bottom='6px'/>"
+					 "<element name='pre' display='block' white-space='pre'/>"
+					 "<element name='em' display='inline'/>"
+					 "<element name='quote' display='block' margin-left='20px' margin-top='12px'/>"
+					 "<element name='item' display='block'><display-contents><display-element display='inline' "
+					 "marker='outside'>* </display-element><all-contents/></display-contents></element>";
 
 int DifferingPixels(Bitmap* one, Bitmap* other)
 {
