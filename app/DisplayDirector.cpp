@@ -86,7 +86,15 @@ void DisplayDirector::BuildDisplayTree(const char* failure)
 		throw InternalException(failure);
 	if (root != docDisplayNode.get())
 		docDisplayNode.reset(root);
-	root->Load(this);
+	cuttingGlyphsLate = openingLayoutEnd > 0;
+	try {
+		root->Load(this);
+	}
+	catch (...) {
+		cuttingGlyphsLate = false;
+		throw;
+	}
+	cuttingGlyphsLate = false;
 	// Opening the first view only, the text below it reads its fonts and
 	// colours as it is laid out.
 	if (openingLayoutEnd > 0)

@@ -132,6 +132,9 @@ public:
 	// Builds the tree of the source's document (load, properties, layout),
 	// then tells the source that its director exists.
 	void SetupDisplayNodes();
+	// While a tree is built to be laid out in slices: texts are cut into
+	// glyphs when their glyphs are first needed.
+	bool CutsGlyphsLate() const { return cuttingGlyphsLate; }
 	// Whether blocks still wait to be laid out: the tree was opened with
 	// only its first view laid out, and the rest carries estimated heights
 	// until it is laid out in slices or as far as something needs it.
@@ -270,6 +273,7 @@ private:
 	// How far opening lays out; 0 for all of it.
 	int openingLayoutEnd = 0;
 	bool layoutPending = false;
+	bool cuttingGlyphsLate = false;
 	unsigned long edits = 0;
 	// The selection last dragged out of the window (only compared, never
 	// followed) and the edit count then.

@@ -44,9 +44,7 @@ void CompositeDisplayNode::UpdateProperties()
 	bool blocksOnly = blockPropertiesOnly;
 	blockPropertiesOnly = false;
 	inlinePropertiesWaiting = blocksOnly && isLeafBlock;
-	if (inlinePropertiesWaiting)
-		SettleGlyphCutting(this);
-	else {
+	if (!inlinePropertiesWaiting) {
 		for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
 			auto* composite = blocksOnly ? dynamic_cast<CompositeDisplayNode*>(child) : nullptr;
 			if (composite && composite->isBlock)
@@ -56,16 +54,6 @@ void CompositeDisplayNode::UpdateProperties()
 		}
 	}
 	CalcVerticalMargins();
-}
-
-void CompositeDisplayNode::SettleGlyphCutting(DisplayNode* node)
-{
-	for (DisplayNode* child = node->FirstChild(); child; child = child->NextSibling()) {
-		if (auto* text = dynamic_cast<TextDisplayNode*>(child))
-			text->SettleGlyphCutting();
-		else
-			SettleGlyphCutting(child);
-	}
 }
 
 void CompositeDisplayNode::UpdateBlockProperties()

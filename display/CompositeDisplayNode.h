@@ -148,9 +148,6 @@ protected:
 	bool isLeafBlock = false;
 
 private:
-	// The texts under the node are cut into glyphs as their properties
-	// will have them.
-	static void SettleGlyphCutting(DisplayNode* node);
 	// This block and those under it are laid out whole when next laid out:
 	// they stand under a block that is.
 	void StopWaiting();

@@ -94,7 +94,12 @@ void TextDisplayNode::Load(DisplayDirector* director)
 	UpdatePreSpace();
 	UpdateSmartPunctuation();
 	ClearGlyphs();
-	CreateGlyphs();
+	// A document opened with its first view only cuts each text when its
+	// glyphs are first needed: most of it is not shown for a while.
+	if (director && director->CutsGlyphsLate())
+		glyphsWaiting = true;
+	else
+		CreateGlyphs();
 	DisplayNode::Load(director);
 }
 
@@ -128,16 +133,6 @@ void TextDisplayNode::UpdateProperties()
 	}
 }
 
-void TextDisplayNode::SettleGlyphCutting()
-{
-	UpdatePreSpace();
-	UpdateSmartPunctuation();
-	if (NeedsLoad()) {
-		if (DisplayDirector* director = GetDisplayDirector())
-			Load(director);
-	}
-}
-
 void TextDisplayNode::UpdatePreSpace()
 {
 	bool newPre = GetInheritedProperty("white-space") == "pre";
@@ -161,7 +156,7 @@ void TextDisplayNode::InlineLayout(InlineLayoutContext* context)
 	if (!font)
 		UpdateProperties();
 	context->SetFont(font.get());
-	for (Glyph* glyph : glyphs)
+	for (Glyph* glyph : Glyphs())
 		context->AddGlyph(glyph);
 }
 
@@ -177,7 +172,7 @@ int TextDisplayNode::OneLineWidth()
 	if (!font)
 		UpdateProperties();
 	int width = 0;
-	for (Glyph* glyph : glyphs)
+	for (Glyph* glyph : Glyphs())
 		width += glyph->Width(font.get());
 	return width;
 }
@@ -190,7 +185,7 @@ void TextDisplayNode::InlineDraw(InlineDrawContext* context)
 	context->view->SetHighColor(color);
 	GlyphDrawContext glyphContext(context->x, context->y, context->view, font.get(), context->top, context->bottom,
 	                              (int) context->view->Bounds().right);
-	for (Glyph* glyph : glyphs)
+	for (Glyph* glyph : Glyphs())
 		glyph->Draw(&glyphContext);
 	DrawSpellMarks(&glyphContext);
 }
@@ -245,17 +240,17 @@ void TextDisplayNode::VisitMarks(SpellMarks* marks, const std::function<bool(int
 	for (int each = 0; each < (int) list.size(); ++each) {
 		const SpellWords::Range& range = list[(size_t) each].range;
 		// Marks come in text order: the glyphs before this one's are done.
-		while (index < glyphs.size() && start + (unsigned) glyphs[index]->NumCharsInText() <= range.start) {
-			start += (unsigned) glyphs[index]->NumCharsInText();
+		while (index < Glyphs().size() && start + (unsigned) Glyphs()[index]->NumCharsInText() <= range.start) {
+			start += (unsigned) Glyphs()[index]->NumCharsInText();
 			++index;
 		}
-		if (index == glyphs.size())
+		if (index == Glyphs().size())
 			return;
-		Glyph* first = glyphs[index];
+		Glyph* first = Glyphs()[index];
 		int right = first->GetX() + first->Width(glyphFont);
 		unsigned end = start + (unsigned) first->NumCharsInText();
-		for (size_t next = index + 1; next < glyphs.size() && end < range.end; ++next) {
-			Glyph* glyph = glyphs[next];
+		for (size_t next = index + 1; next < Glyphs().size() && end < range.end; ++next) {
+			Glyph* glyph = Glyphs()[next];
 			end += (unsigned) glyph->NumCharsInText();
 			if (glyph->GetLine() == first->GetLine())
 				right = glyph->GetX() + glyph->Width(glyphFont);
@@ -371,17 +366,17 @@ void TextDisplayNode::TextChanged()
 
 GlyphRef TextDisplayNode::FirstGlyph()
 {
-	return glyphs.empty() ? GlyphRef() : GlyphRef(this, glyphs.front());
+	return Glyphs().empty() ? GlyphRef() : GlyphRef(this, Glyphs().front());
 }
 
 GlyphRef TextDisplayNode::LastGlyph()
 {
-	return glyphs.empty() ? GlyphRef() : GlyphRef(this, glyphs.back());
+	return Glyphs().empty() ? GlyphRef() : GlyphRef(this, Glyphs().back());
 }
 
 GlyphRef TextDisplayNode::FirstSelectableGlyph()
 {
-	for (Glyph* glyph : glyphs) {
+	for (Glyph* glyph : Glyphs()) {
 		if (!glyph->IsWhitespace())
 			return GlyphRef(this, glyph);
 	}
@@ -390,7 +385,7 @@ GlyphRef TextDisplayNode::FirstSelectableGlyph()
 
 GlyphRef TextDisplayNode::LastSelectableGlyph()
 {
-	for (auto glyph = glyphs.rbegin(); glyph != glyphs.rend(); ++glyph) {
+	for (auto glyph = Glyphs().rbegin(); glyph != Glyphs().rend(); ++glyph) {
 		if (!(*glyph)->IsWhitespace())
 			return GlyphRef(this, *glyph);
 	}
@@ -400,7 +395,7 @@ GlyphRef TextDisplayNode::LastSelectableGlyph()
 int TextDisplayNode::OffsetOfGlyph(Glyph* glyph) const
 {
 	int offset = 0;
-	for (Glyph* each : glyphs) {
+	for (Glyph* each : Glyphs()) {
 		if (each == glyph)
 			return offset;
 		offset += each->NumCharsInText();
@@ -410,18 +405,18 @@ int TextDisplayNode::OffsetOfGlyph(Glyph* glyph) const
 
 Glyph* TextDisplayNode::GlyphBefore(Glyph* glyph) const
 {
-	for (size_t i = 1; i < glyphs.size(); ++i) {
-		if (glyphs[i] == glyph)
-			return glyphs[i - 1];
+	for (size_t i = 1; i < Glyphs().size(); ++i) {
+		if (Glyphs()[i] == glyph)
+			return Glyphs()[i - 1];
 	}
 	return nullptr;
 }
 
 Glyph* TextDisplayNode::GlyphAfter(Glyph* glyph) const
 {
-	for (size_t i = 0; i + 1 < glyphs.size(); ++i) {
-		if (glyphs[i] == glyph)
-			return glyphs[i + 1];
+	for (size_t i = 0; i + 1 < Glyphs().size(); ++i) {
+		if (Glyphs()[i] == glyph)
+			return Glyphs()[i + 1];
 	}
 	return nullptr;
 }
@@ -429,7 +424,7 @@ Glyph* TextDisplayNode::GlyphAfter(Glyph* glyph) const
 Glyph* TextDisplayNode::GlyphAtOffset(unsigned long offset) const
 {
 	unsigned long start = 0;
-	for (Glyph* glyph : glyphs) {
+	for (Glyph* glyph : Glyphs()) {
 		unsigned long end = start + (unsigned long) glyph->NumCharsInText();
 		if (offset >= start && offset < end)
 			return glyph;
@@ -442,8 +437,8 @@ Selection* TextDisplayNode::GetSelectionAtOffset(int offset)
 {
 	int remaining = offset;
 	Glyph* before = nullptr;
-	for (size_t i = 0; i < glyphs.size(); ++i) {
-		Glyph* glyph = glyphs[i];
+	for (size_t i = 0; i < Glyphs().size(); ++i) {
+		Glyph* glyph = Glyphs()[i];
 		if (remaining == 0)
 			return new BetweenGlyphsSelection(this, before, glyph, true);
 		int chars = glyph->NumCharsInText();
@@ -454,7 +449,7 @@ Selection* TextDisplayNode::GetSelectionAtOffset(int offset)
 				return new BetweenWordsSelection(this, space);
 			// Between the two hyphens of a dash, where a hyphen typed
 			// before another one leaves it: the caret follows the dash.
-			return new BetweenGlyphsSelection(this, glyph, i + 1 < glyphs.size() ? glyphs[i + 1] : nullptr, true);
+			return new BetweenGlyphsSelection(this, glyph, i + 1 < Glyphs().size() ? Glyphs()[i + 1] : nullptr, true);
 		}
 		remaining -= chars;
 		before = glyph;
@@ -481,8 +476,8 @@ Selection* TextDisplayNode::InlineFindSelection(FindSelectionContext* context)
 	int lineHeight = font ? font->LineHeight() : 0;
 	int lineBottom = 0;
 	Glyph* previous = nullptr;
-	for (size_t i = 0; i < glyphs.size(); ++i) {
-		Glyph* glyph = glyphs[i];
+	for (size_t i = 0; i < Glyphs().size(); ++i) {
+		Glyph* glyph = Glyphs()[i];
 		if (glyph->GetY() >= lineBottom) {
 			lineBottom = glyph->GetY() + lineHeight;
 			// Above this line (beside the one before): the end of that line.
@@ -497,7 +492,7 @@ Selection* TextDisplayNode::InlineFindSelection(FindSelectionContext* context)
 			}
 		}
 		if (y < lineBottom && x >= glyph->GetX() && x < glyph->GetX() + glyph->Width(font.get()))
-			return SelectionInGlyph(glyph, previous, i + 1 < glyphs.size() ? glyphs[i + 1] : nullptr,
+			return SelectionInGlyph(glyph, previous, i + 1 < Glyphs().size() ? Glyphs()[i + 1] : nullptr,
 			                        x - glyph->GetX());
 		previous = glyph;
 	}
@@ -527,8 +522,8 @@ Destination* TextDisplayNode::InlineFindDestination(FindDestinationContext* cont
 			return new SpaceDestination(dragged, this, hit);
 		return new BetweenGlyphsDestination(dragged, this, before, after);
 	};
-	for (size_t i = 0; i < glyphs.size(); ++i) {
-		Glyph* glyph = glyphs[i];
+	for (size_t i = 0; i < Glyphs().size(); ++i) {
+		Glyph* glyph = Glyphs()[i];
 		if (glyph->GetY() >= lineBottom) {
 			// Above this line (beside the one before): the end of that line.
 			if (y < glyph->GetY())
@@ -538,7 +533,7 @@ Destination* TextDisplayNode::InlineFindDestination(FindDestinationContext* cont
 		if (y < lineBottom && x >= glyph->GetX() && x < glyph->GetX() + glyph->Width(font.get())) {
 			if (dynamic_cast<Space*>(glyph))
 				return dropAt(nullptr, nullptr, glyph);
-			Glyph* next = i + 1 < glyphs.size() ? glyphs[i + 1] : nullptr;
+			Glyph* next = i + 1 < Glyphs().size() ? Glyphs()[i + 1] : nullptr;
 			if (x > glyph->GetX() + glyph->Width(font.get()) / 2)
 				return dropAt(glyph, next, next);
 			return dropAt(previous, glyph, previous);
@@ -569,7 +564,7 @@ Glyph* TextDisplayNode::GlyphAtPoint(BPoint point)
 	Glyph* result = nullptr;
 	int lineBottom = 0;
 	int lineHeight = font ? font->LineHeight() : 0;
-	for (Glyph* glyph : glyphs) {
+	for (Glyph* glyph : Glyphs()) {
 		if (glyph->GetY() >= lineBottom) {
 			lineBottom = glyph->GetY() + lineHeight;
 			if (point.y < glyph->GetY())
@@ -589,8 +584,15 @@ Glyph* TextDisplayNode::GlyphAtPoint(BPoint point)
 	return result;
 }
 
+void TextDisplayNode::CutWaitingGlyphs()
+{
+	glyphsWaiting = false;
+	CreateGlyphs();
+}
+
 void TextDisplayNode::ClearGlyphs()
 {
+	glyphsWaiting = false;
 	for (Glyph* glyph : glyphs)
 		delete glyph;
 	glyphs.clear();

@@ -30,11 +30,6 @@ public:
 	bool IsDisposable() override { return false; }
 	void Load(DisplayDirector* director) override;
 	void UpdateProperties() override;
-	// Reads only what decides how the text is cut into glyphs (white space
-	// kept, smart punctuation) and cuts it again if that changed: the rest
-	// of its properties may wait, but glyphs that selections may point
-	// into must not be cut again later.
-	void SettleGlyphCutting();
 	BlockableDisplayNode* AsBlockableDisplayNode() override { return nullptr; }
 	TextDisplayNode* AsTextDisplayNode() override { return this; }
 	DisplayNode* FirstChild() override { return nullptr; }
@@ -88,7 +83,13 @@ public:
 	// ones; code and preformatted text show them as typed.
 	bool ShowsSmartPunctuation() const { return smart; }
 	rgb_color Color() const { return color; }
-	const GlyphList& Glyphs() const { return glyphs; }
+	// Cut when first asked for, for a text loaded to be cut late.
+	const GlyphList& Glyphs() const
+	{
+		if (glyphsWaiting)
+			const_cast<TextDisplayNode*>(this)->CutWaitingGlyphs();
+		return glyphs;
+	}
 	int OffsetOfGlyph(Glyph* glyph) const;
 	Glyph* GlyphBefore(Glyph* glyph) const;
 	Glyph* GlyphAfter(Glyph* glyph) const;
@@ -139,6 +140,7 @@ protected:
 
 private:
 	void AddGlyph(string_slice run, int runClass, int previousClass);
+	void CutWaitingGlyphs();
 	// The caret a click x pixels into the glyph makes.
 	Selection* SelectionInGlyph(Glyph* glyph, Glyph* previous, Glyph* next, int x);
 	void TextChanged();
@@ -155,6 +157,8 @@ private:
 	Text* text;
 	bool watching;
 	GlyphList glyphs;
+	// Loaded but not cut yet.
+	bool glyphsWaiting = false;
 	std::unique_ptr<Font> font;
 	rgb_color color = {0, 0, 0, 255};
 	bool pre = false;
