@@ -25,7 +25,7 @@ bool IncrementalLayout::StopsBefore(int top)
 // The bytes of text shown inline under the node.
 static unsigned long TextLength(DisplayNode* node)
 {
-	if (auto* text = dynamic_cast<TextDisplayNode*>(node))
+	if (TextDisplayNode* text = node->AsTextDisplayNode())
 		return text->GetText() ? text->GetText()->Length() : 0;
 	unsigned long length = 0;
 	for (DisplayNode* child = node->FirstChild(); child; child = child->NextSibling())

@@ -166,6 +166,5 @@ TEST_F(SlicedOpeningTest, EditsAndANewWidthWhileTheLayoutRuns)
 	EXPECT_NE(director->DisplayWidth(), widthBefore);
 	EXPECT_TRUE(director->LayoutPending());
 	RunSlices();
-	EXPECT_EQ(TreeChecks::FirstDifference(Dump(), TreeChecks::FreshDump(Doc(), nullptr, director->DisplayWidth())),
-	          "");
+	EXPECT_EQ(TreeChecks::FirstDifference(Dump(), TreeChecks::FreshDump(Doc(), nullptr, director->DisplayWidth())), "");
 }
