@@ -91,15 +91,17 @@ void TextDisplayNode::NodeDying()
 
 void TextDisplayNode::Load(DisplayDirector* director)
 {
-	UpdatePreSpace();
-	UpdateSmartPunctuation();
 	ClearGlyphs();
 	// A document opened with its first view only cuts each text when its
-	// glyphs are first needed: most of it is not shown for a while.
+	// glyphs are first needed, and only then reads how: most of it is not
+	// shown for a while.
 	if (director && director->CutsGlyphsLate())
 		glyphsWaiting = true;
-	else
+	else {
+		UpdatePreSpace();
+		UpdateSmartPunctuation();
 		CreateGlyphs();
+	}
 	DisplayNode::Load(director);
 }
 
@@ -587,6 +589,12 @@ Glyph* TextDisplayNode::GlyphAtPoint(BPoint point)
 void TextDisplayNode::CutWaitingGlyphs()
 {
 	glyphsWaiting = false;
+	// Read for this cut, as a load reads them: no new load is due for
+	// them, which would cut the glyphs again under whoever asked for them.
+	bool loadDue = NeedsLoad();
+	UpdatePreSpace();
+	UpdateSmartPunctuation();
+	SetNeedsLoad(loadDue);
 	CreateGlyphs();
 }
 

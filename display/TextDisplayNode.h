@@ -78,10 +78,19 @@ public:
 
 	Text* GetText() const { return text; }
 	int TextOffset() const { return 0; }
-	bool IsPreSpace() const { return pre; }
+	// Both are read as the glyphs are cut.
+	bool IsPreSpace() const
+	{
+		Glyphs();
+		return pre;
+	}
 	// Whether quotes, apostrophes and double hyphens show as typographic
 	// ones; code and preformatted text show them as typed.
-	bool ShowsSmartPunctuation() const { return smart; }
+	bool ShowsSmartPunctuation() const
+	{
+		Glyphs();
+		return smart;
+	}
 	rgb_color Color() const { return color; }
 	// Cut when first asked for, for a text loaded to be cut late.
 	const GlyphList& Glyphs() const
