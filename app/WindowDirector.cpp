@@ -876,8 +876,17 @@ void WindowDirector::LayoutMessageReceived()
 	int64_t start = Timing::SystemTime();
 	// A key, a click or a scroll that comes meanwhile goes first: the next
 	// slice follows it in the queue.
-	bool more = LayOutSlice(
-		[&] { return Timing::SystemTime() - start >= layoutSliceTime || (window && window->CountQueued() > 0); });
+	bool more = false;
+	try {
+		more = LayOutSlice(
+			[&] { return Timing::SystemTime() - start >= layoutSliceTime || (window && window->CountQueued() > 0); });
+	}
+	catch (...) {
+		// Shown once: the slices stop here, and what still waits is laid
+		// out when something needs it, as a key or a frame would meet it.
+		ShowEventFailure();
+		return;
+	}
 	// The scroller shows the height as far as it is known, a few times a
 	// second and when the layout ends.
 	int64_t now = Timing::SystemTime();
@@ -1112,8 +1121,8 @@ void WindowDirector::MouseMoved()
 void WindowDirector::KeyDown(string_slice key)
 {
 	try {
-		// The open find field takes what it types and its own keys.
 		LayOutForInput();
+		// The open find field takes what it types and its own keys.
 		if (findBar && findBar->KeyDown(key, view->CurModifiers()))
 			return;
 		if (Selection* selection = GetSelection(); selection && selection->HandleSpecialKey(key, this))

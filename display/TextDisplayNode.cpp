@@ -233,6 +233,7 @@ SpellMarks* TextDisplayNode::CurrentSpellMarks()
 
 void TextDisplayNode::VisitMarks(SpellMarks* marks, const std::function<bool(int, Glyph*, int)>& visit)
 {
+	const GlyphList& cut = Glyphs();
 	Font* glyphFont = font.get();
 	if (!glyphFont)
 		return;
@@ -242,17 +243,17 @@ void TextDisplayNode::VisitMarks(SpellMarks* marks, const std::function<bool(int
 	for (int each = 0; each < (int) list.size(); ++each) {
 		const SpellWords::Range& range = list[(size_t) each].range;
 		// Marks come in text order: the glyphs before this one's are done.
-		while (index < Glyphs().size() && start + (unsigned) Glyphs()[index]->NumCharsInText() <= range.start) {
-			start += (unsigned) Glyphs()[index]->NumCharsInText();
+		while (index < cut.size() && start + (unsigned) cut[index]->NumCharsInText() <= range.start) {
+			start += (unsigned) cut[index]->NumCharsInText();
 			++index;
 		}
-		if (index == Glyphs().size())
+		if (index == cut.size())
 			return;
-		Glyph* first = Glyphs()[index];
+		Glyph* first = cut[index];
 		int right = first->GetX() + first->Width(glyphFont);
 		unsigned end = start + (unsigned) first->NumCharsInText();
-		for (size_t next = index + 1; next < Glyphs().size() && end < range.end; ++next) {
-			Glyph* glyph = Glyphs()[next];
+		for (size_t next = index + 1; next < cut.size() && end < range.end; ++next) {
+			Glyph* glyph = cut[next];
 			end += (unsigned) glyph->NumCharsInText();
 			if (glyph->GetLine() == first->GetLine())
 				right = glyph->GetX() + glyph->Width(glyphFont);
@@ -344,8 +345,13 @@ bool TextDisplayNode::MisspelledWordAt(unsigned offset, SpellWords::Range* range
 
 void TextDisplayNode::TextChanged()
 {
+	bool neverCut = glyphsWaiting;
 	ClearGlyphs();
-	CreateGlyphs();
+	// A text not cut yet stays so: its first cut reads how to cut it.
+	if (neverCut)
+		glyphsWaiting = true;
+	else
+		CreateGlyphs();
 	if (BlockableDisplayNode* block = EnclosingLeafBlock()) {
 		int height = block->Height();
 		block->BlockLayout(false);
@@ -368,12 +374,14 @@ void TextDisplayNode::TextChanged()
 
 GlyphRef TextDisplayNode::FirstGlyph()
 {
-	return Glyphs().empty() ? GlyphRef() : GlyphRef(this, Glyphs().front());
+	const GlyphList& cut = Glyphs();
+	return cut.empty() ? GlyphRef() : GlyphRef(this, cut.front());
 }
 
 GlyphRef TextDisplayNode::LastGlyph()
 {
-	return Glyphs().empty() ? GlyphRef() : GlyphRef(this, Glyphs().back());
+	const GlyphList& cut = Glyphs();
+	return cut.empty() ? GlyphRef() : GlyphRef(this, cut.back());
 }
 
 GlyphRef TextDisplayNode::FirstSelectableGlyph()
@@ -387,7 +395,8 @@ GlyphRef TextDisplayNode::FirstSelectableGlyph()
 
 GlyphRef TextDisplayNode::LastSelectableGlyph()
 {
-	for (auto glyph = Glyphs().rbegin(); glyph != Glyphs().rend(); ++glyph) {
+	const GlyphList& cut = Glyphs();
+	for (auto glyph = cut.rbegin(); glyph != cut.rend(); ++glyph) {
 		if (!(*glyph)->IsWhitespace())
 			return GlyphRef(this, *glyph);
 	}
@@ -407,18 +416,20 @@ int TextDisplayNode::OffsetOfGlyph(Glyph* glyph) const
 
 Glyph* TextDisplayNode::GlyphBefore(Glyph* glyph) const
 {
-	for (size_t i = 1; i < Glyphs().size(); ++i) {
-		if (Glyphs()[i] == glyph)
-			return Glyphs()[i - 1];
+	const GlyphList& cut = Glyphs();
+	for (size_t i = 1; i < cut.size(); ++i) {
+		if (cut[i] == glyph)
+			return cut[i - 1];
 	}
 	return nullptr;
 }
 
 Glyph* TextDisplayNode::GlyphAfter(Glyph* glyph) const
 {
-	for (size_t i = 0; i + 1 < Glyphs().size(); ++i) {
-		if (Glyphs()[i] == glyph)
-			return Glyphs()[i + 1];
+	const GlyphList& cut = Glyphs();
+	for (size_t i = 0; i + 1 < cut.size(); ++i) {
+		if (cut[i] == glyph)
+			return cut[i + 1];
 	}
 	return nullptr;
 }
@@ -437,10 +448,11 @@ Glyph* TextDisplayNode::GlyphAtOffset(unsigned long offset) const
 
 Selection* TextDisplayNode::GetSelectionAtOffset(int offset)
 {
+	const GlyphList& cut = Glyphs();
 	int remaining = offset;
 	Glyph* before = nullptr;
-	for (size_t i = 0; i < Glyphs().size(); ++i) {
-		Glyph* glyph = Glyphs()[i];
+	for (size_t i = 0; i < cut.size(); ++i) {
+		Glyph* glyph = cut[i];
 		if (remaining == 0)
 			return new BetweenGlyphsSelection(this, before, glyph, true);
 		int chars = glyph->NumCharsInText();
@@ -451,7 +463,7 @@ Selection* TextDisplayNode::GetSelectionAtOffset(int offset)
 				return new BetweenWordsSelection(this, space);
 			// Between the two hyphens of a dash, where a hyphen typed
 			// before another one leaves it: the caret follows the dash.
-			return new BetweenGlyphsSelection(this, glyph, i + 1 < Glyphs().size() ? Glyphs()[i + 1] : nullptr, true);
+			return new BetweenGlyphsSelection(this, glyph, i + 1 < cut.size() ? cut[i + 1] : nullptr, true);
 		}
 		remaining -= chars;
 		before = glyph;
@@ -473,13 +485,14 @@ Selection* TextDisplayNode::EndSelection()
 
 Selection* TextDisplayNode::InlineFindSelection(FindSelectionContext* context)
 {
+	const GlyphList& cut = Glyphs();
 	int x = context->x - context->leftSpace;
 	int y = context->y - context->curY;
 	int lineHeight = font ? font->LineHeight() : 0;
 	int lineBottom = 0;
 	Glyph* previous = nullptr;
-	for (size_t i = 0; i < Glyphs().size(); ++i) {
-		Glyph* glyph = Glyphs()[i];
+	for (size_t i = 0; i < cut.size(); ++i) {
+		Glyph* glyph = cut[i];
 		if (glyph->GetY() >= lineBottom) {
 			lineBottom = glyph->GetY() + lineHeight;
 			// Above this line (beside the one before): the end of that line.
@@ -494,8 +507,7 @@ Selection* TextDisplayNode::InlineFindSelection(FindSelectionContext* context)
 			}
 		}
 		if (y < lineBottom && x >= glyph->GetX() && x < glyph->GetX() + glyph->Width(font.get()))
-			return SelectionInGlyph(glyph, previous, i + 1 < Glyphs().size() ? Glyphs()[i + 1] : nullptr,
-			                        x - glyph->GetX());
+			return SelectionInGlyph(glyph, previous, i + 1 < cut.size() ? cut[i + 1] : nullptr, x - glyph->GetX());
 		previous = glyph;
 	}
 	// Beside the line that a closing line break ends: the end of that line
@@ -507,6 +519,7 @@ Selection* TextDisplayNode::InlineFindSelection(FindSelectionContext* context)
 
 Destination* TextDisplayNode::InlineFindDestination(FindDestinationContext* context)
 {
+	const GlyphList& cut = Glyphs();
 	// Only runs of text and inline elements are dropped into text.
 	Selection* dragged = context->selection;
 	if (!dragged || (typeid(*dragged) != typeid(GlyphsSelection) && typeid(*dragged) != typeid(InlineElementSelection)))
@@ -524,8 +537,8 @@ Destination* TextDisplayNode::InlineFindDestination(FindDestinationContext* cont
 			return new SpaceDestination(dragged, this, hit);
 		return new BetweenGlyphsDestination(dragged, this, before, after);
 	};
-	for (size_t i = 0; i < Glyphs().size(); ++i) {
-		Glyph* glyph = Glyphs()[i];
+	for (size_t i = 0; i < cut.size(); ++i) {
+		Glyph* glyph = cut[i];
 		if (glyph->GetY() >= lineBottom) {
 			// Above this line (beside the one before): the end of that line.
 			if (y < glyph->GetY())
@@ -535,7 +548,7 @@ Destination* TextDisplayNode::InlineFindDestination(FindDestinationContext* cont
 		if (y < lineBottom && x >= glyph->GetX() && x < glyph->GetX() + glyph->Width(font.get())) {
 			if (dynamic_cast<Space*>(glyph))
 				return dropAt(nullptr, nullptr, glyph);
-			Glyph* next = i + 1 < Glyphs().size() ? Glyphs()[i + 1] : nullptr;
+			Glyph* next = i + 1 < cut.size() ? cut[i + 1] : nullptr;
 			if (x > glyph->GetX() + glyph->Width(font.get()) / 2)
 				return dropAt(glyph, next, next);
 			return dropAt(previous, glyph, previous);
