@@ -10,6 +10,7 @@
 #include "display/FindDestinationContext.h"
 #include "display/FindHotspotContext.h"
 #include "display/FindSelectionContext.h"
+#include "display/IncrementalLayout.h"
 #include "display/TextDisplayNode.h"
 #include "dom/Document.h"
 #include "dom/Element.h"
@@ -24,6 +25,7 @@
 #include "sources/DocumentSource.h"
 #include "system/System.h"
 
+#include <climits>
 #include <exception>
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
@@ -84,14 +86,104 @@ void DisplayDirector::BuildDisplayTree(const char* failure)
 		throw InternalException(failure);
 	if (root != docDisplayNode.get())
 		docDisplayNode.reset(root);
-	root->Load(this);
-	root->UpdateProperties();
+	cuttingGlyphsLate = openingLayoutEnd > 0;
+	try {
+		root->Load(this);
+	}
+	catch (...) {
+		cuttingGlyphsLate = false;
+		throw;
+	}
+	cuttingGlyphsLate = false;
+	// Opening the first view only, the text below it reads its fonts and
+	// colours as it is laid out.
+	if (openingLayoutEnd > 0)
+		root->UpdateBlockProperties();
+	else
+		root->UpdateProperties();
 	LayOutDisplayTree(root);
 }
 
 void DisplayDirector::LayOutDisplayTree(DocumentDisplayNode* root)
 {
-	root->BlockLayout(false);
+	if (openingLayoutEnd <= 0) {
+		layoutPending = false;
+		root->BlockLayout(false);
+		return;
+	}
+	root->EstimateLayout(root->Width(), root->GetPropertyInPixels("font-size", true));
+	layoutPending = true;
+	LayOutTo(openingLayoutEnd);
+	if (layoutPending)
+		LayoutLeftPending();
+}
+
+void DisplayDirector::LayOutAgain()
+{
+	DocumentDisplayNode* root = docDisplayNode.get();
+	if (!root)
+		return;
+	if (openingLayoutEnd <= 0) {
+		root->BlockLayout(true);
+		return;
+	}
+	// What a forced layout lays out again, marked, then reached in order.
+	root->NeedsLayoutAgain();
+	root->EstimateLayout(root->Width(), root->GetPropertyInPixels("font-size", true));
+	bool wasPending = layoutPending;
+	layoutPending = true;
+	if (!wasPending)
+		LayoutLeftPending();
+}
+
+bool DisplayDirector::LayOutTo(int y)
+{
+	DocumentDisplayNode* root = docDisplayNode.get();
+	if (!layoutPending || !root)
+		return false;
+	IncrementalLayout layout(y);
+	layoutPending = !root->LayOutInOrder(&layout, 0);
+	return layout.BlocksLaidOut() > 0;
+}
+
+bool DisplayDirector::LayOutSlice(const std::function<bool()>& timeUp)
+{
+	DocumentDisplayNode* root = docDisplayNode.get();
+	if (!layoutPending || !root)
+		return false;
+	IncrementalLayout layout(INT_MAX, timeUp);
+	layoutPending = !root->LayOutInOrder(&layout, 0);
+	return layoutPending;
+}
+
+void DisplayDirector::LayOutThrough(Selection* laidOut, int margin)
+{
+	// Each pass lays out down to where the selection stands now, which
+	// moves as the blocks above it get their real heights; once the
+	// first waiting block starts below it, it stands where it will stay.
+	while (layoutPending && laidOut) {
+		Rectangle bounds = laidOut->Bounds();
+		if ((int) bounds.bottom + margin < LaidOutTo())
+			return;
+		LayOutTo((int) bounds.bottom + margin);
+	}
+}
+
+void DisplayDirector::FinishLayout()
+{
+	LayOutTo(INT_MAX);
+}
+
+int DisplayDirector::LaidOutTo()
+{
+	DocumentDisplayNode* root = docDisplayNode.get();
+	if (!root)
+		return 0;
+	if (!layoutPending)
+		return root->Height();
+	IncrementalLayout probe(INT_MIN);
+	root->LayOutInOrder(&probe, 0);
+	return probe.StoppedAt();
 }
 
 DisplayNode* DisplayDirector::DisplayNodeFor(Node* node, bool create)
@@ -132,6 +224,7 @@ void DisplayDirector::ClearDisplayNodes()
 	destination.reset();
 	RetireHotspot(false);
 	docDisplayNode.reset();
+	layoutPending = false;
 }
 
 // Selection, destination, hotspot

@@ -5,6 +5,7 @@
 #include "actions/ActionHistory.h"
 #include "style/StyleScriptable.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -131,6 +132,28 @@ public:
 	// Builds the tree of the source's document (load, properties, layout),
 	// then tells the source that its director exists.
 	void SetupDisplayNodes();
+	// While a tree is built to be laid out in slices: texts are cut into
+	// glyphs when their glyphs are first needed.
+	bool CutsGlyphsLate() const { return cuttingGlyphsLate; }
+	// Whether blocks still wait to be laid out: the tree was opened with
+	// only its first view laid out, and the rest carries estimated heights
+	// until it is laid out in slices or as far as something needs it.
+	bool LayoutPending() const { return layoutPending; }
+	// Lays out the blocks still waiting, in order, until the next one
+	// starts below the document y: above it everything stands where a
+	// whole layout puts it. Answers whether it laid out any block.
+	bool LayOutTo(int y);
+	// Lays out the waiting blocks in order until timeUp, asked after each
+	// block, answers true; answers whether any still wait.
+	bool LayOutSlice(const std::function<bool()>& timeUp);
+	// Lays out as far as the selection reaches (it stands where a whole
+	// layout puts it), and a margin below it.
+	void LayOutThrough(Selection* laidOut, int margin);
+	// Lays out every block still waiting.
+	void FinishLayout();
+	// The top of the first block still waiting to be laid out; the
+	// document's height when none does.
+	int LaidOutTo();
 	// The display of a DOM node; with create, made when it has none (null
 	// for nodes that are never shown, such as comments).
 	DisplayNode* DisplayNodeFor(Node* node, bool create);
@@ -207,6 +230,17 @@ protected:
 	// Lays out the tree just loaded, the whole of it unless a director
 	// has a reason to stop short.
 	virtual void LayOutDisplayTree(DocumentDisplayNode* root);
+	// Before the tree is built: opening lays out only the blocks down to
+	// the document y (a first view), and the others are given estimated
+	// heights; 0 lays everything out at once.
+	void LayOutFirstViewOnly(int y) { openingLayoutEnd = y; }
+	// The whole tree must be laid out again (a new width): at once, or,
+	// for a director that opens its first view only, with estimates again
+	// and from the top in order.
+	void LayOutAgain();
+	// Blocks were left waiting: a director that lays them out in slices
+	// schedules the first one.
+	virtual void LayoutLeftPending() {}
 	// Drops the tree, for a rebuild under another stylesheet, and with it
 	// what points into it: the selection, destination and hotspot.
 	void ClearDisplayNodes();
@@ -236,6 +270,10 @@ private:
 	// next pointer event.
 	std::vector<std::unique_ptr<Hotspot>> retiredHotspots;
 	int refreshDepth = 0;
+	// How far opening lays out; 0 for all of it.
+	int openingLayoutEnd = 0;
+	bool layoutPending = false;
+	bool cuttingGlyphsLate = false;
 	unsigned long edits = 0;
 	// The selection last dragged out of the window (only compared, never
 	// followed) and the edit count then.

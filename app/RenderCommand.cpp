@@ -12,6 +12,7 @@
 #include "sources/XMLFileSource.h"
 #include "system/AvailableMemory.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -98,7 +99,10 @@ int RenderCommand::Run()
 		PlatformChoice::Install(true, &argc, &argv);
 	try {
 		XMLFileSource source(in, false);
-		RenderDirector director(&source, width, nullptr, height == 0 ? largest : 0);
+		// A stretch of the document needs only the blocks down to its end
+		// laid out; the whole document must be, to know its height.
+		long long firstView = height == 0 ? 0 : std::min<long long>((long long) scroll + height, INT_MAX);
+		RenderDirector director(&source, width, nullptr, height == 0 ? largest : 0, (int) firstView);
 		if (height == 0 && (director.TooTallForOneImage() || director.ImageHeightForDocument() > largest)) {
 			fprintf(err, "%s: The document is too long for one image; give --height and --scroll.\n", in);
 			return 1;

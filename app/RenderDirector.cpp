@@ -14,10 +14,13 @@
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
-RenderDirector::RenderDirector(DocumentSource* source, int imageWidth, EditStylesheet* stylesheet, int tallestImage)
+RenderDirector::RenderDirector(DocumentSource* source, int imageWidth, EditStylesheet* stylesheet, int tallestImage,
+                               int firstView)
 	: DisplayDirector(source), imageWidth(imageWidth), tallestImage(tallestImage), givenStylesheet(stylesheet)
 {
 	ChooseStylesheet();
+	if (tallestImage <= 0)
+		LayOutFirstViewOnly(firstView);
 	SetupDisplayNodes();
 }
 
@@ -69,7 +72,7 @@ void RenderDirector::LayOutDisplayTree(DocumentDisplayNode* root)
 {
 	tooTall = false;
 	if (tallestImage <= 0) {
-		root->BlockLayout(false);
+		DisplayDirector::LayOutDisplayTree(root);
 		return;
 	}
 	// A document far too tall for one image would be laid out whole only
@@ -109,8 +112,12 @@ int RenderDirector::ImageHeightForDocument() const
 
 std::unique_ptr<Bitmap> RenderDirector::Render(int scrollY, int height)
 {
-	if (height <= 0)
+	if (height <= 0) {
+		FinishLayout();
 		height = ImageHeightForDocument();
+	}
+	// The stretch shown stands where a whole layout puts it.
+	LayOutTo(scrollY + height);
 	// A bitmap's bounds include their right and bottom edges.
 	auto bitmap = std::make_unique<Bitmap>(imageWidth - 1, height - 1, Platform::rgb32ColorSpace);
 	drawingBitmap = bitmap.get();

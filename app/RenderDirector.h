@@ -19,8 +19,11 @@ public:
 
 	// Without a stylesheet the one named after the root element is used.
 	// With tallestImage, the layout stops as soon as the document is
-	// known to be too tall for an image of that many pixels.
-	RenderDirector(DocumentSource* source, int imageWidth, EditStylesheet* stylesheet = nullptr, int tallestImage = 0);
+	// known to be too tall for an image of that many pixels. With
+	// firstView, only the document down to that y is laid out at first;
+	// each Render lays out what it shows.
+	RenderDirector(DocumentSource* source, int imageWidth, EditStylesheet* stylesheet = nullptr, int tallestImage = 0,
+	               int firstView = 0);
 	~RenderDirector() override;
 
 	void DocTypeChanged() override;

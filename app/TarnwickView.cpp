@@ -35,6 +35,8 @@ void TarnwickView::MessageReceived(Message* message)
 {
 	if (director && message->What() == MessageCode("Scr+"))
 		director->ScrollMessageReceived();
+	else if (director && message->What() == MessageCode("Lay+"))
+		director->LayoutMessageReceived();
 	else if (director && message->What() == MessageCode("Spl!"))
 		director->SpellingChanged();
 	else

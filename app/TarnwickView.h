@@ -20,7 +20,8 @@ public:
 	void MouseMoved(int transit) override;
 	// The window's own resize hook reaches the director instead.
 	void FrameResized(int width, int height) override {}
-	// 'Scr+' is one step of an animated scroll.
+	// 'Scr+' is one step of an animated scroll, 'Lay+' one slice of the
+	// layout still waiting.
 	void MessageReceived(Message* message) override;
 
 private:

@@ -67,7 +67,7 @@ TarnwickWind::TarnwickWind(DocumentSource* source, const std::string& recoveredS
 			frame = app->Cascade().Place(frame, screen);
 	}
 	SetFrame(frame);
-	Init(source);
+	Init(source, true);
 	// The settings keep what they had, and so does the document.
 	if (savedFrameFitted)
 		director->FrameFittedToScreen(frame);
@@ -116,14 +116,14 @@ TarnwickWind::~TarnwickWind()
 		app->WindowClosing(this);
 }
 
-void TarnwickWind::Init(DocumentSource* source)
+void TarnwickWind::Init(DocumentSource* source, bool layOutInSlices)
 {
 	auto* native = new NativeView(Bounds(), "TarnwickView", NativeView::followAllSides,
 	                              NativeView::willDraw | NativeView::frameEvents);
 	AddChild(native);
 	MakeFocus(native);
 	view = std::make_unique<TarnwickView>(native);
-	director = std::make_unique<WindowDirector>(source, view.get(), this);
+	director = std::make_unique<WindowDirector>(source, view.get(), this, layOutInSlices);
 	view->SetDirector(director.get());
 	ShowDocumentState();
 }

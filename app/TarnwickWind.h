@@ -42,7 +42,9 @@ public:
 protected:
 	// Only the native window; the subclass calls Init itself.
 	TarnwickWind();
-	void Init(DocumentSource* source);
+	// With layOutInSlices the first frame waits only for the first view's
+	// layout; the rest follows between the window's messages.
+	void Init(DocumentSource* source, bool layOutInSlices = false);
 	// Shows the finished window; from then on its closing counts.
 	void ShowBuilt();
 

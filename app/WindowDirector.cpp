@@ -109,7 +109,7 @@ void ShowEventFailure()
 
 }  // namespace
 
-WindowDirector::WindowDirector(DocumentSource* source, View* view, Window* window)
+WindowDirector::WindowDirector(DocumentSource* source, View* view, Window* window, bool layOutInSlices)
 	: DisplayDirector(source), ownedSource(source), view(view), window(window)
 {
 	ChooseStylesheet();
@@ -128,6 +128,10 @@ WindowDirector::WindowDirector(DocumentSource* source, View* view, Window* windo
 	hMarginControl = std::make_unique<HMarginControl>(this);
 	vMarginControl = std::make_unique<VMarginControl>(this);
 	frameRateControl = std::make_unique<FrameRateControl>(this);
+	// The first frame shows the top of the document: the view's height of
+	// it is all that must be laid out before it.
+	if (layOutInSlices)
+		LayOutFirstViewOnly(std::max(1, view->Height()));
 	SetupDisplayNodes();
 }
 
@@ -301,8 +305,7 @@ void WindowDirector::SetRootAttribute(const char* name, int value)
 void WindowDirector::SetHMargin(int margin)
 {
 	hMargin = margin;
-	if (DocumentDisplayNode* root = GetDocDisplayNode())
-		root->BlockLayout(true);
+	LayOutAgain();
 	RefreshAll();
 	SetRootAttribute("twk:h-margin", margin);
 }
@@ -554,10 +557,15 @@ void WindowDirector::Draw(Rectangle update)
 	DrawRegion(BRegion(update));
 }
 
-void WindowDirector::DrawRegion(const BRegion& update)
+void WindowDirector::DrawRegion(const BRegion& asked)
 {
-	if (update.IsEmpty())
+	if (asked.IsEmpty())
 		return;
+	BRegion update = asked;
+	// What shows is laid out before it is drawn; blocks that get their
+	// real heights move everything below them, so all of the view is drawn.
+	if (LayoutPending() && LayOutTo((int) ViewToDoc(DocRect()).bottom + inkReach))
+		update = BRegion(ViewBounds());
 	int64_t start = Timing::SystemTime();
 	BPoint origin = DocToView(BPoint(0, 0));
 	Rectangle docArea = DocRect();
@@ -787,8 +795,7 @@ void WindowDirector::ScreenChanged()
 		// hang where the control was.
 		HideMenu();
 		layoutViewWidth = view->Width();
-		if (DocumentDisplayNode* root = GetDocDisplayNode())
-			root->BlockLayout(true);
+		LayOutAgain();
 	}
 	RefreshAll();
 }
@@ -850,6 +857,54 @@ void WindowDirector::SpellingChanged()
 {
 	RefreshCycle cycle(this);
 	RefreshAll();
+}
+
+void WindowDirector::LayoutLeftPending()
+{
+	if (layoutMessagePending)
+		return;
+	Message slice(MessageCode("Lay+"));
+	view->SendMessage(&slice);
+	layoutMessagePending = true;
+}
+
+void WindowDirector::LayoutMessageReceived()
+{
+	layoutMessagePending = false;
+	if (!LayoutPending())
+		return;
+	int64_t start = Timing::SystemTime();
+	// A key, a click or a scroll that comes meanwhile goes first: the next
+	// slice follows it in the queue.
+	bool more = false;
+	try {
+		more = LayOutSlice(
+			[&] { return Timing::SystemTime() - start >= layoutSliceTime || (window && window->CountQueued() > 0); });
+	}
+	catch (...) {
+		// Shown once: the slices stop here, and what still waits is laid
+		// out when something needs it, as a key or a frame would meet it.
+		ShowEventFailure();
+		return;
+	}
+	// The scroller shows the height as far as it is known, a few times a
+	// second and when the layout ends.
+	int64_t now = Timing::SystemTime();
+	if (scrollerControl && (!more || now - scrollerShownAt >= 250000)) {
+		scrollerShownAt = now;
+		RefreshViewRect(scrollerControl->GetRect());
+	}
+	if (more)
+		LayoutLeftPending();
+}
+
+void WindowDirector::LayOutForInput()
+{
+	if (!LayoutPending())
+		return;
+	int page = std::max(1, view->Height());
+	LayOutThrough(GetSelection(), 2 * page);
+	LayOutTo((int) ViewToDoc(DocRect()).bottom + 2 * page);
 }
 
 void WindowDirector::ScrollMessageReceived()
@@ -925,6 +980,8 @@ void WindowDirector::ScrollToSelection()
 	Selection* selection = GetSelection();
 	if (!selection)
 		return;
+	// Scrolled to where it stands once everything above it is laid out.
+	LayOutThrough(selection, std::max(1, view->Height()));
 	Rectangle visible = ViewToDoc(DocRect());
 	if (selection->IsVisible(visible))
 		return;
@@ -1025,6 +1082,7 @@ void WindowDirector::MouseDown(int x, int y)
 		// when no pointer motion came before it (the page scrolled under a
 		// resting pointer).
 		if (!handled && !ControlMouseDown(x, y)) {
+			LayOutForInput();
 			UpdateHotspot(BPoint((float) x, (float) y));
 			DisplayDirector::MouseDown(x, y);
 		}
@@ -1063,6 +1121,7 @@ void WindowDirector::MouseMoved()
 void WindowDirector::KeyDown(string_slice key)
 {
 	try {
+		LayOutForInput();
 		// The open find field takes what it types and its own keys.
 		if (findBar && findBar->KeyDown(key, view->CurModifiers()))
 			return;
@@ -1083,8 +1142,11 @@ void WindowDirector::KeyDown(string_slice key)
 			SetScrollTarget((float) (scrollTarget + pageAmount));
 		else if (key == Keys::HomeKey)
 			SetScrollTarget(-0.5f * (float) GetDocumentHeight());
-		else if (key == Keys::EndKey)
+		else if (key == Keys::EndKey) {
+			// The end of the document is where its real height puts it.
+			FinishLayout();
 			SetScrollTarget(1.5f * (float) GetDocumentHeight());
+		}
 		else if (key == Keys::UpArrowKey)
 			SetScrollTarget((float) (scrollTarget - ArrowScrollAmount));
 		else if (key == Keys::DownArrowKey)

@@ -50,7 +50,9 @@ public:
 
 	// Takes the source; the view is the window's document view, which
 	// passes its input and its 'Scr+' messages on to this director.
-	WindowDirector(DocumentSource* source, View* view, Window* window);
+	// With layOutInSlices, opening lays out the first view only and the rest
+	// in slices between the window's messages ('Lay+', sent to the view).
+	WindowDirector(DocumentSource* source, View* view, Window* window, bool layOutInSlices = false);
 	~WindowDirector() override;
 
 	// "SavePosition" and "Close", and "actionAllowed" answering for them
@@ -164,11 +166,18 @@ public:
 	void ScrollDocumentTo(int position);
 	// The view received 'Scr+'.
 	void ScrollMessageReceived();
+	// The view received 'Lay+': one slice of the layout still waiting, a
+	// few milliseconds long or until a message (a key, a click) waits, and
+	// another 'Lay+' sent while blocks still wait.
+	void LayoutMessageReceived();
+	// How long one slice may run, in microseconds.
+	static constexpr int64_t layoutSliceTime = 4000;
 	// A word was added to the dictionary or ignored: every word is marked
 	// anew.
 	void SpellingChanged();
 
 protected:
+	void LayoutLeftPending() override;
 	// A cycle closing draws what it collected, in whole rows, with the
 	// controls: one copy to the window a frame.
 	void RedrawRefreshed(const BRegion& area, bool cycleClosed) override;
@@ -199,6 +208,10 @@ private:
 	// A command key that the window does not handle itself: the binding in
 	// the menu document runs.
 	void DoMenuKey(string_slice key, int modifiers);
+	// While blocks still wait to be laid out: what a key or a click may
+	// reach from the view and the selection (a page and more below them)
+	// is laid out first.
+	void LayOutForInput();
 
 	std::unique_ptr<DocumentSource> ownedSource;
 	View* view;
@@ -235,6 +248,11 @@ private:
 	double precisePos = 0;
 	bool stepScheduled = false;
 	bool messagePending = false;
+	// A 'Lay+' message is on its way.
+	bool layoutMessagePending = false;
+	// When the scroller last showed the estimated height while the layout
+	// went on.
+	int64_t scrollerShownAt = 0;
 	// The menu's items show what was allowed before the last change.
 	bool menuStale = false;
 

@@ -5,6 +5,7 @@
 #include "FindHotspotContext.h"
 #include "FindSelectionContext.h"
 #include "GeneratedLeafBlock.h"
+#include "IncrementalLayout.h"
 #include "DisplayElementNode.h"
 #include "DisplayTextNode.h"
 #include "DisplayValueNode.h"
@@ -40,9 +41,25 @@ CompositeDisplayNode::~CompositeDisplayNode()
 void CompositeDisplayNode::UpdateProperties()
 {
 	inherited.clear();
-	for (DisplayNode* child = firstChild; child; child = child->NextSibling())
-		child->UpdateProperties();
+	bool blocksOnly = blockPropertiesOnly;
+	blockPropertiesOnly = false;
+	inlinePropertiesWaiting = blocksOnly && isLeafBlock;
+	if (!inlinePropertiesWaiting) {
+		for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
+			auto* composite = blocksOnly ? dynamic_cast<CompositeDisplayNode*>(child) : nullptr;
+			if (composite && composite->isBlock)
+				composite->UpdateBlockProperties();
+			else
+				child->UpdateProperties();
+		}
+	}
 	CalcVerticalMargins();
+}
+
+void CompositeDisplayNode::UpdateBlockProperties()
+{
+	blockPropertiesOnly = true;
+	UpdateProperties();
 }
 
 bool CompositeDisplayNode::FindInherited(string_slice name, String& value)
@@ -248,20 +265,106 @@ BlockableDisplayNode* CompositeDisplayNode::ChildBlockAt(int y)
 
 void CompositeDisplayNode::BlockLayout(bool force)
 {
+	bool leftWaiting = false;
+	// Its inline content reads its properties now, as it would have with
+	// everybody else's.
+	if (isLeafBlock && inlinePropertiesWaiting)
+		UpdateProperties();
 	if (isLeafBlock)
 		LayoutInlineChildren();
 	else
-		LayoutChildBlocks(force);
-	SetNeedsLayout(false);
+		leftWaiting = LayoutChildBlocks(force);
+	waitsForLayout = leftWaiting;
+	SetNeedsLayout(leftWaiting);
 }
 
-void CompositeDisplayNode::LayoutChildBlocks(bool force)
+bool CompositeDisplayNode::LayoutChildBlocks(bool force)
 {
 	SetMarkerHangs();
+	// A block that waits for the layout in order (a change reached it
+	// first) lays out what the change brought and leaves its waiting
+	// children to that layout; a block laid out whole lays them out too.
+	bool keepWaiting = waitsForLayout && !force;
+	bool leftWaiting = false;
 	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
 		BlockableDisplayNode* block = ChildBlock(child, "Non-leaf block has inline child.");
-		if (force || child->NeedsLayout())
-			block->BlockLayout(force);
+		if (!force && !child->NeedsLayout())
+			continue;
+		if (auto* composite = dynamic_cast<CompositeDisplayNode*>(child); composite && composite->waitsForLayout) {
+			if (keepWaiting) {
+				leftWaiting = true;
+				continue;
+			}
+			composite->StopWaiting();
+		}
+		block->BlockLayout(force);
+	}
+	RecountHeight();
+	return leftWaiting;
+}
+
+void CompositeDisplayNode::StopWaiting()
+{
+	waitsForLayout = false;
+	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
+		if (auto* composite = dynamic_cast<CompositeDisplayNode*>(child))
+			composite->StopWaiting();
+	}
+}
+
+bool CompositeDisplayNode::LayOutInOrder(IncrementalLayout* layout, int top)
+{
+	if (!NeedsLayout())
+		return true;
+	if (isLeafBlock || !firstChild) {
+		if (layout->StopsBefore(top))
+			return false;
+		BlockLayout(false);
+		layout->BlockLaidOut();
+		return true;
+	}
+	// As LayoutChildBlocks does, child by child, with each child's top
+	// worked out as StackChildBlocks places it.
+	SetMarkerHangs();
+	int y = top;
+	int marginAbove = 0;
+	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
+		BlockableDisplayNode* block = ChildBlock(child, "Non-leaf block has inline child.");
+		if (child != firstChild)
+			y += CollapseMargins(marginAbove, block->TopMargin());
+		if (child->NeedsLayout()) {
+			if (auto* composite = dynamic_cast<CompositeDisplayNode*>(child)) {
+				if (!composite->LayOutInOrder(layout, y))
+					return false;
+			}
+			else {
+				if (layout->StopsBefore(y))
+					return false;
+				block->BlockLayout(false);
+				layout->BlockLaidOut();
+			}
+		}
+		y += block->Height();
+		marginAbove = block->BottomMargin();
+	}
+	RecountHeight();
+	waitsForLayout = false;
+	SetNeedsLayout(false);
+	return true;
+}
+
+void CompositeDisplayNode::EstimateLayout(int width, int fontSize)
+{
+	if (!NeedsLayout())
+		return;
+	waitsForLayout = true;
+	if (isLeafBlock || !firstChild) {
+		HeightChangedTo(isLeafBlock ? IncrementalLayout::EstimatedHeight(this, width, fontSize) : 0);
+		return;
+	}
+	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
+		if (auto* composite = dynamic_cast<CompositeDisplayNode*>(child))
+			composite->EstimateLayout(width, fontSize);
 	}
 	RecountHeight();
 }

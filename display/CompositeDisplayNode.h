@@ -9,6 +9,7 @@
 #include <vector>
 
 class DisplayElementNode;
+class IncrementalLayout;
 class Element;
 class PlaceholderTextDisplayNode;
 
@@ -24,6 +25,10 @@ public:
 	DisplayType GetDisplayType() override { return isBlock ? DisplayType::Block : DisplayType::Inline; }
 	bool IsLeafBlock() override { return isLeafBlock; }
 	void UpdateProperties() override;
+	// As UpdateProperties, but a leaf block takes only its own: the fonts
+	// and colours of its inline content wait until it is laid out. The
+	// margins of every block are read, so blocks stack as they will.
+	void UpdateBlockProperties();
 	DisplayNode* FirstChild() override { return firstChild; }
 	DisplayNode* LastChild() override { return lastChild; }
 
@@ -105,7 +110,22 @@ public:
 	// first one where boxes overlap; null in a gap or outside the children.
 	BlockableDisplayNode* ChildBlockAt(int y);
 
-	void LayoutChildBlocks(bool force);
+	// Answers whether children were left waiting for the layout in order
+	// (a block that waits itself lays out only the children that do not).
+	bool LayoutChildBlocks(bool force);
+	// Lays out the blocks under this one that still need it, in document
+	// order, as far as the layout lets it go; top is this block's top in
+	// the document. Answers whether this block is now laid out whole. The
+	// heights are those a whole layout gives, only worked out later.
+	bool LayOutInOrder(IncrementalLayout* layout, int top);
+	// Gives every leaf block under this one that still needs layout an
+	// estimated height, without laying it out, and the blocks above them
+	// the sums; they stay marked as needing layout. The text is taken to
+	// run at the width in the font size given.
+	void EstimateLayout(int width, int fontSize);
+	// Whether this block waits for the layout in order, with an estimated
+	// height (or, holding blocks, some of them waiting).
+	bool WaitsForLayout() const { return waitsForLayout; }
 	void LayoutInlineChildren();
 	void DrawChildBlocks(BlockDrawContext* context);
 	void DrawInlineChildren(BlockDrawContext* context);
@@ -128,6 +148,9 @@ protected:
 	bool isLeafBlock = false;
 
 private:
+	// This block and those under it are laid out whole when next laid out:
+	// they stand under a block that is.
+	void StopWaiting();
 	// Makes prev and next neighbours; a null end makes the other the first
 	// or the last child.
 	void JoinSiblings(DisplayNode* prev, DisplayNode* next);
@@ -178,6 +201,11 @@ private:
 	// Whether the children stand in order down the block (no negative gaps
 	// or heights): then the children reaching a y are found by bisection.
 	bool childrenInOrder = true;
+	bool waitsForLayout = false;
+	// The next UpdateProperties reads only the blocks' own properties.
+	bool blockPropertiesOnly = false;
+	// This leaf block's inline content has not read its properties yet.
+	bool inlinePropertiesWaiting = false;
 	// Inherited values asked for since the last UpdateProperties: texts ask
 	// for colour and white space, and the answer walks up the whole tree.
 	std::vector<std::pair<std::string, String>> inherited;

@@ -5,6 +5,7 @@
 #include "ElementDisplayNode.h"
 #include "Glyph.h"
 #include "TextDisplayNode.h"
+#include "app/DisplayDirector.h"
 #include "app/Font.h"
 #include "dom/Element.h"
 #include "dom/Text.h"
@@ -46,6 +47,10 @@ void AppendFormat(std::string& out, const char* format, int a, int b = 0, int c 
 std::string DisplayTreeDump::Dump(DisplayNode* root, bool withGlyphs)
 {
 	std::string out;
+	// The geometry shown is the whole layout's: what still waits to be
+	// laid out is laid out first.
+	if (DisplayDirector* director = root ? root->GetDisplayDirector() : nullptr)
+		director->FinishLayout();
 	if (root)
 		DumpNode(out, root, 0, withGlyphs);
 	return out;

@@ -91,10 +91,17 @@ void TextDisplayNode::NodeDying()
 
 void TextDisplayNode::Load(DisplayDirector* director)
 {
-	UpdatePreSpace();
-	UpdateSmartPunctuation();
 	ClearGlyphs();
-	CreateGlyphs();
+	// A document opened with its first view only cuts each text when its
+	// glyphs are first needed, and only then reads how: most of it is not
+	// shown for a while.
+	if (director && director->CutsGlyphsLate())
+		glyphsWaiting = true;
+	else {
+		UpdatePreSpace();
+		UpdateSmartPunctuation();
+		CreateGlyphs();
+	}
 	DisplayNode::Load(director);
 }
 
@@ -151,8 +158,15 @@ void TextDisplayNode::InlineLayout(InlineLayoutContext* context)
 	if (!font)
 		UpdateProperties();
 	context->SetFont(font.get());
-	for (Glyph* glyph : glyphs)
+	for (Glyph* glyph : Glyphs())
 		context->AddGlyph(glyph);
+}
+
+Font* TextDisplayNode::CurFont()
+{
+	if (!font)
+		UpdateProperties();
+	return font.get();
 }
 
 int TextDisplayNode::OneLineWidth()
@@ -160,7 +174,7 @@ int TextDisplayNode::OneLineWidth()
 	if (!font)
 		UpdateProperties();
 	int width = 0;
-	for (Glyph* glyph : glyphs)
+	for (Glyph* glyph : Glyphs())
 		width += glyph->Width(font.get());
 	return width;
 }
@@ -173,7 +187,7 @@ void TextDisplayNode::InlineDraw(InlineDrawContext* context)
 	context->view->SetHighColor(color);
 	GlyphDrawContext glyphContext(context->x, context->y, context->view, font.get(), context->top, context->bottom,
 	                              (int) context->view->Bounds().right);
-	for (Glyph* glyph : glyphs)
+	for (Glyph* glyph : Glyphs())
 		glyph->Draw(&glyphContext);
 	DrawSpellMarks(&glyphContext);
 }
@@ -219,6 +233,7 @@ SpellMarks* TextDisplayNode::CurrentSpellMarks()
 
 void TextDisplayNode::VisitMarks(SpellMarks* marks, const std::function<bool(int, Glyph*, int)>& visit)
 {
+	const GlyphList& cut = Glyphs();
 	Font* glyphFont = font.get();
 	if (!glyphFont)
 		return;
@@ -228,17 +243,17 @@ void TextDisplayNode::VisitMarks(SpellMarks* marks, const std::function<bool(int
 	for (int each = 0; each < (int) list.size(); ++each) {
 		const SpellWords::Range& range = list[(size_t) each].range;
 		// Marks come in text order: the glyphs before this one's are done.
-		while (index < glyphs.size() && start + (unsigned) glyphs[index]->NumCharsInText() <= range.start) {
-			start += (unsigned) glyphs[index]->NumCharsInText();
+		while (index < cut.size() && start + (unsigned) cut[index]->NumCharsInText() <= range.start) {
+			start += (unsigned) cut[index]->NumCharsInText();
 			++index;
 		}
-		if (index == glyphs.size())
+		if (index == cut.size())
 			return;
-		Glyph* first = glyphs[index];
+		Glyph* first = cut[index];
 		int right = first->GetX() + first->Width(glyphFont);
 		unsigned end = start + (unsigned) first->NumCharsInText();
-		for (size_t next = index + 1; next < glyphs.size() && end < range.end; ++next) {
-			Glyph* glyph = glyphs[next];
+		for (size_t next = index + 1; next < cut.size() && end < range.end; ++next) {
+			Glyph* glyph = cut[next];
 			end += (unsigned) glyph->NumCharsInText();
 			if (glyph->GetLine() == first->GetLine())
 				right = glyph->GetX() + glyph->Width(glyphFont);
@@ -330,8 +345,13 @@ bool TextDisplayNode::MisspelledWordAt(unsigned offset, SpellWords::Range* range
 
 void TextDisplayNode::TextChanged()
 {
+	bool neverCut = glyphsWaiting;
 	ClearGlyphs();
-	CreateGlyphs();
+	// A text not cut yet stays so: its first cut reads how to cut it.
+	if (neverCut)
+		glyphsWaiting = true;
+	else
+		CreateGlyphs();
 	if (BlockableDisplayNode* block = EnclosingLeafBlock()) {
 		int height = block->Height();
 		block->BlockLayout(false);
@@ -354,17 +374,19 @@ void TextDisplayNode::TextChanged()
 
 GlyphRef TextDisplayNode::FirstGlyph()
 {
-	return glyphs.empty() ? GlyphRef() : GlyphRef(this, glyphs.front());
+	const GlyphList& cut = Glyphs();
+	return cut.empty() ? GlyphRef() : GlyphRef(this, cut.front());
 }
 
 GlyphRef TextDisplayNode::LastGlyph()
 {
-	return glyphs.empty() ? GlyphRef() : GlyphRef(this, glyphs.back());
+	const GlyphList& cut = Glyphs();
+	return cut.empty() ? GlyphRef() : GlyphRef(this, cut.back());
 }
 
 GlyphRef TextDisplayNode::FirstSelectableGlyph()
 {
-	for (Glyph* glyph : glyphs) {
+	for (Glyph* glyph : Glyphs()) {
 		if (!glyph->IsWhitespace())
 			return GlyphRef(this, glyph);
 	}
@@ -373,7 +395,8 @@ GlyphRef TextDisplayNode::FirstSelectableGlyph()
 
 GlyphRef TextDisplayNode::LastSelectableGlyph()
 {
-	for (auto glyph = glyphs.rbegin(); glyph != glyphs.rend(); ++glyph) {
+	const GlyphList& cut = Glyphs();
+	for (auto glyph = cut.rbegin(); glyph != cut.rend(); ++glyph) {
 		if (!(*glyph)->IsWhitespace())
 			return GlyphRef(this, *glyph);
 	}
@@ -383,7 +406,7 @@ GlyphRef TextDisplayNode::LastSelectableGlyph()
 int TextDisplayNode::OffsetOfGlyph(Glyph* glyph) const
 {
 	int offset = 0;
-	for (Glyph* each : glyphs) {
+	for (Glyph* each : Glyphs()) {
 		if (each == glyph)
 			return offset;
 		offset += each->NumCharsInText();
@@ -393,18 +416,20 @@ int TextDisplayNode::OffsetOfGlyph(Glyph* glyph) const
 
 Glyph* TextDisplayNode::GlyphBefore(Glyph* glyph) const
 {
-	for (size_t i = 1; i < glyphs.size(); ++i) {
-		if (glyphs[i] == glyph)
-			return glyphs[i - 1];
+	const GlyphList& cut = Glyphs();
+	for (size_t i = 1; i < cut.size(); ++i) {
+		if (cut[i] == glyph)
+			return cut[i - 1];
 	}
 	return nullptr;
 }
 
 Glyph* TextDisplayNode::GlyphAfter(Glyph* glyph) const
 {
-	for (size_t i = 0; i + 1 < glyphs.size(); ++i) {
-		if (glyphs[i] == glyph)
-			return glyphs[i + 1];
+	const GlyphList& cut = Glyphs();
+	for (size_t i = 0; i + 1 < cut.size(); ++i) {
+		if (cut[i] == glyph)
+			return cut[i + 1];
 	}
 	return nullptr;
 }
@@ -412,7 +437,7 @@ Glyph* TextDisplayNode::GlyphAfter(Glyph* glyph) const
 Glyph* TextDisplayNode::GlyphAtOffset(unsigned long offset) const
 {
 	unsigned long start = 0;
-	for (Glyph* glyph : glyphs) {
+	for (Glyph* glyph : Glyphs()) {
 		unsigned long end = start + (unsigned long) glyph->NumCharsInText();
 		if (offset >= start && offset < end)
 			return glyph;
@@ -423,10 +448,11 @@ Glyph* TextDisplayNode::GlyphAtOffset(unsigned long offset) const
 
 Selection* TextDisplayNode::GetSelectionAtOffset(int offset)
 {
+	const GlyphList& cut = Glyphs();
 	int remaining = offset;
 	Glyph* before = nullptr;
-	for (size_t i = 0; i < glyphs.size(); ++i) {
-		Glyph* glyph = glyphs[i];
+	for (size_t i = 0; i < cut.size(); ++i) {
+		Glyph* glyph = cut[i];
 		if (remaining == 0)
 			return new BetweenGlyphsSelection(this, before, glyph, true);
 		int chars = glyph->NumCharsInText();
@@ -437,7 +463,7 @@ Selection* TextDisplayNode::GetSelectionAtOffset(int offset)
 				return new BetweenWordsSelection(this, space);
 			// Between the two hyphens of a dash, where a hyphen typed
 			// before another one leaves it: the caret follows the dash.
-			return new BetweenGlyphsSelection(this, glyph, i + 1 < glyphs.size() ? glyphs[i + 1] : nullptr, true);
+			return new BetweenGlyphsSelection(this, glyph, i + 1 < cut.size() ? cut[i + 1] : nullptr, true);
 		}
 		remaining -= chars;
 		before = glyph;
@@ -459,13 +485,14 @@ Selection* TextDisplayNode::EndSelection()
 
 Selection* TextDisplayNode::InlineFindSelection(FindSelectionContext* context)
 {
+	const GlyphList& cut = Glyphs();
 	int x = context->x - context->leftSpace;
 	int y = context->y - context->curY;
 	int lineHeight = font ? font->LineHeight() : 0;
 	int lineBottom = 0;
 	Glyph* previous = nullptr;
-	for (size_t i = 0; i < glyphs.size(); ++i) {
-		Glyph* glyph = glyphs[i];
+	for (size_t i = 0; i < cut.size(); ++i) {
+		Glyph* glyph = cut[i];
 		if (glyph->GetY() >= lineBottom) {
 			lineBottom = glyph->GetY() + lineHeight;
 			// Above this line (beside the one before): the end of that line.
@@ -480,8 +507,7 @@ Selection* TextDisplayNode::InlineFindSelection(FindSelectionContext* context)
 			}
 		}
 		if (y < lineBottom && x >= glyph->GetX() && x < glyph->GetX() + glyph->Width(font.get()))
-			return SelectionInGlyph(glyph, previous, i + 1 < glyphs.size() ? glyphs[i + 1] : nullptr,
-			                        x - glyph->GetX());
+			return SelectionInGlyph(glyph, previous, i + 1 < cut.size() ? cut[i + 1] : nullptr, x - glyph->GetX());
 		previous = glyph;
 	}
 	// Beside the line that a closing line break ends: the end of that line
@@ -493,6 +519,7 @@ Selection* TextDisplayNode::InlineFindSelection(FindSelectionContext* context)
 
 Destination* TextDisplayNode::InlineFindDestination(FindDestinationContext* context)
 {
+	const GlyphList& cut = Glyphs();
 	// Only runs of text and inline elements are dropped into text.
 	Selection* dragged = context->selection;
 	if (!dragged || (typeid(*dragged) != typeid(GlyphsSelection) && typeid(*dragged) != typeid(InlineElementSelection)))
@@ -510,8 +537,8 @@ Destination* TextDisplayNode::InlineFindDestination(FindDestinationContext* cont
 			return new SpaceDestination(dragged, this, hit);
 		return new BetweenGlyphsDestination(dragged, this, before, after);
 	};
-	for (size_t i = 0; i < glyphs.size(); ++i) {
-		Glyph* glyph = glyphs[i];
+	for (size_t i = 0; i < cut.size(); ++i) {
+		Glyph* glyph = cut[i];
 		if (glyph->GetY() >= lineBottom) {
 			// Above this line (beside the one before): the end of that line.
 			if (y < glyph->GetY())
@@ -521,7 +548,7 @@ Destination* TextDisplayNode::InlineFindDestination(FindDestinationContext* cont
 		if (y < lineBottom && x >= glyph->GetX() && x < glyph->GetX() + glyph->Width(font.get())) {
 			if (dynamic_cast<Space*>(glyph))
 				return dropAt(nullptr, nullptr, glyph);
-			Glyph* next = i + 1 < glyphs.size() ? glyphs[i + 1] : nullptr;
+			Glyph* next = i + 1 < cut.size() ? cut[i + 1] : nullptr;
 			if (x > glyph->GetX() + glyph->Width(font.get()) / 2)
 				return dropAt(glyph, next, next);
 			return dropAt(previous, glyph, previous);
@@ -552,7 +579,7 @@ Glyph* TextDisplayNode::GlyphAtPoint(BPoint point)
 	Glyph* result = nullptr;
 	int lineBottom = 0;
 	int lineHeight = font ? font->LineHeight() : 0;
-	for (Glyph* glyph : glyphs) {
+	for (Glyph* glyph : Glyphs()) {
 		if (glyph->GetY() >= lineBottom) {
 			lineBottom = glyph->GetY() + lineHeight;
 			if (point.y < glyph->GetY())
@@ -572,8 +599,21 @@ Glyph* TextDisplayNode::GlyphAtPoint(BPoint point)
 	return result;
 }
 
+void TextDisplayNode::CutWaitingGlyphs()
+{
+	glyphsWaiting = false;
+	// Read for this cut, as a load reads them: no new load is due for
+	// them, which would cut the glyphs again under whoever asked for them.
+	bool loadDue = NeedsLoad();
+	UpdatePreSpace();
+	UpdateSmartPunctuation();
+	SetNeedsLoad(loadDue);
+	CreateGlyphs();
+}
+
 void TextDisplayNode::ClearGlyphs()
 {
+	glyphsWaiting = false;
 	for (Glyph* glyph : glyphs)
 		delete glyph;
 	glyphs.clear();

@@ -34,7 +34,9 @@ public:
 	TextDisplayNode* AsTextDisplayNode() override { return this; }
 	DisplayNode* FirstChild() override { return nullptr; }
 	DisplayNode* LastChild() override { return nullptr; }
-	Font* CurFont() override { return font.get(); }
+	// A text whose block waits to be laid out reads its font when first
+	// asked.
+	Font* CurFont() override;
 	const char* ClassName() const override { return "TextDisplayNode"; }
 
 	void InlineLayout(InlineLayoutContext* context) override;
@@ -76,12 +78,27 @@ public:
 
 	Text* GetText() const { return text; }
 	int TextOffset() const { return 0; }
-	bool IsPreSpace() const { return pre; }
+	// Both are read as the glyphs are cut.
+	bool IsPreSpace() const
+	{
+		Glyphs();
+		return pre;
+	}
 	// Whether quotes, apostrophes and double hyphens show as typographic
 	// ones; code and preformatted text show them as typed.
-	bool ShowsSmartPunctuation() const { return smart; }
+	bool ShowsSmartPunctuation() const
+	{
+		Glyphs();
+		return smart;
+	}
 	rgb_color Color() const { return color; }
-	const GlyphList& Glyphs() const { return glyphs; }
+	// Cut when first asked for, for a text loaded to be cut late.
+	const GlyphList& Glyphs() const
+	{
+		if (glyphsWaiting)
+			const_cast<TextDisplayNode*>(this)->CutWaitingGlyphs();
+		return glyphs;
+	}
 	int OffsetOfGlyph(Glyph* glyph) const;
 	Glyph* GlyphBefore(Glyph* glyph) const;
 	Glyph* GlyphAfter(Glyph* glyph) const;
@@ -132,6 +149,7 @@ protected:
 
 private:
 	void AddGlyph(string_slice run, int runClass, int previousClass);
+	void CutWaitingGlyphs();
 	// The caret a click x pixels into the glyph makes.
 	Selection* SelectionInGlyph(Glyph* glyph, Glyph* previous, Glyph* next, int x);
 	void TextChanged();
@@ -148,6 +166,8 @@ private:
 	Text* text;
 	bool watching;
 	GlyphList glyphs;
+	// Loaded but not cut yet.
+	bool glyphsWaiting = false;
 	std::unique_ptr<Font> font;
 	rgb_color color = {0, 0, 0, 255};
 	bool pre = false;

@@ -39,7 +39,9 @@ std::string EditorFault(WindowDirector* director)
 	DocumentDisplayNode* tree = director->GetDocDisplayNode();
 	if (!tree)
 		return "no display tree";
-	if (!ShowsBlankLooseText(tree)) {
+	// A dump lays out what still waits: the tree is compared once the
+	// layout is done.
+	if (!director->LayoutPending() && !ShowsBlankLooseText(tree)) {
 		std::string difference =
 			FirstDifference(DisplayTreeDump::Dump(tree, true),
 		                    FreshDump(document, director->GetStylesheet(), director->DisplayWidth()));

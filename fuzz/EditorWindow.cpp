@@ -34,7 +34,7 @@ constexpr int scrollStepLimit = 1000;
 
 }  // namespace
 
-EditorWindow::EditorWindow(const std::string& xml, int width, ScriptedPeer*& peer) : peer(peer)
+EditorWindow::EditorWindow(const std::string& xml, int width, ScriptedPeer*& peer, bool inSlices) : peer(peer)
 {
 	auto source = std::make_unique<MemorySource>(xml);
 	window = new Window(Rectangle(40.0f, 30.0f, 40.0f + (float) width - 1, 929.0f), "fuzz");
@@ -42,7 +42,7 @@ EditorWindow::EditorWindow(const std::string& xml, int width, ScriptedPeer*& pee
 	                              NativeView::willDraw | NativeView::frameEvents);
 	window->AddChild(native);
 	view = new TarnwickView(native);
-	director = std::make_unique<WindowDirector>(source.release(), view, window);
+	director = std::make_unique<WindowDirector>(source.release(), view, window, inSlices);
 	director->KillControls();
 	view->SetDirector(director.get());
 }
@@ -53,6 +53,11 @@ EditorWindow::~EditorWindow()
 	director.reset();
 	delete view;
 	delete window;
+}
+
+void EditorWindow::LayOutSlice()
+{
+	director->LayoutMessageReceived();
 }
 
 Document* EditorWindow::GetDocument() const

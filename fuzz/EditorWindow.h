@@ -22,8 +22,9 @@ class WindowDirector;
 class EditorWindow {
 public:
 	// The peer is where the platform made the window's pointer. The window
-	// is 900 pixels high and as wide as asked.
-	EditorWindow(const std::string& xml, int width, ScriptedPeer*& peer);
+	// is 900 pixels high and as wide as asked. In slices, its director lays
+	// out the first view only and the rest as LayOutSlice asks.
+	EditorWindow(const std::string& xml, int width, ScriptedPeer*& peer, bool inSlices = false);
 	~EditorWindow();
 	EditorWindow(const EditorWindow&) = delete;
 	EditorWindow& operator=(const EditorWindow&) = delete;
@@ -42,6 +43,8 @@ public:
 	// released at the last; consecutive points differ.
 	void Drag(const std::vector<BPoint>& points, int modifiers);
 	void Key(string_slice key, int modifiers);
+	// One slice of the layout still waiting, as the window's 'Lay+' gives.
+	void LayOutSlice();
 	// Where a press lands on the selection (the middle of its bounds, in
 	// view coordinates), or false when there is none.
 	bool SelectionPoint(BPoint* point) const;

@@ -325,17 +325,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	Input input(data, size);
-	// The first byte: the document, and how wide the window is (narrow
-	// ones wrap more lines).
+	// The first byte: the document, how wide the window is (narrow ones
+	// wrap more lines), and whether it opens its first view only and lays
+	// out the rest a slice after each step, as a window does between
+	// events, until the steps are done.
 	unsigned first = input.Byte();
 	const std::string& xml = setup->documents[first % setup->documents.size()];
 	const int width = windowWidths[first / setup->documents.size() % std::size(windowWidths)];
+	const bool inSlices = first / (setup->documents.size() * std::size(windowWidths)) % 2 == 1;
 	setup->platform.SetClipboardText("pasted \"line\"\nand\tthe next");
 	setup->alerts.texts.clear();
 	size_t alertsSeen = 0;
 	std::vector<std::string> steps;
 	{
-		EditorWindow window(xml, width, setup->platform.peer);
+		EditorWindow window(xml, width, setup->platform.peer, inSlices);
 		Document* document = window.GetDocument();
 		const std::string original = WrittenDocument(document);
 		Check(window, alertsSeen, steps);
@@ -347,8 +350,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 				        selection ? typeid(*selection).name() : "none", WrittenDocument(document).c_str());
 			}
 			Check(window, alertsSeen, steps);
+			if (inSlices)
+				window.LayOutSlice();
 		}
 		WindowDirector* director = window.Director();
+		director->FinishLayout();
+		steps.push_back("the rest laid out");
+		Check(window, alertsSeen, steps);
+		steps.pop_back();
 		const std::string edited = WrittenDocument(document);
 		const bool couldRedo = director->CanRedo();
 		int undone = 0;

@@ -188,6 +188,9 @@ bool LinkFollower::GoToFragment(DisplayDirector* director, const std::string& na
 	if (!caret)
 		return true;
 	director->SetSelection(caret);
+	// The place far down a document opened a moment ago stands where the
+	// blocks above it put it once they are laid out.
+	director->LayOutThrough(caret, 0);
 	director->ScrollNearTop(caret->Bounds());
 	return true;
 }

@@ -18,8 +18,10 @@
 // can carry modifiers as a window's would.
 class KeyDirector : public RenderDirector {
 public:
-	KeyDirector(DocumentSource* source, int imageWidth, EditStylesheet* stylesheet)
-		: RenderDirector(source, imageWidth, stylesheet),
+	// With firstView, only the document down to that y is laid out at
+	// first.
+	KeyDirector(DocumentSource* source, int imageWidth, EditStylesheet* stylesheet, int firstView = 0)
+		: RenderDirector(source, imageWidth, stylesheet, 0, firstView),
 		  native(new NativeView(Rectangle(0, 0, 399, 299), "keys", NativeView::followAllSides, NativeView::willDraw)),
 		  view(native)
 	{
@@ -66,11 +68,11 @@ protected:
 	}
 
 	// The document under the stylesheet chosen, in a key director.
-	void OpenKeys(const std::string& xml, int width)
+	void OpenKeys(const std::string& xml, int width, int firstView = 0)
 	{
 		keys.reset();
 		source = std::make_unique<MemorySource>(xml, documentTitle);
-		keys = std::make_unique<KeyDirector>(source.get(), ImageWidth(width), stylesheet.get());
+		keys = std::make_unique<KeyDirector>(source.get(), ImageWidth(width), stylesheet.get(), firstView);
 	}
 
 	DocumentDisplayNode* Tree() { return keys->GetDocDisplayNode(); }

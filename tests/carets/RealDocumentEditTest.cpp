@@ -70,7 +70,8 @@ protected:
 	RealDocumentEditTest() { UseShippedStylesheets(); }
 	~RealDocumentEditTest() override { keys.reset(); }
 
-	void OpenShipped(const std::string& xml, int width) { OpenKeys(xml, width); }
+	// With firstView, only that much of the document is laid out at first.
+	void OpenShipped(const std::string& xml, int width, int firstView = 0) { OpenKeys(xml, width, firstView); }
 
 	// A caret at a random offset of a random text, when the document shows
 	// any text.
@@ -224,6 +225,78 @@ protected:
 		return "redo";
 	}
 
+	// The random runs on the real documents; with firstView, each opened
+	// with only that much laid out and the rest laid out a block now and
+	// then between the steps, as a window does between events, until a
+	// random step at which whatever still waits is laid out at once.
+	void RunOnRealDocuments(const std::vector<unsigned>& seeds, int firstView = 0)
+	{
+		struct Case {
+			const char* name;
+			std::string xml;
+		} documents[] = {
+			{"article", EditedDocuments::article},
+			{"reply", EditedDocuments::reply},
+			{"new XHTML document", EditedDocuments::Shipped(SourceDir() + "/", "Prototype Documents/XHTML Document")},
+			{"new e-mail message", EditedDocuments::Shipped(SourceDir() + "/", "Prototype Documents/E-mail Message")},
+		};
+		const int steps = 160;
+		const int width = 360;
+		int stepsDone = 0;
+		int finishLayoutAt = 0;
+		RandomEdits edits;
+		edits.xml = [&] { return Xml(); };
+		edits.UndoWith([&] { return keys.get(); });
+		edits.step = [&](std::mt19937& random, std::string& what) {
+			what = RandomStep(random, width);
+			stepsDone++;
+			if (keys->LayoutPending() && random() % 3 == 0) {
+				keys->LayOutSlice([] { return true; });
+				what += ", a block laid out";
+			}
+		};
+		edits.check = [&] {
+			std::string xml = Xml();
+			ASSERT_EQ(BrokenLinks(Doc()), "") << xml;
+			ASSERT_EQ(UnshownTexts(Doc(), keys.get()), "") << xml;
+			if (keys->LayoutPending() && stepsDone >= finishLayoutAt)
+				keys->FinishLayout();
+			// A dump lays out what still waits: only once that is done.
+			if (!keys->LayoutPending() && !ShowsBlankLooseText(Tree())) {
+				ASSERT_EQ(FirstDifference(Dump(), FreshDump(Doc(), nullptr, width)), "") << xml;
+			}
+			if (const char* kind = KindOf(keys->GetSelection()))
+				kindsSeen.insert(kind);
+			if (!keys->GetSelection())
+				RandomCaret(edits.Random());
+		};
+		edits.checkUndone = [&] { ASSERT_EQ(BrokenLinks(Doc()), ""); };
+		edits.checkEnd = [&] {
+			EXPECT_EQ(BrokenLinks(Doc()), "");
+			EXPECT_EQ(UnshownTexts(Doc(), keys.get()), "");
+		};
+		for (const Case& document : documents) {
+			ASSERT_FALSE(document.xml.empty()) << document.name;
+			for (unsigned seed : seeds) {
+				std::mt19937 random(seed);
+				OpenShipped(document.xml, width, firstView);
+				if (firstView > 0) {
+					ASSERT_TRUE(keys->LayoutPending()) << document.name;
+					finishLayoutAt = 5 + (int) (random() % 40);
+				}
+				stepsDone = 0;
+				// Until a copy, what another program put there.
+				platform.SetClipboardText("pasted \"line\"\nand\tthe next");
+				copiedKind.clear();
+				ASSERT_EQ(BrokenLinks(Doc()), "");
+				RandomCaret(random);
+				edits.Run(std::string(document.name) + ", seed " + std::to_string(seed), random, steps);
+				if (HasFatalFailure())
+					return;
+			}
+		}
+	}
+
 	// The kind of selection whose elements the last copy took (none when
 	// it took text only), and the kinds whose elements a paste put back.
 	std::string copiedKind;
@@ -241,60 +314,24 @@ protected:
 // named by its document and seed, and a failure by the steps that led to it.
 TEST_F(RealDocumentEditTest, RandomEditsOnRealDocumentsKeepTheTreeAndUndoEverything)
 {
-	struct Case {
-		const char* name;
-		std::string xml;
-	} documents[] = {
-		{"article", EditedDocuments::article},
-		{"reply", EditedDocuments::reply},
-		{"new XHTML document", EditedDocuments::Shipped(SourceDir() + "/", "Prototype Documents/XHTML Document")},
-		{"new e-mail message", EditedDocuments::Shipped(SourceDir() + "/", "Prototype Documents/E-mail Message")},
-	};
-	const unsigned seeds[] = {1, 7, 33, 42, 1999, 314159, 20261222, 213};
+	RunOnRealDocuments({1, 7, 33, 42, 1999, 314159, 20261222, 213});
+	if (HasFatalFailure())
+		return;
 	// Every kind of selection beyond the caret is edited in some run.
-	const int steps = 160;
-	const int width = 360;
-	RandomEdits edits;
-	edits.xml = [&] { return Xml(); };
-	edits.UndoWith([&] { return keys.get(); });
-	edits.step = [&](std::mt19937& random, std::string& what) { what = RandomStep(random, width); };
-	edits.check = [&] {
-		std::string xml = Xml();
-		ASSERT_EQ(BrokenLinks(Doc()), "") << xml;
-		ASSERT_EQ(UnshownTexts(Doc(), keys.get()), "") << xml;
-		if (!ShowsBlankLooseText(Tree())) {
-			ASSERT_EQ(FirstDifference(Dump(), FreshDump(Doc(), nullptr, width)), "") << xml;
-		}
-		if (const char* kind = KindOf(keys->GetSelection()))
-			kindsSeen.insert(kind);
-		if (!keys->GetSelection())
-			RandomCaret(edits.Random());
-	};
-	edits.checkUndone = [&] { ASSERT_EQ(BrokenLinks(Doc()), ""); };
-	edits.checkEnd = [&] {
-		EXPECT_EQ(BrokenLinks(Doc()), "");
-		EXPECT_EQ(UnshownTexts(Doc(), keys.get()), "");
-	};
-	for (const Case& document : documents) {
-		ASSERT_FALSE(document.xml.empty()) << document.name;
-		for (unsigned seed : seeds) {
-			std::mt19937 random(seed);
-			OpenShipped(document.xml, width);
-			// Until a copy, what another program put there.
-			platform.SetClipboardText("pasted \"line\"\nand\tthe next");
-			copiedKind.clear();
-			ASSERT_EQ(BrokenLinks(Doc()), "");
-			RandomCaret(random);
-			edits.Run(std::string(document.name) + ", seed " + std::to_string(seed), random, steps);
-			if (HasFatalFailure())
-				return;
-		}
-	}
 	EXPECT_EQ(kindsSeen,
 	          (std::set<std::string>{"range", "inline element", "block element", "run of blocks", "between blocks"}));
 	// Ranges across elements, elements and blocks were copied and pasted
 	// somewhere with their elements.
 	EXPECT_EQ(structuredPastes, (std::set<std::string>{"range", "inline element", "block element", "run of blocks"}));
+}
+
+// The same on documents opened with only their first line laid out: the
+// edits reach blocks that carry estimated heights, and the layout goes on
+// between them. Once it is done the tree is the one a fresh build gives,
+// and undoing everything gives back the document byte for byte.
+TEST_F(RealDocumentEditTest, RandomEditsWhileTheDocumentIsStillLaidOutKeepTheTreeAndUndoEverything)
+{
+	RunOnRealDocuments({3, 11, 58, 2026, 90210}, 1);
 }
 
 namespace {
