@@ -240,9 +240,9 @@ void PrintAllocations(const std::vector<Input>& inputs, double megabytes)
 	size_t allocations = 0, bytes = 0, frees = 0, poolBlocks = 0, poolChunks = 0;
 	for (const Input& input : inputs) {
 		Document* document = nullptr;
+		size_t blocksBefore = NodePool::ThreadBlocks();
+		size_t chunksBefore = NodePool::ThreadChunks();
 		{
-			size_t blocksBefore = NodePool::ThreadBlocks();
-			size_t chunksBefore = NodePool::ThreadChunks();
 			AllocationCounter counter;
 			try {
 				XMLParser parser(string_slice(input.bytes.data(), input.bytes.data() + input.bytes.size()));
@@ -253,15 +253,16 @@ void PrintAllocations(const std::vector<Input>& inputs, double megabytes)
 			allocations += counter.Allocations();
 			bytes += counter.Bytes();
 			frees += counter.Frees();
-			// Pooled node blocks bypass operator new; they are allocations all the same.
-			if (NodePool::Pooling()) {
-				poolBlocks += NodePool::ThreadBlocks() - blocksBefore;
-				poolChunks += NodePool::ThreadChunks() - chunksBefore;
-			}
 		}
 		if (document) {
 			census.Count(document);
 			delete document;
+		}
+		// Pooled node blocks bypass operator new; they are allocations all the
+		// same. A document's arena counts its blocks when it lets go of them.
+		if (NodePool::Pooling()) {
+			poolBlocks += NodePool::ThreadBlocks() - blocksBefore;
+			poolChunks += NodePool::ThreadChunks() - chunksBefore;
 		}
 	}
 
@@ -281,8 +282,8 @@ void PrintAllocations(const std::vector<Input>& inputs, double megabytes)
 	printf("  allocations               %12zu  %.3f per node, %.0f per MB\n", allocations,
 	       nodes ? (double) allocations / nodes : 0.0, allocations / megabytes);
 	if (NodePool::Pooling())
-		printf("    node blocks from the pool %9zu  (%zu chunks of %zu KB taken from malloc in this pass)\n",
-		       poolBlocks, poolChunks, NodePool::chunkSize / 1024);
+		printf("    node blocks from the pool %9zu  (%zu chunks of %zu KB taken in this pass)\n", poolBlocks,
+		       poolChunks, NodePool::chunkSize / 1024);
 	printf("    through operator new      %9zu  (%.1f MB)\n", operatorNew, bytes / megabyte);
 	printf("  allowed: nodes + 2 per text with references (storage and bytes) = %zu\n", allowed);
 	if (allocations > allowed) {

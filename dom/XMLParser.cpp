@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
@@ -138,6 +139,13 @@ void GatherAttributeValue(string_slice bytes)
 
 }  // namespace
 
+template <typename NodeClass, typename... Arguments>
+NodeClass* XMLParser::Make(Arguments&&... arguments)
+{
+	static_assert(sizeof(NodeClass) <= NodePool::largestPooled);
+	return new (document->Arena()) NodeClass(std::forward<Arguments>(arguments)...);
+}
+
 String XMLParser::CharToUTF8(int codePoint)
 {
 	qstring bytes;
@@ -216,7 +224,7 @@ void XMLParser::ParsePCDataInto(CompositeNode* parent, string_slice endTagName, 
 			continue;
 		}
 		if (cursor > mark)
-			parent->AppendNew(Document::CreateTextNode(string_slice(mark, cursor)));
+			parent->AppendNew(Make<Text>(string_slice(mark, cursor)));
 		// The byte after "<" tells the kinds apart; only "<!" needs more.
 		char next = cursor + 1 < end ? cursor[1] : 0;
 		if (next == '?')
@@ -266,7 +274,7 @@ Node* XMLParser::ParseElement()
 	const char* nameStart = cursor;
 	while (cursor < end && !EndsName(*cursor))
 		++cursor;
-	Element* element = Document::CreateElement(string_slice(nameStart, cursor));
+	Element* element = Make<Element>(string_slice(nameStart, cursor));
 	try {
 		pendingAttributes.clear();
 		while (true) {
@@ -350,7 +358,7 @@ Node* XMLParser::ParseAttribute()
 	}
 	++cursor;
 	SkipWhitespace();
-	Attr* attr = Document::CreateAttribute(name);
+	Attr* attr = Make<Attr>(name);
 	try {
 		if (cursor >= end)
 			Fail(end);
@@ -367,7 +375,7 @@ Node* XMLParser::ParseAttribute()
 			if (cursor >= end)
 				Fail(end);
 			repairs.emplace_back(XMLRepair::UnquotedValue, valueStart, name);
-			attr->AppendNew(Document::CreateTextNode(string_slice(valueStart, cursor)));
+			attr->AppendNew(Make<Text>(string_slice(valueStart, cursor)));
 		}
 	}
 	catch (...) {
@@ -441,8 +449,8 @@ void XMLParser::ParseTextInto(CompositeNode* parent, char stop, bool attributeVa
 		}
 		else {
 			String gathered = copied ? OwnedCopy(scratch) : String(string_slice(gatherStart, amp));
-			parent->AppendNew(Document::CreateTextNode(gathered));
-			parent->AppendNew(Document::CreateEntityReference(name));
+			parent->AppendNew(Make<Text>(gathered));
+			parent->AppendNew(Make<EntityReference>(name));
 			gatherStart = semicolon + 1;
 			copied = blanks;
 			if (copied)
@@ -459,14 +467,14 @@ void XMLParser::ParseTextInto(CompositeNode* parent, char stop, bool attributeVa
 	}
 	if (copied) {
 		if (scratch.length())
-			parent->AppendNew(Document::CreateTextNode(OwnedCopy(scratch)));
+			parent->AppendNew(Make<Text>(OwnedCopy(scratch)));
 		if (scratch.capacity() > largestKeptScratch) {
 			scratch = "";
 			scratch.reserve(qstring::initialCapacity, false);
 		}
 	}
 	else if (cursor > gatherStart)
-		parent->AppendNew(Document::CreateTextNode(string_slice(gatherStart, cursor)));
+		parent->AppendNew(Make<Text>(string_slice(gatherStart, cursor)));
 }
 
 int XMLParser::ParseHex(string_slice digits)
@@ -507,7 +515,7 @@ Node* XMLParser::ParseProcessingInstruction()
 		Fail(start);
 	string_slice data(cursor, close);
 	cursor = close + 2;
-	return Document::CreateProcessingInstruction(target, data);
+	return Make<ProcessingInstruction>(target, data);
 }
 
 Node* XMLParser::ParseComment()
@@ -517,7 +525,7 @@ Node* XMLParser::ParseComment()
 	if (!close)
 		Fail(start);
 	cursor = close + 3;
-	return Document::CreateComment(string_slice(start + 4, close));
+	return Make<Comment>(string_slice(start + 4, close));
 }
 
 Node* XMLParser::ParseCDATASection()
@@ -527,7 +535,7 @@ Node* XMLParser::ParseCDATASection()
 	if (!close)
 		Fail(start);
 	cursor = close + 3;
-	return Document::CreateCDATASection(string_slice(start + 9, close));
+	return Make<CDATASection>(string_slice(start + 9, close));
 }
 
 void XMLParser::SkipDoctype()
