@@ -19,8 +19,10 @@ void TreeCensus::CountOne(const Node* node)
 	switch (node->NodeType()) {
 		case NodeType::Element: {
 			++elements;
-			NamedNodeMap* map = node->Attributes();
-			unsigned long count = map->Length();
+			// Asking an element without attributes for its map would make one.
+			const Element* element = static_cast<const Element*>(node);
+			NamedNodeMap* map = element->HasAttributes() ? element->Attributes() : nullptr;
+			unsigned long count = map ? map->Length() : 0;
 			if (count) {
 				++elementsWithAttributes;
 				for (unsigned long capacity = 1; capacity <= count; capacity *= 2)

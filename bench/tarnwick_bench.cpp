@@ -269,8 +269,9 @@ void PrintAllocations(const std::vector<Input>& inputs, double megabytes)
 	size_t operatorNew = allocations;
 	allocations += poolBlocks;
 	size_t nodes = census.Nodes();
-	// A text whose references were replaced owns storage: the storage and its bytes.
-	size_t allowed = nodes + 2 * census.OwnedTexts();
+	// A text whose references were replaced owns storage: the storage and its
+	// bytes. An element with attributes has a map block besides.
+	size_t allowed = nodes + census.ElementsWithAttributes() + 2 * census.OwnedTexts();
 	printf("\nOur parser's allocations (one parse of every input; deleting the trees not counted):\n");
 	printf("  DOM nodes made            %12zu  (elements %zu, attributes %zu, texts %zu, entity references %zu, other "
 	       "%zu, documents %zu)\n",
@@ -285,7 +286,9 @@ void PrintAllocations(const std::vector<Input>& inputs, double megabytes)
 		printf("    node blocks from the pool %9zu  (%zu chunks of %zu KB taken in this pass)\n", poolBlocks,
 		       poolChunks, NodePool::chunkSize / 1024);
 	printf("    through operator new      %9zu  (%.1f MB)\n", operatorNew, bytes / megabyte);
-	printf("  allowed: nodes + 2 per text with references (storage and bytes) = %zu\n", allowed);
+	printf("  allowed: nodes + 1 per element with attributes (its map) + 2 per text with references (storage and "
+	       "bytes) = %zu\n",
+	       allowed);
 	if (allocations > allowed) {
 		printf("  beyond that               %12zu  NOT only nodes and texts with references\n", allocations - allowed);
 		printf(

@@ -9,18 +9,26 @@
 
 Element::~Element()
 {
-	attributes.DeleteAll();
+	delete attributes;
+}
+
+StoredNamedNodeMap& Element::Map() const
+{
+	if (!attributes)
+		attributes = new StoredNamedNodeMap();
+	return *attributes;
 }
 
 NamedNodeMap* Element::Attributes() const
 {
-	return &attributes;
+	return &Map();
 }
 
 Node* Element::CloneNode(bool deep) const
 {
 	Element* clone = new Element(tagName);
-	attributes.CloneInto(clone->attributes);
+	if (attributes && attributes->Length())
+		attributes->CloneInto(clone->Map());
 	if (deep)
 		clone->CloneChildrenFrom(this);
 	return clone;
@@ -28,7 +36,7 @@ Node* Element::CloneNode(bool deep) const
 
 String Element::GetAttribute(String name) const
 {
-	Node* attr = attributes.GetNamedItem(name);
+	Node* attr = attributes ? attributes->GetNamedItem(name) : nullptr;
 	return attr ? static_cast<Attr*>(attr)->Value() : String();
 }
 
@@ -36,24 +44,24 @@ void Element::SetAttribute(String name, String value)
 {
 	Attr* attr = Document::CreateAttribute(name);
 	attr->AppendChild(Document::CreateTextNode(value));
-	delete attributes.SetNamedItem(attr);
+	delete Map().SetNamedItem(attr);
 	if (DOMChangeClient* client = GetChangeClient())
 		client->AttributeSet(attr);
 }
 
 Attr* Element::GetAttributeNode(String name) const
 {
-	return static_cast<Attr*>(attributes.GetNamedItem(name));
+	return attributes ? static_cast<Attr*>(attributes->GetNamedItem(name)) : nullptr;
 }
 
 Attr* Element::SetAttributeNode(Attr* attr)
 {
 	if (DOMChangeClient* client = GetChangeClient())
 		client->AttributeSet(attr);
-	return static_cast<Attr*>(attributes.SetNamedItem(attr));
+	return static_cast<Attr*>(Map().SetNamedItem(attr));
 }
 
 Attr* Element::RemoveAttributeNode(Attr* attr)
 {
-	return static_cast<Attr*>(attributes.RemoveNamedItem(attr->Name()));
+	return attributes ? static_cast<Attr*>(attributes->RemoveNamedItem(attr->Name())) : nullptr;
 }

@@ -14,7 +14,7 @@
 // so that use after free is still caught.
 class NodePool {
 public:
-	static constexpr size_t granule = 16;
+	static constexpr size_t granule = 8;
 	static constexpr size_t largestPooled = 256;
 	static constexpr size_t chunkSize = 64 * 1024;
 

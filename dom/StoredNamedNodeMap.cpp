@@ -99,7 +99,7 @@ Node* StoredNamedNodeMap::Item(unsigned long index) const
 		for (unsigned long i = 0; i < index; ++i)
 			cursor = cursor->NextSibling();
 	}
-	cursorIndex = index;
+	cursorIndex = (unsigned int) index;
 	return cursor;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "NamedNodeMap.h"
+#include "NodeArena.h"
+#include "NodePool.h"
 
 // Nodes by name, kept sorted by String order (bytes compare signed), so that
 // Item walks them by name. The nodes are chained through their own sibling
@@ -26,6 +28,12 @@ public:
 	// Adds a deep clone of every node here to the other map.
 	void CloneInto(StoredNamedNodeMap& other) const;
 
+	// Elements' maps live where nodes do.
+	static void* operator new(size_t size) { return NodePool::Allocate(size); }
+	static void operator delete(void* block, size_t size) { NodePool::Free(block, size); }
+	static void* operator new(size_t size, NodeArena& arena) { return arena.Allocate(size); }
+	static void operator delete(void* block, NodeArena&) { NodePool::Free(block, sizeof(StoredNamedNodeMap)); }
+
 private:
 	// The last node whose name sorts at or before the given one, or null.
 	Node* LastAtOrBefore(string_slice name) const;
@@ -34,7 +42,7 @@ private:
 
 	Node* first = nullptr;
 	Node* last = nullptr;
-	unsigned long count = 0;
 	mutable Node* cursor = nullptr;
-	mutable unsigned long cursorIndex = 0;
+	unsigned int count = 0;
+	mutable unsigned int cursorIndex = 0;
 };

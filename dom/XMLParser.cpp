@@ -5,6 +5,7 @@
 #include "Comment.h"
 #include "Document.h"
 #include "Element.h"
+#include "ElementNames.h"
 #include "EntityReference.h"
 #include "InvalidXMLException.h"
 #include "ProcessingInstruction.h"
@@ -96,6 +97,23 @@ thread_local qstring scratch;
 thread_local std::vector<PendingAttribute> pendingAttributes;
 // The names of the elements open around the cursor, outermost first.
 thread_local std::vector<string_slice> openNames;
+
+// Element names met lately on this thread, by a hash of their bytes, so
+// that most tags find their name's entry without the shared table's lock.
+// The entries never die, so the cache outlives every parse.
+constexpr size_t nameCacheSize = 512;
+thread_local const string_slice* nameCache[nameCacheSize];
+
+const string_slice* InternName(string_slice name)
+{
+	size_t hash = 2166136261u;
+	for (char c : name)
+		hash = (hash ^ (unsigned char) c) * 16777619u;
+	const string_slice*& cached = nameCache[(hash ^ (hash >> 15)) & (nameCacheSize - 1)];
+	if (!cached || *cached != name)
+		cached = ElementNames::Intern(name);
+	return cached;
+}
 
 // A buffer that grew for one huge text is not kept at that size.
 constexpr int largestKeptScratch = 1 << 20;
@@ -274,7 +292,7 @@ Node* XMLParser::ParseElement()
 	const char* nameStart = cursor;
 	while (cursor < end && !EndsName(*cursor))
 		++cursor;
-	Element* element = Make<Element>(string_slice(nameStart, cursor));
+	Element* element = Make<Element>(InternName(string_slice(nameStart, cursor)));
 	try {
 		pendingAttributes.clear();
 		while (true) {
@@ -327,6 +345,9 @@ void XMLParser::StoreAttributes(Element* element)
 		string_slice x = a.attr->Name(), y = b.attr->Name();
 		return x < y || (x == y && a.order < b.order);
 	};
+	if (pendingAttributes.empty())
+		return;
+	element->ReserveAttributes(document->Arena());
 	if (!std::is_sorted(pendingAttributes.begin(), pendingAttributes.end(), before))
 		std::sort(pendingAttributes.begin(), pendingAttributes.end(), before);
 	for (size_t i = 1; i < pendingAttributes.size(); ++i) {

@@ -81,8 +81,9 @@ void XMLWriter::WriteElement(Element* element)
 		throw InternalException("DOMWriter: NodeType doesn't match node type.");
 	Write("<");
 	WriteHeld(element->TagName(), "an element's name");
-	NamedNodeMap* attributes = element->Attributes();
-	unsigned long count = attributes->Length();
+	// Asking an element without attributes for its map would make one.
+	NamedNodeMap* attributes = element->HasAttributes() ? element->Attributes() : nullptr;
+	unsigned long count = attributes ? attributes->Length() : 0;
 	for (unsigned long i = 0; i < count; ++i) {
 		Node* item = attributes->Item(i);
 		if (!item || item->NodeType() != NodeType::Attr) {

@@ -189,13 +189,28 @@ TEST(XMLParser, TextsBorrowTheInputUnlessReferencesWereReplaced)
 	const char* end = begin + text.size();
 	auto inside = [&](const String& s) { return s.begin() >= begin && s.end() <= end && !s.hasStorage(); };
 	Element* p = document->DocumentElement();
-	EXPECT_TRUE(inside(p->TagName()));
 	EXPECT_TRUE(inside(p->GetAttribute("class")));
 	EXPECT_TRUE(inside(p->FirstChild()->NodeValue()));
 	EXPECT_TRUE(inside(p->FirstChild()->NextSibling()->FirstChild()->NodeValue()));
 	String replaced = p->LastChild()->NodeValue();
 	EXPECT_EQ(replaced, " x & y");
 	EXPECT_TRUE(replaced.hasStorage());
+}
+
+// Element names are neither copied per element nor kept in storage of their
+// own: every element of a name, in every document, shares one entry.
+TEST(XMLParser, ElementNamesAreSharedAcrossDocuments)
+{
+	std::unique_ptr<Document> first = Parse("<p><p/></p>");
+	std::unique_ptr<Document> second = Parse("<p/>");
+	Element* outer = first->DocumentElement();
+	String name = outer->TagName();
+	EXPECT_EQ(name, "p");
+	EXPECT_FALSE(name.hasStorage());
+	EXPECT_EQ(static_cast<Element*>(outer->FirstChild())->TagName().begin(), name.begin());
+	EXPECT_EQ(second->DocumentElement()->TagName().begin(), name.begin());
+	std::unique_ptr<Element> made(Document::CreateElement(String("p")));
+	EXPECT_EQ(made->TagName().begin(), name.begin());
 }
 
 TEST(XMLParser, DoctypeIsKeptOutOfTheTreeWithItsPosition)

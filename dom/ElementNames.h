@@ -1,0 +1,12 @@
+#pragma once
+
+#include "foundation/string_slice.h"
+
+// One copy of every element name in use, shared by all documents on all
+// threads and never freed: an element keeps a pointer to its name's entry
+// (a word, not a String), and a name copied from here borrows bytes that
+// last as long as the program, so no count is shared between threads.
+class ElementNames {
+public:
+	static const string_slice* Intern(string_slice name);
+};
