@@ -134,11 +134,12 @@ ChunkHeader* HeaderOf(void* block)
 	return reinterpret_cast<ChunkHeader*>(reinterpret_cast<uintptr_t>(block) & ~(uintptr_t) (NodePool::chunkSize - 1));
 }
 
-// Chunks are cut from regions of 2 MB mapped at a 2 MB boundary, which the
-// kernel may back with huge pages: a large parse then takes a page fault
-// per 2 MB, not per 4 KB. A chunk whose nodes have all died is kept for the
-// next one up to a limit; beyond it its pages go back to the system (the
-// addresses stay, for reuse).
+// Chunks are cut from mappings of 2 MB, each faulted in as a whole when it
+// is first handed out: a fresh process's first parse is otherwise mostly
+// page faults. (Huge pages would fault fewer still, but asking for them
+// can stall a parse for a compaction of the system's memory.) A chunk
+// whose nodes have all died is kept for the next one up to a limit; beyond
+// it its pages go back to the system (the addresses stay, for reuse).
 class ChunkSource {
 public:
 	static constexpr size_t regionSize = 2 * 1024 * 1024;
@@ -156,6 +157,9 @@ public:
 			MapRegion();
 		void* chunk = next;
 		next += NodePool::chunkSize;
+		// All its pages at once rather than a fault for each (kernels
+		// without this fault them in as they are touched).
+		madvise(chunk, NodePool::chunkSize, MADV_POPULATE_WRITE);
 		return chunk;
 	}
 
@@ -174,8 +178,8 @@ public:
 private:
 	void MapRegion()
 	{
-		// Map one region more than needed and unmap what lies outside the
-		// aligned one.
+		// Chunks must be aligned to their size: map more than needed and
+		// unmap what lies outside an aligned region.
 		size_t length = 2 * regionSize;
 		void* mapped = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
 		if (mapped == MAP_FAILED)
@@ -186,7 +190,6 @@ private:
 			munmap(mapped, aligned - start);
 		if (aligned + regionSize < start + length)
 			munmap(reinterpret_cast<void*>(aligned + regionSize), start + length - aligned - regionSize);
-		madvise(reinterpret_cast<void*>(aligned), regionSize, MADV_POPULATE_WRITE);
 		next = reinterpret_cast<char*>(aligned);
 		limit = next + regionSize;
 	}
