@@ -1,14 +1,14 @@
 #pragma once
 
 #include "CompositeNode.h"
-#include "ElementNames.h"
+#include "NodeNames.h"
 #include "StoredNamedNodeMap.h"
 
 class Attr;
 
 class Element : public CompositeNode {
 public:
-	explicit Element(String tagName) : tagName(ElementNames::Intern(tagName)) {}
+	explicit Element(String tagName) : tagName(NodeNames::Intern(tagName)) {}
 	// For a name already looked up (the parser's way).
 	explicit Element(const string_slice* internedName) : tagName(internedName) {}
 	~Element() override;
@@ -29,10 +29,11 @@ public:
 	Attr* SetAttributeNode(Attr* attr);
 	Attr* RemoveAttributeNode(Attr* attr);
 	// Makes the attribute map now, from the arena (the parser's way).
-	void ReserveAttributes(NodeArena& arena)
+	StoredNamedNodeMap& ReserveAttributes(NodeArena& arena)
 	{
 		if (!attributes)
 			attributes = new (arena) StoredNamedNodeMap();
+		return *attributes;
 	}
 
 private:

@@ -23,6 +23,8 @@ public:
 	unsigned long Length() const override { return count; }
 	NamedNodeMap* Clone() const override;
 
+	// For a node whose name sorts after every stored one (the parser's way).
+	void AppendLast(Node* node) { LinkAfter(node, last); }
 	// Deletes every stored node and empties the map.
 	void DeleteAll();
 	// Adds a deep clone of every node here to the other map.

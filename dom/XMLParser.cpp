@@ -5,7 +5,7 @@
 #include "Comment.h"
 #include "Document.h"
 #include "Element.h"
-#include "ElementNames.h"
+#include "NodeNames.h"
 #include "EntityReference.h"
 #include "InvalidXMLException.h"
 #include "ProcessingInstruction.h"
@@ -21,15 +21,56 @@
 
 namespace {
 
-inline bool IsWhite(char c)
+// What each byte can be, for the scanning loops: one load and a test.
+enum ByteKind : unsigned char {
+	whiteByte = 1,
+	endsNameByte = 2,  // an element name or an unquoted attribute value
+	endsAttributeNameByte = 4,
+	endsEndTagNameByte = 8,
+};
+
+struct ByteKinds {
+	unsigned char kinds[256] = {};
+	constexpr ByteKinds()
+	{
+		for (unsigned char c : {' ', '\t', '\n', '\r'})
+			kinds[c] = whiteByte | endsNameByte | endsAttributeNameByte | endsEndTagNameByte;
+		kinds[(unsigned char) '>'] = endsNameByte | endsEndTagNameByte;
+		kinds[(unsigned char) '/'] = endsNameByte;
+		kinds[(unsigned char) '='] = endsAttributeNameByte;
+	}
+};
+
+constexpr ByteKinds byteKinds;
+
+inline bool Is(char c, ByteKind kind)
 {
-	return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+	return byteKinds.kinds[(unsigned char) c] & kind;
 }
 
-// Bytes that end an element name or an unquoted attribute value.
+inline bool IsWhite(char c)
+{
+	return Is(c, whiteByte);
+}
+
 inline bool EndsName(char c)
 {
-	return IsWhite(c) || c == '>' || c == '/';
+	return Is(c, endsNameByte);
+}
+
+// Names are short: a loop beats a call to memcmp.
+inline bool SameName(string_slice a, string_slice b)
+{
+	unsigned int length = a.length();
+	if (length != b.length())
+		return false;
+	const char* x = a.begin();
+	const char* y = b.begin();
+	for (unsigned int i = 0; i < length; ++i) {
+		if (x[i] != y[i])
+			return false;
+	}
+	return true;
 }
 
 const char* Find(const char* from, const char* end, char c)
@@ -98,7 +139,7 @@ thread_local std::vector<PendingAttribute> pendingAttributes;
 // The names of the elements open around the cursor, outermost first.
 thread_local std::vector<string_slice> openNames;
 
-// Element names met lately on this thread, by a hash of their bytes, so
+// Element and attribute names met lately on this thread, by a hash of their bytes, so
 // that most tags find their name's entry without the shared table's lock.
 // The entries never die, so the cache outlives every parse.
 constexpr size_t nameCacheSize = 512;
@@ -111,7 +152,7 @@ const string_slice* InternName(string_slice name)
 		hash = (hash ^ (unsigned char) c) * 16777619u;
 	const string_slice*& cached = nameCache[(hash ^ (hash >> 15)) & (nameCacheSize - 1)];
 	if (!cached || *cached != name)
-		cached = ElementNames::Intern(name);
+		cached = NodeNames::Intern(name);
 	return cached;
 }
 
@@ -264,7 +305,7 @@ void XMLParser::ParsePCDataInto(CompositeNode* parent, string_slice endTagName, 
 		else if (next == '/') {
 			const char* tag = cursor;
 			string_slice name = ParseEndTag();
-			if (inElement && name == endTagName)
+			if (inElement && SameName(name, endTagName))
 				return;
 			if (inElement && IsOpen(name)) {
 				// It closes an element around this one: this one ends here too.
@@ -293,8 +334,10 @@ Node* XMLParser::ParseElement()
 	while (cursor < end && !EndsName(*cursor))
 		++cursor;
 	Element* element = Make<Element>(InternName(string_slice(nameStart, cursor)));
+	// Each reach of a thread-local object goes through a call: once here.
+	std::vector<PendingAttribute>& pending = pendingAttributes;
 	try {
-		pendingAttributes.clear();
+		pending.clear();
 		while (true) {
 			if (cursor >= end)
 				Fail(end);
@@ -307,7 +350,7 @@ Node* XMLParser::ParseElement()
 				break;
 			const char* location = cursor;
 			Attr* attr = static_cast<Attr*>(ParseAttribute());
-			pendingAttributes.push_back({attr, (unsigned int) pendingAttributes.size(), location});
+			pending.push_back({attr, (unsigned int) pending.size(), location});
 		}
 		StoreAttributes(element);
 		bool emptyTag = false;
@@ -327,9 +370,9 @@ Node* XMLParser::ParseElement()
 		}
 	}
 	catch (...) {
-		for (PendingAttribute& pending : pendingAttributes)
-			delete pending.attr;
-		pendingAttributes.clear();
+		for (PendingAttribute& attribute : pending)
+			delete attribute.attr;
+		pending.clear();
 		delete element;
 		throw;
 	}
@@ -345,29 +388,31 @@ void XMLParser::StoreAttributes(Element* element)
 		string_slice x = a.attr->Name(), y = b.attr->Name();
 		return x < y || (x == y && a.order < b.order);
 	};
-	if (pendingAttributes.empty())
+	std::vector<PendingAttribute>& pending = pendingAttributes;
+	if (pending.empty())
 		return;
-	element->ReserveAttributes(document->Arena());
-	if (!std::is_sorted(pendingAttributes.begin(), pendingAttributes.end(), before))
-		std::sort(pendingAttributes.begin(), pendingAttributes.end(), before);
-	for (size_t i = 1; i < pendingAttributes.size(); ++i) {
-		const PendingAttribute& later = pendingAttributes[i];
-		if (later.attr->Name() == pendingAttributes[i - 1].attr->Name())
-			repairs.emplace_back(XMLRepair::RepeatedAttribute, later.location, later.attr->Name());
+	StoredNamedNodeMap& map = element->ReserveAttributes(document->Arena());
+	if (!std::is_sorted(pending.begin(), pending.end(), before))
+		std::sort(pending.begin(), pending.end(), before);
+	for (size_t i = 0; i < pending.size(); ++i) {
+		Attr* attr = pending[i].attr;
+		pending[i].attr = nullptr;
+		if (i + 1 < pending.size() && attr->Name() == pending[i + 1].attr->Name()) {
+			// The later one replaces it.
+			repairs.emplace_back(XMLRepair::RepeatedAttribute, pending[i + 1].location, attr->Name());
+			delete attr;
+			continue;
+		}
+		map.AppendLast(attr);
 	}
-	for (PendingAttribute& pending : pendingAttributes) {
-		Attr* attr = pending.attr;
-		pending.attr = nullptr;
-		delete element->SetAttributeNode(attr);
-	}
-	pendingAttributes.clear();
+	pending.clear();
 }
 
 Node* XMLParser::ParseAttribute()
 {
 	const char* end = text.end();
 	const char* nameStart = cursor;
-	while (cursor < end && *cursor != '=' && !IsWhite(*cursor))
+	while (cursor < end && !Is(*cursor, endsAttributeNameByte))
 		++cursor;
 	if (cursor >= end)
 		Fail(nameStart);
@@ -379,7 +424,7 @@ Node* XMLParser::ParseAttribute()
 	}
 	++cursor;
 	SkipWhitespace();
-	Attr* attr = Make<Attr>(name);
+	Attr* attr = Make<Attr>(InternName(name));
 	try {
 		if (cursor >= end)
 			Fail(end);
@@ -588,7 +633,7 @@ string_slice XMLParser::ParseEndTag()
 	cursor += 2;
 	SkipWhitespace();
 	const char* nameStart = cursor;
-	while (cursor < end && !IsWhite(*cursor) && *cursor != '>')
+	while (cursor < end && !Is(*cursor, endsEndTagNameByte))
 		++cursor;
 	string_slice name(nameStart, cursor);
 	if (AtWhitespace()) {

@@ -199,7 +199,7 @@ TEST(XMLParser, TextsBorrowTheInputUnlessReferencesWereReplaced)
 
 // Element names are neither copied per element nor kept in storage of their
 // own: every element of a name, in every document, shares one entry.
-TEST(XMLParser, ElementNamesAreSharedAcrossDocuments)
+TEST(XMLParser, NodeNamesAreSharedAcrossDocuments)
 {
 	std::unique_ptr<Document> first = Parse("<p><p/></p>");
 	std::unique_ptr<Document> second = Parse("<p/>");

@@ -1,4 +1,4 @@
-#include "ElementNames.h"
+#include "NodeNames.h"
 
 #include <mutex>
 #include <string>
@@ -23,7 +23,7 @@ Table& Names()
 
 }  // namespace
 
-const string_slice* ElementNames::Intern(string_slice name)
+const string_slice* NodeNames::Intern(string_slice name)
 {
 	Table& table = Names();
 	std::lock_guard<std::mutex> lock(table.mutex);
