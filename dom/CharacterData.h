@@ -23,7 +23,15 @@ public:
 	void ReplaceData(unsigned long offset, unsigned long count, String text);
 
 protected:
-	explicit CharacterData(String data) { Store(data); }
+	explicit CharacterData(const String& data)
+	{
+		if (data.hasStorage())
+			Store(data);
+		else {
+			borrowed = data.begin();
+			length = data.length();
+		}
+	}
 
 private:
 	void Store(const String& data);

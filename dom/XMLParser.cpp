@@ -14,6 +14,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <utility>
 #include <vector>
 
@@ -77,6 +80,26 @@ const char* Find(const char* from, const char* end, char c)
 {
 	const void* found = from < end ? memchr(from, c, end - from) : nullptr;
 	return found ? static_cast<const char*>(found) : nullptr;
+}
+
+// The first byte from here that is a or b, or end: one pass over a text run
+// for both its end and its first reference, sixteen bytes a step.
+const char* FindEither(const char* from, const char* end, char a, char b)
+{
+#if defined(__SSE2__)
+	const __m128i as = _mm_set1_epi8(a);
+	const __m128i bs = _mm_set1_epi8(b);
+	while (end - from >= 16) {
+		__m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+		int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, as), _mm_cmpeq_epi8(bytes, bs)));
+		if (mask)
+			return from + __builtin_ctz((unsigned int) mask);
+		from += 16;
+	}
+#endif
+	while (from < end && *from != a && *from != b)
+		++from;
+	return from;
 }
 
 const char* Find(const char* from, const char* end, const char* pattern, size_t length)
@@ -147,11 +170,15 @@ thread_local const string_slice* nameCache[nameCacheSize];
 
 const string_slice* InternName(string_slice name)
 {
-	size_t hash = 2166136261u;
-	for (char c : name)
-		hash = (hash ^ (unsigned char) c) * 16777619u;
-	const string_slice*& cached = nameCache[(hash ^ (hash >> 15)) & (nameCacheSize - 1)];
-	if (!cached || *cached != name)
+	// Names are told apart well enough by their length and three bytes.
+	unsigned int length = name.length();
+	const unsigned char* bytes = reinterpret_cast<const unsigned char*>(name.begin());
+	size_t hash = length * 0x9E3779B1u;
+	if (length)
+		hash ^= bytes[0] | (bytes[length - 1] << 8) | (bytes[length / 2] << 16);
+	hash *= 0x85EBCA6Bu;
+	const string_slice*& cached = nameCache[(hash >> 16) & (nameCacheSize - 1)];
+	if (!cached || !SameName(*cached, name))
 		cached = NodeNames::Intern(name);
 	return cached;
 }
@@ -460,6 +487,16 @@ void XMLParser::ParseTextInto(CompositeNode* parent, char stop, bool attributeVa
 	// An attribute value with line breaks or tabs is always copied, as
 	// they are read as blanks.
 	const char* gatherStart = cursor;
+	if (!attributeValue) {
+		// Most texts hold no reference: then the run is all there is.
+		const char* first = FindEither(cursor, end, stop, '&');
+		if (first == end || *first == stop) {
+			cursor = first;
+			if (cursor > gatherStart)
+				parent->AppendNew(Make<Text>(string_slice(gatherStart, cursor)));
+			return;
+		}
+	}
 	bool copied = false;
 	bool blanks = false;
 	const char* limit = Find(cursor, end, stop);
