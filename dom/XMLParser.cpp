@@ -457,7 +457,16 @@ Node* XMLParser::ParseAttribute()
 			Fail(end);
 		if (*cursor == '"' || *cursor == '\'') {
 			char quote = *cursor++;
-			ParseTextInto(attr, quote, true);
+			// A value without references, line breaks or tabs is its bytes:
+			// the attribute keeps them in place of a Text child.
+			const char* first = FindEither(cursor, end, quote, '&');
+			if (first < end && *first == quote && !HasBreakOrTab(cursor, first)) {
+				if (first > cursor)
+					attr->SetValueInPlace(string_slice(cursor, first));
+				cursor = first;
+			}
+			else
+				ParseTextInto(attr, quote, true);
 			if (cursor < end)
 				++cursor;
 		}

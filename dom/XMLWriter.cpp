@@ -104,7 +104,11 @@ void XMLWriter::WriteElement(Element* element)
 		WriteHeld(attr->Name(), "an attribute's name");
 		Write("=\"");
 		inAttribute = true;
-		WriteChildren(attr);
+		string_slice inPlace;
+		if (attr->ValueInPlace(inPlace))
+			WriteEscaped(inPlace);  // as its Text child would be written
+		else
+			WriteChildren(attr);
 		inAttribute = false;
 		Write("\"");
 	}

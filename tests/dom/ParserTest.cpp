@@ -1,6 +1,8 @@
 #include "TreeDump.h"
 #include "dom/Document.h"
+#include "dom/Attr.h"
 #include "dom/Element.h"
+#include "dom/NodePool.h"
 #include "dom/InvalidXMLException.h"
 #include "dom/Text.h"
 #include "dom/XMLParser.h"
@@ -211,6 +213,44 @@ TEST(XMLParser, NodeNamesAreSharedAcrossDocuments)
 	EXPECT_EQ(second->DocumentElement()->TagName().begin(), name.begin());
 	std::unique_ptr<Element> made(Document::CreateElement(String("p")));
 	EXPECT_EQ(made->TagName().begin(), name.begin());
+}
+
+// A value of one run of bytes costs no node until its children are asked for.
+TEST(XMLParser, AttributeValuesOfOneRunTakeNoNode)
+{
+	size_t before = NodePool::ThreadBlocks();
+	delete XMLParser("<a x='1' y=\"2\" z='3&amp;'/>").Parse();
+	// The document, the element, its map, three attributes and z's text.
+	EXPECT_EQ(NodePool::ThreadBlocks() - before, 7u);
+}
+
+TEST(XMLParser, AttributeValueKeptInPlaceActsAsItsTextChild)
+{
+	std::string text = "<a x='one' y='1'/>";  // the values borrow it
+	std::unique_ptr<Document> document = Parse(text);
+	Element* a = document->DocumentElement();
+	std::unique_ptr<Attr> clone(static_cast<Attr*>(a->GetAttributeNode("y")->CloneNode(true)));
+	EXPECT_EQ(clone->Value(), "1");
+	ASSERT_NE(clone->FirstChild(), nullptr);
+	EXPECT_EQ(clone->FirstChild()->NodeValue(), "1");
+
+	Attr* x = a->GetAttributeNode("x");
+	EXPECT_EQ(x->Value(), "one");
+	EXPECT_TRUE(x->HasChildNodes());
+	Node* child = x->FirstChild();
+	ASSERT_NE(child, nullptr);
+	EXPECT_EQ(child->NodeType(), NodeType::Text);
+	EXPECT_EQ(child->ParentNode(), x);
+	EXPECT_EQ(x->LastChild(), child);
+	EXPECT_EQ(x->FirstChild(), child);
+	static_cast<Text*>(child)->SetData("two");
+	EXPECT_EQ(a->GetAttribute("x"), "two");
+	XMLStringWriter writer(a);
+	writer.Write();
+	EXPECT_EQ(writer.GetString(), "<a x=\"two\" y=\"1\"/>");
+	delete x->RemoveChild(child);
+	EXPECT_FALSE(x->HasChildNodes());
+	EXPECT_EQ(a->GetAttribute("x"), "");
 }
 
 TEST(XMLParser, DoctypeIsKeptOutOfTheTreeWithItsPosition)
