@@ -134,15 +134,16 @@ ChunkHeader* HeaderOf(void* block)
 	return reinterpret_cast<ChunkHeader*>(reinterpret_cast<uintptr_t>(block) & ~(uintptr_t) (NodePool::chunkSize - 1));
 }
 
-// Chunks are cut from mappings of 2 MB, each faulted in as a whole when it
-// is first handed out: a fresh process's first parse is otherwise mostly
-// page faults. (Huge pages would fault fewer still, but asking for them
-// can stall a parse for a compaction of the system's memory.) A chunk
+// Chunks are cut from mappings of 8 MB, each chunk faulted in as a whole
+// when it is first handed out: a fresh process's first parse is otherwise
+// mostly page faults. (Huge pages fault fewer still, and halve a large
+// first parse, but with them one parse in four or so stalled for a tenth
+// of a second or more.) A chunk
 // whose nodes have all died is kept for the next one up to a limit; beyond
 // it its pages go back to the system (the addresses stay, for reuse).
 class ChunkSource {
 public:
-	static constexpr size_t regionSize = 2 * 1024 * 1024;
+	static constexpr size_t regionSize = 8 * 1024 * 1024;
 	static constexpr size_t keptFree = 128 * 1024 * 1024 / NodePool::chunkSize;
 
 	void* Take()
@@ -178,18 +179,16 @@ public:
 private:
 	void MapRegion()
 	{
-		// Chunks must be aligned to their size: map more than needed and
-		// unmap what lies outside an aligned region.
-		size_t length = 2 * regionSize;
+		// Chunks must be aligned to their size: map one chunk more than a
+		// region and use the aligned part. What lies outside it is never
+		// touched and so costs no memory, and not unmapping it spares the
+		// flush of every processor's address cache that an unmap costs.
+		size_t length = regionSize + NodePool::chunkSize;
 		void* mapped = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
 		if (mapped == MAP_FAILED)
 			throw std::bad_alloc();
 		uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
-		uintptr_t aligned = (start + regionSize - 1) & ~(uintptr_t) (regionSize - 1);
-		if (aligned > start)
-			munmap(mapped, aligned - start);
-		if (aligned + regionSize < start + length)
-			munmap(reinterpret_cast<void*>(aligned + regionSize), start + length - aligned - regionSize);
+		uintptr_t aligned = (start + NodePool::chunkSize - 1) & ~(uintptr_t) (NodePool::chunkSize - 1);
 		next = reinterpret_cast<char*>(aligned);
 		limit = next + regionSize;
 	}
