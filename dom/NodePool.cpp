@@ -6,6 +6,7 @@
 #include <mutex>
 #include <new>
 #include <sys/mman.h>
+#include <unistd.h>
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
@@ -149,15 +150,20 @@ public:
 	void* Take()
 	{
 		std::lock_guard<std::mutex> lock(mutex);
-		if (FreeBlock* chunk = freeChunks) {
-			freeChunks = chunk->next;
-			--freeCount;
+		if (FreeBlock* chunk = kept) {
+			kept = chunk->next;
+			--keptCount;
 			return chunk;
 		}
-		if (next == limit)
-			MapRegion();
-		void* chunk = next;
-		next += NodePool::chunkSize;
+		void* chunk = dropped;
+		if (dropped)
+			dropped = dropped->next;
+		else {
+			if (next == limit)
+				MapRegion();
+			chunk = next;
+			next += NodePool::chunkSize;
+		}
 		// All its pages at once rather than a fault for each (kernels
 		// without this fault them in as they are touched).
 		madvise(chunk, NodePool::chunkSize, MADV_POPULATE_WRITE);
@@ -167,13 +173,18 @@ public:
 	void GiveBack(void* chunk)
 	{
 		std::lock_guard<std::mutex> lock(mutex);
-		if (freeCount >= keptFree)
-			madvise(chunk, NodePool::chunkSize, MADV_DONTNEED);
-		else
-			++freeCount;
 		FreeBlock* block = static_cast<FreeBlock*>(chunk);
-		block->next = freeChunks;
-		freeChunks = block;
+		if (keptCount < keptFree) {
+			block->next = kept;
+			kept = block;
+			++keptCount;
+			return;
+		}
+		// The first page keeps the link.
+		static const size_t pageSize = (size_t) sysconf(_SC_PAGESIZE);
+		madvise(static_cast<char*>(chunk) + pageSize, NodePool::chunkSize - pageSize, MADV_DONTNEED);
+		block->next = dropped;
+		dropped = block;
 	}
 
 private:
@@ -194,8 +205,10 @@ private:
 	}
 
 	std::mutex mutex;
-	FreeBlock* freeChunks = nullptr;
-	size_t freeCount = 0;
+	FreeBlock* kept = nullptr;  // with their pages
+	size_t keptCount = 0;
+	FreeBlock* dropped = nullptr;  // their pages given back
+
 	char* next = nullptr;
 	char* limit = nullptr;
 };
