@@ -226,7 +226,7 @@ void GatherAttributeValue(string_slice bytes)
 }  // namespace
 
 template <typename NodeClass, typename... Arguments>
-NodeClass* XMLParser::Make(Arguments&&... arguments)
+inline NodeClass* XMLParser::Make(Arguments&&... arguments)
 {
 	static_assert(sizeof(NodeClass) <= NodePool::largestPooled);
 	return new (document->Arena()) NodeClass(std::forward<Arguments>(arguments)...);

@@ -56,7 +56,7 @@ private:
 	[[noreturn]] void Fail(const char* location) const;
 	// A node of the document being read, cut from its arena.
 	template <typename NodeClass, typename... Arguments>
-	NodeClass* Make(Arguments&&... arguments);
+	[[gnu::always_inline]] NodeClass* Make(Arguments&&... arguments);
 
 	string_slice text;
 	const char* cursor;
