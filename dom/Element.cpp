@@ -4,19 +4,51 @@
 #include "DOMChangeClient.h"
 #include "Document.h"
 #include "Text.h"
+#include "foundation/InternalException.h"
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
 Element::~Element()
 {
-	delete attributes;
+	Node* attr = Chain();
+	while (attr) {
+		Node* next = attr->NextSibling();
+		attr->Unsplice();
+		delete attr;
+		attr = next;
+	}
+	delete MapIfMade();
 }
 
 StoredNamedNodeMap& Element::Map() const
 {
-	if (!attributes)
-		attributes = new StoredNamedNodeMap();
-	return *attributes;
+	if (StoredNamedNodeMap* made = MapIfMade())
+		return *made;
+	StoredNamedNodeMap* map = new StoredNamedNodeMap();
+	if (Node* first = Chain())
+		map->AdoptChain(first);
+	attributes = reinterpret_cast<uintptr_t>(map);
+	return *map;
+}
+
+bool Element::HasAttributes() const
+{
+	StoredNamedNodeMap* map = MapIfMade();
+	return map ? map->Length() > 0 : attributes != 0;
+}
+
+Node* Element::FirstAttribute() const
+{
+	StoredNamedNodeMap* map = MapIfMade();
+	return map ? map->First() : Chain();
+}
+
+void Element::AdoptAttributes(Attr* first)
+{
+	if (attributes)
+		throw InternalException("Element::AdoptAttributes: The element has attributes.");
+	if (first)
+		attributes = reinterpret_cast<uintptr_t>(static_cast<Node*>(first)) | chainBit;
 }
 
 NamedNodeMap* Element::Attributes() const
@@ -27,8 +59,21 @@ NamedNodeMap* Element::Attributes() const
 Node* Element::CloneNode(bool deep) const
 {
 	Element* clone = new Element(tagName);
-	if (attributes && attributes->Length())
-		attributes->CloneInto(clone->Map());
+	if (Node* first = Chain()) {
+		// Chain to chain: a copy makes no map either.
+		Node* last = nullptr;
+		Attr* clones = nullptr;
+		for (Node* attr = first; attr; attr = attr->NextSibling()) {
+			Node* copy = attr->CloneNode(true);
+			copy->HalfSpliceAfter(last);
+			if (!last)
+				clones = static_cast<Attr*>(copy);
+			last = copy;
+		}
+		clone->AdoptAttributes(clones);
+	}
+	else if (StoredNamedNodeMap* map = MapIfMade(); map && map->Length())
+		map->CloneInto(clone->Map());
 	if (deep)
 		clone->CloneChildrenFrom(this);
 	return clone;
@@ -36,8 +81,8 @@ Node* Element::CloneNode(bool deep) const
 
 String Element::GetAttribute(String name) const
 {
-	Node* attr = attributes ? attributes->GetNamedItem(name) : nullptr;
-	return attr ? static_cast<Attr*>(attr)->Value() : String();
+	Attr* attr = GetAttributeNode(name);
+	return attr ? attr->Value() : String();
 }
 
 void Element::SetAttribute(String name, String value)
@@ -51,7 +96,13 @@ void Element::SetAttribute(String name, String value)
 
 Attr* Element::GetAttributeNode(String name) const
 {
-	return attributes ? static_cast<Attr*>(attributes->GetNamedItem(name)) : nullptr;
+	if (StoredNamedNodeMap* map = MapIfMade())
+		return static_cast<Attr*>(map->GetNamedItem(name));
+	for (Node* attr = Chain(); attr; attr = attr->NextSibling()) {
+		if (static_cast<Attr*>(attr)->Name() == name)
+			return static_cast<Attr*>(attr);
+	}
+	return nullptr;
 }
 
 Attr* Element::SetAttributeNode(Attr* attr)
@@ -63,5 +114,7 @@ Attr* Element::SetAttributeNode(Attr* attr)
 
 Attr* Element::RemoveAttributeNode(Attr* attr)
 {
-	return attributes ? static_cast<Attr*>(attributes->RemoveNamedItem(attr->Name())) : nullptr;
+	if (!attributes)
+		return nullptr;
+	return static_cast<Attr*>(Map().RemoveNamedItem(attr->Name()));
 }

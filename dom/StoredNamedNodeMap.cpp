@@ -22,6 +22,16 @@ void StoredNamedNodeMap::DeleteAll()
 	}
 }
 
+void StoredNamedNodeMap::AdoptChain(Node* chain)
+{
+	first = chain;
+	for (Node* node = chain; node; node = node->NextSibling()) {
+		last = node;
+		++count;
+	}
+	cursor = nullptr;
+}
+
 Node* StoredNamedNodeMap::LastAtOrBefore(string_slice name) const
 {
 	// From the end: names mostly arrive in order, and a lookup of the few

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "NamedNodeMap.h"
-#include "NodeArena.h"
 #include "NodePool.h"
 
 // Nodes by name, kept sorted by String order (bytes compare signed), so that
@@ -23,8 +22,9 @@ public:
 	unsigned long Length() const override { return count; }
 	NamedNodeMap* Clone() const override;
 
-	// For a node whose name sorts after every stored one (the parser's way).
-	void AppendLast(Node* node) { LinkAfter(node, last); }
+	Node* First() const { return first; }
+	// For an empty map: nodes already linked in name order, no name twice.
+	void AdoptChain(Node* chain);
 	// Deletes every stored node and empties the map.
 	void DeleteAll();
 	// Adds a deep clone of every node here to the other map.
@@ -33,8 +33,6 @@ public:
 	// Elements' maps live where nodes do.
 	static void* operator new(size_t size) { return NodePool::Allocate(size); }
 	static void operator delete(void* block, size_t size) { NodePool::Free(block, size); }
-	static void* operator new(size_t size, NodeArena& arena) { return arena.Allocate(size); }
-	static void operator delete(void* block, NodeArena&) { NodePool::Free(block, sizeof(StoredNamedNodeMap)); }
 
 private:
 	// The last node whose name sorts at or before the given one, or null.

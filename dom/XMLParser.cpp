@@ -408,8 +408,8 @@ Node* XMLParser::ParseElement()
 
 void XMLParser::StoreAttributes(Element* element)
 {
-	// Stored in name order, each goes on at the end of the element's map in
-	// one step. Among attributes of one name the later replaces the earlier,
+	// Linked in name order, as the element keeps them, each after the one
+	// before. Among attributes of one name the later replaces the earlier,
 	// as storing them as they came would.
 	auto before = [](const PendingAttribute& a, const PendingAttribute& b) {
 		string_slice x = a.attr->Name(), y = b.attr->Name();
@@ -418,9 +418,10 @@ void XMLParser::StoreAttributes(Element* element)
 	std::vector<PendingAttribute>& pending = pendingAttributes;
 	if (pending.empty())
 		return;
-	StoredNamedNodeMap& map = element->ReserveAttributes(document->Arena());
 	if (!std::is_sorted(pending.begin(), pending.end(), before))
 		std::sort(pending.begin(), pending.end(), before);
+	Attr* first = nullptr;
+	Attr* last = nullptr;
 	for (size_t i = 0; i < pending.size(); ++i) {
 		Attr* attr = pending[i].attr;
 		pending[i].attr = nullptr;
@@ -430,8 +431,12 @@ void XMLParser::StoreAttributes(Element* element)
 			delete attr;
 			continue;
 		}
-		map.AppendLast(attr);
+		attr->HalfSpliceAfter(last);
+		if (!first)
+			first = attr;
+		last = attr;
 	}
+	element->AdoptAttributes(first);
 	pending.clear();
 }
 

@@ -81,11 +81,9 @@ void XMLWriter::WriteElement(Element* element)
 		throw InternalException("DOMWriter: NodeType doesn't match node type.");
 	Write("<");
 	WriteHeld(element->TagName(), "an element's name");
-	// Asking an element without attributes for its map would make one.
-	NamedNodeMap* attributes = element->HasAttributes() ? element->Attributes() : nullptr;
-	unsigned long count = attributes ? attributes->Length() : 0;
-	for (unsigned long i = 0; i < count; ++i) {
-		Node* item = attributes->Item(i);
+	// Through the links rather than the map, which asking for would make.
+	unsigned long count = 0;
+	for (Node* item = element->FirstAttribute(); item; item = item->NextSibling(), ++count) {
 		if (!item || item->NodeType() != NodeType::Attr) {
 			// The exception borrows its text; keep it where it outlives the throw.
 			static thread_local qstring message;

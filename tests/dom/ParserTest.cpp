@@ -2,6 +2,7 @@
 #include "dom/Document.h"
 #include "dom/Attr.h"
 #include "dom/Element.h"
+#include "dom/NamedNodeMap.h"
 #include "dom/NodePool.h"
 #include "dom/InvalidXMLException.h"
 #include "dom/Text.h"
@@ -215,13 +216,48 @@ TEST(XMLParser, NodeNamesAreSharedAcrossDocuments)
 	EXPECT_EQ(made->TagName().begin(), name.begin());
 }
 
-// A value of one run of bytes costs no node until its children are asked for.
+// A value of one run of bytes costs no node until its children are asked
+// for, and the attributes no map until one is asked for.
 TEST(XMLParser, AttributeValuesOfOneRunTakeNoNode)
 {
 	size_t before = NodePool::ThreadBlocks();
 	delete XMLParser("<a x='1' y=\"2\" z='3&amp;'/>").Parse();
-	// The document, the element, its map, three attributes and z's text.
-	EXPECT_EQ(NodePool::ThreadBlocks() - before, 7u);
+	// The document, the element, three attributes and z's text: no map.
+	EXPECT_EQ(NodePool::ThreadBlocks() - before, 6u);
+}
+
+// Parsed attributes are linked in name order without a map; asking for the
+// map, or changing them, makes one from the links.
+TEST(XMLParser, ParsedAttributesBecomeAMapWhenAskedFor)
+{
+	std::string text = "<a z='1' b='2' m='3'/>";
+	std::unique_ptr<Document> document = Parse(text);
+	Element* a = document->DocumentElement();
+	auto names = [](Element* element) {
+		std::string list;
+		for (Node* attr = element->FirstAttribute(); attr; attr = attr->NextSibling())
+			list += std::string(static_cast<Attr*>(attr)->Name().c_str()) + " ";
+		return list;
+	};
+	EXPECT_TRUE(a->HasAttributes());
+	EXPECT_EQ(names(a), "b m z ");
+	EXPECT_EQ(a->GetAttribute("m"), "3");
+	EXPECT_EQ(a->GetAttributeNode("q"), nullptr);
+	std::unique_ptr<Element> copy(static_cast<Element*>(a->CloneNode(true)));
+	EXPECT_EQ(names(copy.get()), "b m z ");
+	EXPECT_EQ(copy->GetAttribute("z"), "1");
+
+	NamedNodeMap* map = a->Attributes();
+	ASSERT_EQ(map->Length(), 3u);
+	EXPECT_EQ(map->Item(0)->NodeName(), "b");
+	EXPECT_EQ(map->Item(2)->NodeName(), "z");
+	a->SetAttribute("c", "4");
+	delete a->RemoveAttributeNode(a->GetAttributeNode("m"));
+	EXPECT_EQ(names(a), "b c z ");
+	EXPECT_EQ(map->Length(), 3u);
+	XMLStringWriter writer(a);
+	writer.Write();
+	EXPECT_EQ(writer.GetString(), "<a b=\"2\" c=\"4\" z=\"1\"/>");
 }
 
 TEST(XMLParser, AttributeValueKeptInPlaceActsAsItsTextChild)
