@@ -19,15 +19,17 @@ void TreeCensus::CountOne(const Node* node)
 	switch (node->NodeType()) {
 		case NodeType::Element: {
 			++elements;
-			NamedNodeMap* map = node->Attributes();
-			unsigned long count = map->Length();
+			// Through the links rather than the map, which asking for would make.
+			unsigned long count = 0;
+			for (Node* attr = static_cast<const Element*>(node)->FirstAttribute(); attr; attr = attr->NextSibling()) {
+				Count(attr);
+				++count;
+			}
 			if (count) {
 				++elementsWithAttributes;
 				for (unsigned long capacity = 1; capacity <= count; capacity *= 2)
 					++attributeVectorGrowths;
 			}
-			for (unsigned long i = 0; i < count; ++i)
-				Count(map->Item(i));
 			break;
 		}
 		case NodeType::Attr:

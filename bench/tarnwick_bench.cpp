@@ -240,9 +240,9 @@ void PrintAllocations(const std::vector<Input>& inputs, double megabytes)
 	size_t allocations = 0, bytes = 0, frees = 0, poolBlocks = 0, poolChunks = 0;
 	for (const Input& input : inputs) {
 		Document* document = nullptr;
+		size_t blocksBefore = NodePool::ThreadBlocks();
+		size_t chunksBefore = NodePool::ThreadChunks();
 		{
-			size_t blocksBefore = NodePool::ThreadBlocks();
-			size_t chunksBefore = NodePool::ThreadChunks();
 			AllocationCounter counter;
 			try {
 				XMLParser parser(string_slice(input.bytes.data(), input.bytes.data() + input.bytes.size()));
@@ -253,23 +253,25 @@ void PrintAllocations(const std::vector<Input>& inputs, double megabytes)
 			allocations += counter.Allocations();
 			bytes += counter.Bytes();
 			frees += counter.Frees();
-			// Pooled node blocks bypass operator new; they are allocations all the same.
-			if (NodePool::Pooling()) {
-				poolBlocks += NodePool::ThreadBlocks() - blocksBefore;
-				poolChunks += NodePool::ThreadChunks() - chunksBefore;
-			}
 		}
 		if (document) {
 			census.Count(document);
 			delete document;
+		}
+		// Pooled node blocks bypass operator new; they are allocations all the
+		// same. A document's arena counts its blocks when it lets go of them.
+		if (NodePool::Pooling()) {
+			poolBlocks += NodePool::ThreadBlocks() - blocksBefore;
+			poolChunks += NodePool::ThreadChunks() - chunksBefore;
 		}
 	}
 
 	size_t operatorNew = allocations;
 	allocations += poolBlocks;
 	size_t nodes = census.Nodes();
-	// A text whose references were replaced owns storage: the storage and its bytes.
-	size_t allowed = nodes + 2 * census.OwnedTexts();
+	// A text whose references were replaced owns storage: the storage and its
+	// bytes. An element with attributes has a map block besides.
+	size_t allowed = nodes + census.ElementsWithAttributes() + 2 * census.OwnedTexts();
 	printf("\nOur parser's allocations (one parse of every input; deleting the trees not counted):\n");
 	printf("  DOM nodes made            %12zu  (elements %zu, attributes %zu, texts %zu, entity references %zu, other "
 	       "%zu, documents %zu)\n",
@@ -281,10 +283,12 @@ void PrintAllocations(const std::vector<Input>& inputs, double megabytes)
 	printf("  allocations               %12zu  %.3f per node, %.0f per MB\n", allocations,
 	       nodes ? (double) allocations / nodes : 0.0, allocations / megabytes);
 	if (NodePool::Pooling())
-		printf("    node blocks from the pool %9zu  (%zu chunks of %zu KB taken from malloc in this pass)\n",
-		       poolBlocks, poolChunks, NodePool::chunkSize / 1024);
+		printf("    node blocks from the pool %9zu  (%zu chunks of %zu KB taken in this pass)\n", poolBlocks,
+		       poolChunks, NodePool::chunkSize / 1024);
 	printf("    through operator new      %9zu  (%.1f MB)\n", operatorNew, bytes / megabyte);
-	printf("  allowed: nodes + 2 per text with references (storage and bytes) = %zu\n", allowed);
+	printf("  allowed: nodes + 1 per element with attributes (its map) + 2 per text with references (storage and "
+	       "bytes) = %zu\n",
+	       allowed);
 	if (allocations > allowed) {
 		printf("  beyond that               %12zu  NOT only nodes and texts with references\n", allocations - allowed);
 		printf(

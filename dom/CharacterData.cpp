@@ -32,36 +32,66 @@ Node* CharacterData::AppendChild(Node*)
 	throw DOMException(DOMException::HierarchyRequestErr);
 }
 
+CharacterData::~CharacterData()
+{
+	if (owned)
+		delete ownedData;
+}
+
+void CharacterData::Store(const String& data)
+{
+	if (owned) {
+		*ownedData = data;
+		return;
+	}
+	if (data.hasStorage()) {
+		ownedData = new String(data);
+		owned = true;
+		return;
+	}
+	borrowed = data.begin();
+	length = data.length();
+}
+
+String& CharacterData::Changeable()
+{
+	if (!owned) {
+		ownedData = new String(string_slice(borrowed, length));
+		owned = true;
+	}
+	return *ownedData;
+}
+
 String CharacterData::SubstringData(unsigned long offset, unsigned long count) const
 {
-	return data.substr(Clamp(offset), Clamp(count));
+	return Data().substr(Clamp(offset), Clamp(count));
 }
 
 void CharacterData::SetData(String newData)
 {
-	data = newData;
+	Store(newData);
 	if (DOMChangeClient* client = GetChangeClient())
-		client->DataSet(data);
+		client->DataSet(Data());
 }
 
 void CharacterData::AppendData(String text)
 {
-	unsigned long oldLength = data.length();
-	data += text;
+	unsigned long oldLength = Length();
+	Changeable() += text;
 	if (DOMChangeClient* client = GetChangeClient())
 		client->DataInserted(oldLength, text);
 }
 
 void CharacterData::InsertData(unsigned long offset, String text)
 {
-	data.insert(Clamp(offset), text);
+	Changeable().insert(Clamp(offset), text);
 	if (DOMChangeClient* client = GetChangeClient())
 		client->DataInserted(offset, text);
 }
 
 void CharacterData::DeleteData(unsigned long offset, unsigned long count)
 {
-	data.erase(Clamp(offset), Clamp(count));
+	Changeable().erase(Clamp(offset), Clamp(count));
 	if (DOMChangeClient* client = GetChangeClient())
 		client->DataDeleted(offset, count);
 }

@@ -161,6 +161,6 @@ Element* CompositeNode::GetElementByTagName(String tagName) const
 
 void CompositeNode::CloneChildrenFrom(const CompositeNode* other)
 {
-	for (Node* child = other->firstChild; child; child = child->NextSibling())
+	for (Node* child = other->FirstChild(); child; child = child->NextSibling())
 		AppendChild(child->CloneNode(true));
 }

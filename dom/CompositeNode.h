@@ -38,6 +38,15 @@ public:
 
 protected:
 	CompositeNode() = default;
+	// AppendNew without telling the change client.
+	void AppendQuietly(Node* child)
+	{
+		child->HalfSpliceAfter(lastChild);
+		if (!firstChild)
+			firstChild = child;
+		lastChild = child;
+		child->SetParent(this);
+	}
 	// Deletes the children in order; subclasses call it first when they must
 	// free other parts before the children go.
 	void DeleteChildren();

@@ -10,6 +10,13 @@
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
+Document::~Document()
+{
+	DeleteChildren();
+	// Most of the tree's chunks are empty now: let them go at once.
+	NodePool::FlushReleases();
+}
+
 Node* Document::CloneNode(bool deep) const
 {
 	Document* clone = new Document();

@@ -15,6 +15,7 @@ class Text;
 class Document : public CompositeNode {
 public:
 	Document() = default;
+	~Document() override;
 
 	String NodeName() const override { return "#document"; }
 	unsigned short NodeType() const override { return NodeType::Document; }
@@ -41,6 +42,10 @@ public:
 	void AddDoctype(String text, unsigned long position) { doctypes.push_back({text, position}); }
 	const std::vector<Doctype>& Doctypes() const { return doctypes; }
 
+	// What the parser cuts this document's nodes from.
+	NodeArena& Arena() { return arena; }
+
 private:
 	std::vector<Doctype> doctypes;
+	NodeArena arena;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NodeArena.h"
 #include "NodePool.h"
 #include "NodeType.h"
 #include "foundation/String.h"
@@ -58,6 +59,9 @@ public:
 	// most derived class, the destructor being virtual.
 	static void* operator new(size_t size) { return NodePool::Allocate(size); }
 	static void operator delete(void* block, size_t size) { NodePool::Free(block, size); }
+	// A node cut from an arena (the parser's way) is deleted the same way.
+	static void* operator new(size_t size, NodeArena& arena) { return arena.Allocate(size); }
+	static void operator delete(void* block, NodeArena&) { NodePool::Free(block, sizeof(Node)); }
 
 protected:
 	Node() = default;

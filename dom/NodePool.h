@@ -14,12 +14,21 @@
 // so that use after free is still caught.
 class NodePool {
 public:
-	static constexpr size_t granule = 16;
+	static constexpr size_t granule = 8;
 	static constexpr size_t largestPooled = 256;
 	static constexpr size_t chunkSize = 64 * 1024;
 
 	static void* Allocate(size_t size);
+	// Takes pooled blocks and blocks of a NodeArena alike.
 	static void Free(void* block, size_t size);
+
+	// For NodeArena: a chunk to cut blocks from (next to limit), and giving
+	// it up after cut blocks were taken, which frees it once they are dead.
+	static void* NewArenaChunk(char*& next, char*& limit);
+	static void LetGoOfArenaChunk(void* chunk, size_t cut);
+	// Hands this thread's counted deaths of arena nodes over to their chunk,
+	// so that an emptied chunk goes back now rather than at the next one.
+	static void FlushReleases();
 
 	// Blocks handed out on this thread so far, and the chunks it cut them
 	// from (for the benchmark's count of what parsing allocates).

@@ -22,6 +22,16 @@ void StoredNamedNodeMap::DeleteAll()
 	}
 }
 
+void StoredNamedNodeMap::AdoptChain(Node* chain)
+{
+	first = chain;
+	for (Node* node = chain; node; node = node->NextSibling()) {
+		last = node;
+		++count;
+	}
+	cursor = nullptr;
+}
+
 Node* StoredNamedNodeMap::LastAtOrBefore(string_slice name) const
 {
 	// From the end: names mostly arrive in order, and a lookup of the few
@@ -99,7 +109,7 @@ Node* StoredNamedNodeMap::Item(unsigned long index) const
 		for (unsigned long i = 0; i < index; ++i)
 			cursor = cursor->NextSibling();
 	}
-	cursorIndex = index;
+	cursorIndex = (unsigned int) index;
 	return cursor;
 }
 

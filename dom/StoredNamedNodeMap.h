@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NamedNodeMap.h"
+#include "NodePool.h"
 
 // Nodes by name, kept sorted by String order (bytes compare signed), so that
 // Item walks them by name. The nodes are chained through their own sibling
@@ -21,10 +22,17 @@ public:
 	unsigned long Length() const override { return count; }
 	NamedNodeMap* Clone() const override;
 
+	Node* First() const { return first; }
+	// For an empty map: nodes already linked in name order, no name twice.
+	void AdoptChain(Node* chain);
 	// Deletes every stored node and empties the map.
 	void DeleteAll();
 	// Adds a deep clone of every node here to the other map.
 	void CloneInto(StoredNamedNodeMap& other) const;
+
+	// Elements' maps live where nodes do.
+	static void* operator new(size_t size) { return NodePool::Allocate(size); }
+	static void operator delete(void* block, size_t size) { NodePool::Free(block, size); }
 
 private:
 	// The last node whose name sorts at or before the given one, or null.
@@ -34,7 +42,7 @@ private:
 
 	Node* first = nullptr;
 	Node* last = nullptr;
-	unsigned long count = 0;
 	mutable Node* cursor = nullptr;
-	mutable unsigned long cursorIndex = 0;
+	unsigned int count = 0;
+	mutable unsigned int cursorIndex = 0;
 };

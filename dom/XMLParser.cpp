@@ -5,6 +5,7 @@
 #include "Comment.h"
 #include "Document.h"
 #include "Element.h"
+#include "NodeNames.h"
 #include "EntityReference.h"
 #include "InvalidXMLException.h"
 #include "ProcessingInstruction.h"
@@ -13,27 +14,92 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <utility>
 #include <vector>
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
 namespace {
 
-inline bool IsWhite(char c)
+// What each byte can be, for the scanning loops: one load and a test.
+enum ByteKind : unsigned char {
+	whiteByte = 1,
+	endsNameByte = 2,  // an element name or an unquoted attribute value
+	endsAttributeNameByte = 4,
+	endsEndTagNameByte = 8,
+};
+
+struct ByteKinds {
+	unsigned char kinds[256] = {};
+	constexpr ByteKinds()
+	{
+		for (unsigned char c : {' ', '\t', '\n', '\r'})
+			kinds[c] = whiteByte | endsNameByte | endsAttributeNameByte | endsEndTagNameByte;
+		kinds[(unsigned char) '>'] = endsNameByte | endsEndTagNameByte;
+		kinds[(unsigned char) '/'] = endsNameByte;
+		kinds[(unsigned char) '='] = endsAttributeNameByte;
+	}
+};
+
+constexpr ByteKinds byteKinds;
+
+inline bool Is(char c, ByteKind kind)
 {
-	return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+	return byteKinds.kinds[(unsigned char) c] & kind;
 }
 
-// Bytes that end an element name or an unquoted attribute value.
+inline bool IsWhite(char c)
+{
+	return Is(c, whiteByte);
+}
+
 inline bool EndsName(char c)
 {
-	return IsWhite(c) || c == '>' || c == '/';
+	return Is(c, endsNameByte);
+}
+
+// Names are short: a loop beats a call to memcmp.
+inline bool SameName(string_slice a, string_slice b)
+{
+	unsigned int length = a.length();
+	if (length != b.length())
+		return false;
+	const char* x = a.begin();
+	const char* y = b.begin();
+	for (unsigned int i = 0; i < length; ++i) {
+		if (x[i] != y[i])
+			return false;
+	}
+	return true;
 }
 
 const char* Find(const char* from, const char* end, char c)
 {
 	const void* found = from < end ? memchr(from, c, end - from) : nullptr;
 	return found ? static_cast<const char*>(found) : nullptr;
+}
+
+// The first byte from here that is a or b, or end: one pass over a text run
+// for both its end and its first reference, sixteen bytes a step.
+const char* FindEither(const char* from, const char* end, char a, char b)
+{
+#if defined(__SSE2__)
+	const __m128i as = _mm_set1_epi8(a);
+	const __m128i bs = _mm_set1_epi8(b);
+	while (end - from >= 16) {
+		__m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+		int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, as), _mm_cmpeq_epi8(bytes, bs)));
+		if (mask)
+			return from + __builtin_ctz((unsigned int) mask);
+		from += 16;
+	}
+#endif
+	while (from < end && *from != a && *from != b)
+		++from;
+	return from;
 }
 
 const char* Find(const char* from, const char* end, const char* pattern, size_t length)
@@ -96,6 +162,27 @@ thread_local std::vector<PendingAttribute> pendingAttributes;
 // The names of the elements open around the cursor, outermost first.
 thread_local std::vector<string_slice> openNames;
 
+// Element and attribute names met lately on this thread, by a hash of their bytes, so
+// that most tags find their name's entry without the shared table's lock.
+// The entries never die, so the cache outlives every parse.
+constexpr size_t nameCacheSize = 512;
+thread_local const string_slice* nameCache[nameCacheSize];
+
+const string_slice* InternName(string_slice name)
+{
+	// Names are told apart well enough by their length and three bytes.
+	unsigned int length = name.length();
+	const unsigned char* bytes = reinterpret_cast<const unsigned char*>(name.begin());
+	size_t hash = length * 0x9E3779B1u;
+	if (length)
+		hash ^= bytes[0] | (bytes[length - 1] << 8) | (bytes[length / 2] << 16);
+	hash *= 0x85EBCA6Bu;
+	const string_slice*& cached = nameCache[(hash >> 16) & (nameCacheSize - 1)];
+	if (!cached || !SameName(*cached, name))
+		cached = NodeNames::Intern(name);
+	return cached;
+}
+
 // A buffer that grew for one huge text is not kept at that size.
 constexpr int largestKeptScratch = 1 << 20;
 
@@ -137,6 +224,13 @@ void GatherAttributeValue(string_slice bytes)
 }
 
 }  // namespace
+
+template <typename NodeClass, typename... Arguments>
+inline NodeClass* XMLParser::Make(Arguments&&... arguments)
+{
+	static_assert(sizeof(NodeClass) <= NodePool::largestPooled);
+	return new (document->Arena()) NodeClass(std::forward<Arguments>(arguments)...);
+}
 
 String XMLParser::CharToUTF8(int codePoint)
 {
@@ -216,7 +310,7 @@ void XMLParser::ParsePCDataInto(CompositeNode* parent, string_slice endTagName, 
 			continue;
 		}
 		if (cursor > mark)
-			parent->AppendNew(Document::CreateTextNode(string_slice(mark, cursor)));
+			parent->AppendNew(Make<Text>(string_slice(mark, cursor)));
 		// The byte after "<" tells the kinds apart; only "<!" needs more.
 		char next = cursor + 1 < end ? cursor[1] : 0;
 		if (next == '?')
@@ -238,7 +332,7 @@ void XMLParser::ParsePCDataInto(CompositeNode* parent, string_slice endTagName, 
 		else if (next == '/') {
 			const char* tag = cursor;
 			string_slice name = ParseEndTag();
-			if (inElement && name == endTagName)
+			if (inElement && SameName(name, endTagName))
 				return;
 			if (inElement && IsOpen(name)) {
 				// It closes an element around this one: this one ends here too.
@@ -266,9 +360,11 @@ Node* XMLParser::ParseElement()
 	const char* nameStart = cursor;
 	while (cursor < end && !EndsName(*cursor))
 		++cursor;
-	Element* element = Document::CreateElement(string_slice(nameStart, cursor));
+	Element* element = Make<Element>(InternName(string_slice(nameStart, cursor)));
+	// Each reach of a thread-local object goes through a call: once here.
+	std::vector<PendingAttribute>& pending = pendingAttributes;
 	try {
-		pendingAttributes.clear();
+		pending.clear();
 		while (true) {
 			if (cursor >= end)
 				Fail(end);
@@ -281,7 +377,7 @@ Node* XMLParser::ParseElement()
 				break;
 			const char* location = cursor;
 			Attr* attr = static_cast<Attr*>(ParseAttribute());
-			pendingAttributes.push_back({attr, (unsigned int) pendingAttributes.size(), location});
+			pending.push_back({attr, (unsigned int) pending.size(), location});
 		}
 		StoreAttributes(element);
 		bool emptyTag = false;
@@ -301,9 +397,9 @@ Node* XMLParser::ParseElement()
 		}
 	}
 	catch (...) {
-		for (PendingAttribute& pending : pendingAttributes)
-			delete pending.attr;
-		pendingAttributes.clear();
+		for (PendingAttribute& attribute : pending)
+			delete attribute.attr;
+		pending.clear();
 		delete element;
 		throw;
 	}
@@ -312,33 +408,43 @@ Node* XMLParser::ParseElement()
 
 void XMLParser::StoreAttributes(Element* element)
 {
-	// Stored in name order, each goes on at the end of the element's map in
-	// one step. Among attributes of one name the later replaces the earlier,
+	// Linked in name order, as the element keeps them, each after the one
+	// before. Among attributes of one name the later replaces the earlier,
 	// as storing them as they came would.
 	auto before = [](const PendingAttribute& a, const PendingAttribute& b) {
 		string_slice x = a.attr->Name(), y = b.attr->Name();
 		return x < y || (x == y && a.order < b.order);
 	};
-	if (!std::is_sorted(pendingAttributes.begin(), pendingAttributes.end(), before))
-		std::sort(pendingAttributes.begin(), pendingAttributes.end(), before);
-	for (size_t i = 1; i < pendingAttributes.size(); ++i) {
-		const PendingAttribute& later = pendingAttributes[i];
-		if (later.attr->Name() == pendingAttributes[i - 1].attr->Name())
-			repairs.emplace_back(XMLRepair::RepeatedAttribute, later.location, later.attr->Name());
+	std::vector<PendingAttribute>& pending = pendingAttributes;
+	if (pending.empty())
+		return;
+	if (!std::is_sorted(pending.begin(), pending.end(), before))
+		std::sort(pending.begin(), pending.end(), before);
+	Attr* first = nullptr;
+	Attr* last = nullptr;
+	for (size_t i = 0; i < pending.size(); ++i) {
+		Attr* attr = pending[i].attr;
+		pending[i].attr = nullptr;
+		if (i + 1 < pending.size() && attr->Name() == pending[i + 1].attr->Name()) {
+			// The later one replaces it.
+			repairs.emplace_back(XMLRepair::RepeatedAttribute, pending[i + 1].location, attr->Name());
+			delete attr;
+			continue;
+		}
+		attr->HalfSpliceAfter(last);
+		if (!first)
+			first = attr;
+		last = attr;
 	}
-	for (PendingAttribute& pending : pendingAttributes) {
-		Attr* attr = pending.attr;
-		pending.attr = nullptr;
-		delete element->SetAttributeNode(attr);
-	}
-	pendingAttributes.clear();
+	element->AdoptAttributes(first);
+	pending.clear();
 }
 
 Node* XMLParser::ParseAttribute()
 {
 	const char* end = text.end();
 	const char* nameStart = cursor;
-	while (cursor < end && *cursor != '=' && !IsWhite(*cursor))
+	while (cursor < end && !Is(*cursor, endsAttributeNameByte))
 		++cursor;
 	if (cursor >= end)
 		Fail(nameStart);
@@ -350,13 +456,22 @@ Node* XMLParser::ParseAttribute()
 	}
 	++cursor;
 	SkipWhitespace();
-	Attr* attr = Document::CreateAttribute(name);
+	Attr* attr = Make<Attr>(InternName(name));
 	try {
 		if (cursor >= end)
 			Fail(end);
 		if (*cursor == '"' || *cursor == '\'') {
 			char quote = *cursor++;
-			ParseTextInto(attr, quote, true);
+			// A value without references, line breaks or tabs is its bytes:
+			// the attribute keeps them in place of a Text child.
+			const char* first = FindEither(cursor, end, quote, '&');
+			if (first < end && *first == quote && !HasBreakOrTab(cursor, first)) {
+				if (first > cursor)
+					attr->SetValueInPlace(string_slice(cursor, first));
+				cursor = first;
+			}
+			else
+				ParseTextInto(attr, quote, true);
 			if (cursor < end)
 				++cursor;
 		}
@@ -367,7 +482,7 @@ Node* XMLParser::ParseAttribute()
 			if (cursor >= end)
 				Fail(end);
 			repairs.emplace_back(XMLRepair::UnquotedValue, valueStart, name);
-			attr->AppendNew(Document::CreateTextNode(string_slice(valueStart, cursor)));
+			attr->AppendNew(Make<Text>(string_slice(valueStart, cursor)));
 		}
 	}
 	catch (...) {
@@ -386,6 +501,16 @@ void XMLParser::ParseTextInto(CompositeNode* parent, char stop, bool attributeVa
 	// An attribute value with line breaks or tabs is always copied, as
 	// they are read as blanks.
 	const char* gatherStart = cursor;
+	if (!attributeValue) {
+		// Most texts hold no reference: then the run is all there is.
+		const char* first = FindEither(cursor, end, stop, '&');
+		if (first == end || *first == stop) {
+			cursor = first;
+			if (cursor > gatherStart)
+				parent->AppendNew(Make<Text>(string_slice(gatherStart, cursor)));
+			return;
+		}
+	}
 	bool copied = false;
 	bool blanks = false;
 	const char* limit = Find(cursor, end, stop);
@@ -441,8 +566,8 @@ void XMLParser::ParseTextInto(CompositeNode* parent, char stop, bool attributeVa
 		}
 		else {
 			String gathered = copied ? OwnedCopy(scratch) : String(string_slice(gatherStart, amp));
-			parent->AppendNew(Document::CreateTextNode(gathered));
-			parent->AppendNew(Document::CreateEntityReference(name));
+			parent->AppendNew(Make<Text>(gathered));
+			parent->AppendNew(Make<EntityReference>(name));
 			gatherStart = semicolon + 1;
 			copied = blanks;
 			if (copied)
@@ -459,14 +584,14 @@ void XMLParser::ParseTextInto(CompositeNode* parent, char stop, bool attributeVa
 	}
 	if (copied) {
 		if (scratch.length())
-			parent->AppendNew(Document::CreateTextNode(OwnedCopy(scratch)));
+			parent->AppendNew(Make<Text>(OwnedCopy(scratch)));
 		if (scratch.capacity() > largestKeptScratch) {
 			scratch = "";
 			scratch.reserve(qstring::initialCapacity, false);
 		}
 	}
 	else if (cursor > gatherStart)
-		parent->AppendNew(Document::CreateTextNode(string_slice(gatherStart, cursor)));
+		parent->AppendNew(Make<Text>(string_slice(gatherStart, cursor)));
 }
 
 int XMLParser::ParseHex(string_slice digits)
@@ -507,7 +632,7 @@ Node* XMLParser::ParseProcessingInstruction()
 		Fail(start);
 	string_slice data(cursor, close);
 	cursor = close + 2;
-	return Document::CreateProcessingInstruction(target, data);
+	return Make<ProcessingInstruction>(target, data);
 }
 
 Node* XMLParser::ParseComment()
@@ -517,7 +642,7 @@ Node* XMLParser::ParseComment()
 	if (!close)
 		Fail(start);
 	cursor = close + 3;
-	return Document::CreateComment(string_slice(start + 4, close));
+	return Make<Comment>(string_slice(start + 4, close));
 }
 
 Node* XMLParser::ParseCDATASection()
@@ -527,7 +652,7 @@ Node* XMLParser::ParseCDATASection()
 	if (!close)
 		Fail(start);
 	cursor = close + 3;
-	return Document::CreateCDATASection(string_slice(start + 9, close));
+	return Make<CDATASection>(string_slice(start + 9, close));
 }
 
 void XMLParser::SkipDoctype()
@@ -559,7 +684,7 @@ string_slice XMLParser::ParseEndTag()
 	cursor += 2;
 	SkipWhitespace();
 	const char* nameStart = cursor;
-	while (cursor < end && !IsWhite(*cursor) && *cursor != '>')
+	while (cursor < end && !Is(*cursor, endsEndTagNameByte))
 		++cursor;
 	string_slice name(nameStart, cursor);
 	if (AtWhitespace()) {

@@ -54,6 +54,9 @@ private:
 	template <size_t N>
 	bool LookingAt(const char (&prefix)[N]) const;
 	[[noreturn]] void Fail(const char* location) const;
+	// A node of the document being read, cut from its arena.
+	template <typename NodeClass, typename... Arguments>
+	[[gnu::always_inline]] NodeClass* Make(Arguments&&... arguments);
 
 	string_slice text;
 	const char* cursor;

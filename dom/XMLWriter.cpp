@@ -81,10 +81,9 @@ void XMLWriter::WriteElement(Element* element)
 		throw InternalException("DOMWriter: NodeType doesn't match node type.");
 	Write("<");
 	WriteHeld(element->TagName(), "an element's name");
-	NamedNodeMap* attributes = element->Attributes();
-	unsigned long count = attributes->Length();
-	for (unsigned long i = 0; i < count; ++i) {
-		Node* item = attributes->Item(i);
+	// Through the links rather than the map, which asking for would make.
+	unsigned long count = 0;
+	for (Node* item = element->FirstAttribute(); item; item = item->NextSibling(), ++count) {
 		if (!item || item->NodeType() != NodeType::Attr) {
 			// The exception borrows its text; keep it where it outlives the throw.
 			static thread_local qstring message;
@@ -103,7 +102,11 @@ void XMLWriter::WriteElement(Element* element)
 		WriteHeld(attr->Name(), "an attribute's name");
 		Write("=\"");
 		inAttribute = true;
-		WriteChildren(attr);
+		string_slice inPlace;
+		if (attr->ValueInPlace(inPlace))
+			WriteEscaped(inPlace);  // as its Text child would be written
+		else
+			WriteChildren(attr);
 		inAttribute = false;
 		Write("\"");
 	}

@@ -1,6 +1,9 @@
 #include "TreeDump.h"
 #include "dom/Document.h"
+#include "dom/Attr.h"
 #include "dom/Element.h"
+#include "dom/NamedNodeMap.h"
+#include "dom/NodePool.h"
 #include "dom/InvalidXMLException.h"
 #include "dom/Text.h"
 #include "dom/XMLParser.h"
@@ -189,13 +192,101 @@ TEST(XMLParser, TextsBorrowTheInputUnlessReferencesWereReplaced)
 	const char* end = begin + text.size();
 	auto inside = [&](const String& s) { return s.begin() >= begin && s.end() <= end && !s.hasStorage(); };
 	Element* p = document->DocumentElement();
-	EXPECT_TRUE(inside(p->TagName()));
 	EXPECT_TRUE(inside(p->GetAttribute("class")));
 	EXPECT_TRUE(inside(p->FirstChild()->NodeValue()));
 	EXPECT_TRUE(inside(p->FirstChild()->NextSibling()->FirstChild()->NodeValue()));
 	String replaced = p->LastChild()->NodeValue();
 	EXPECT_EQ(replaced, " x & y");
 	EXPECT_TRUE(replaced.hasStorage());
+}
+
+// Element names are neither copied per element nor kept in storage of their
+// own: every element of a name, in every document, shares one entry.
+TEST(XMLParser, NodeNamesAreSharedAcrossDocuments)
+{
+	std::unique_ptr<Document> first = Parse("<p><p/></p>");
+	std::unique_ptr<Document> second = Parse("<p/>");
+	Element* outer = first->DocumentElement();
+	String name = outer->TagName();
+	EXPECT_EQ(name, "p");
+	EXPECT_FALSE(name.hasStorage());
+	EXPECT_EQ(static_cast<Element*>(outer->FirstChild())->TagName().begin(), name.begin());
+	EXPECT_EQ(second->DocumentElement()->TagName().begin(), name.begin());
+	std::unique_ptr<Element> made(Document::CreateElement(String("p")));
+	EXPECT_EQ(made->TagName().begin(), name.begin());
+}
+
+// A value of one run of bytes costs no node until its children are asked
+// for, and the attributes no map until one is asked for.
+TEST(XMLParser, AttributeValuesOfOneRunTakeNoNode)
+{
+	size_t before = NodePool::ThreadBlocks();
+	delete XMLParser("<a x='1' y=\"2\" z='3&amp;'/>").Parse();
+	// The document, the element, three attributes and z's text: no map.
+	EXPECT_EQ(NodePool::ThreadBlocks() - before, 6u);
+}
+
+// Parsed attributes are linked in name order without a map; asking for the
+// map, or changing them, makes one from the links.
+TEST(XMLParser, ParsedAttributesBecomeAMapWhenAskedFor)
+{
+	std::string text = "<a z='1' b='2' m='3'/>";
+	std::unique_ptr<Document> document = Parse(text);
+	Element* a = document->DocumentElement();
+	auto names = [](Element* element) {
+		std::string list;
+		for (Node* attr = element->FirstAttribute(); attr; attr = attr->NextSibling())
+			list += std::string(static_cast<Attr*>(attr)->Name().c_str()) + " ";
+		return list;
+	};
+	EXPECT_TRUE(a->HasAttributes());
+	EXPECT_EQ(names(a), "b m z ");
+	EXPECT_EQ(a->GetAttribute("m"), "3");
+	EXPECT_EQ(a->GetAttributeNode("q"), nullptr);
+	std::unique_ptr<Element> copy(static_cast<Element*>(a->CloneNode(true)));
+	EXPECT_EQ(names(copy.get()), "b m z ");
+	EXPECT_EQ(copy->GetAttribute("z"), "1");
+
+	NamedNodeMap* map = a->Attributes();
+	ASSERT_EQ(map->Length(), 3u);
+	EXPECT_EQ(map->Item(0)->NodeName(), "b");
+	EXPECT_EQ(map->Item(2)->NodeName(), "z");
+	a->SetAttribute("c", "4");
+	delete a->RemoveAttributeNode(a->GetAttributeNode("m"));
+	EXPECT_EQ(names(a), "b c z ");
+	EXPECT_EQ(map->Length(), 3u);
+	XMLStringWriter writer(a);
+	writer.Write();
+	EXPECT_EQ(writer.GetString(), "<a b=\"2\" c=\"4\" z=\"1\"/>");
+}
+
+TEST(XMLParser, AttributeValueKeptInPlaceActsAsItsTextChild)
+{
+	std::string text = "<a x='one' y='1'/>";  // the values borrow it
+	std::unique_ptr<Document> document = Parse(text);
+	Element* a = document->DocumentElement();
+	std::unique_ptr<Attr> clone(static_cast<Attr*>(a->GetAttributeNode("y")->CloneNode(true)));
+	EXPECT_EQ(clone->Value(), "1");
+	ASSERT_NE(clone->FirstChild(), nullptr);
+	EXPECT_EQ(clone->FirstChild()->NodeValue(), "1");
+
+	Attr* x = a->GetAttributeNode("x");
+	EXPECT_EQ(x->Value(), "one");
+	EXPECT_TRUE(x->HasChildNodes());
+	Node* child = x->FirstChild();
+	ASSERT_NE(child, nullptr);
+	EXPECT_EQ(child->NodeType(), NodeType::Text);
+	EXPECT_EQ(child->ParentNode(), x);
+	EXPECT_EQ(x->LastChild(), child);
+	EXPECT_EQ(x->FirstChild(), child);
+	static_cast<Text*>(child)->SetData("two");
+	EXPECT_EQ(a->GetAttribute("x"), "two");
+	XMLStringWriter writer(a);
+	writer.Write();
+	EXPECT_EQ(writer.GetString(), "<a x=\"two\" y=\"1\"/>");
+	delete x->RemoveChild(child);
+	EXPECT_FALSE(x->HasChildNodes());
+	EXPECT_EQ(a->GetAttribute("x"), "");
 }
 
 TEST(XMLParser, DoctypeIsKeptOutOfTheTreeWithItsPosition)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -135,4 +136,37 @@ TEST(NodePoolThreads, DocumentsParsedOnOneThreadAndDeletedOnOthers)
 	ASSERT_NE(root, nullptr);
 	EXPECT_EQ(root->GetAttribute("b"), "&");
 	delete last;
+}
+
+// A parsed document's nodes share its chunks; one taken out of the tree (as
+// an undo step keeps it) or moved into another document outlives it.
+TEST(NodeArenaTest, NodesTakenOutOfAParsedDocumentOutliveIt)
+{
+	std::string text = "<doc>";
+	for (int i = 0; i < 3000; ++i)
+		text += "<p class='c'>paragraph " + std::to_string(i) + "</p>";
+	text += "</doc>";
+	Document* first = XMLParser(string_slice(text.data(), text.data() + text.size())).Parse();
+	Document* second = XMLParser("<other/>").Parse();
+	Element* root = first->DocumentElement();
+	Node* kept = root->RemoveChild(root->FirstChild());
+	Node* moved = root->RemoveChild(root->LastChild());
+	second->DocumentElement()->AppendChild(moved);
+	delete first;
+	// Whatever the first document's chunks held is free for these now.
+	std::vector<Document*> others;
+	for (int i = 0; i < 4; ++i)
+		others.push_back(XMLParser(string_slice(text.data(), text.data() + text.size())).Parse());
+
+	Element* keptElement = static_cast<Element*>(kept);
+	EXPECT_EQ(keptElement->TagName(), "p");
+	EXPECT_EQ(keptElement->GetAttribute("class"), "c");
+	EXPECT_EQ(static_cast<Text*>(keptElement->FirstChild())->Data(), "paragraph 0");
+	Element* movedElement = static_cast<Element*>(second->DocumentElement()->FirstChild());
+	EXPECT_EQ(movedElement, moved);
+	EXPECT_EQ(static_cast<Text*>(movedElement->FirstChild())->Data(), "paragraph 2999");
+	delete kept;
+	delete second;
+	for (Document* other : others)
+		delete other;
 }
