@@ -45,10 +45,10 @@ void CompositeDisplayNode::UpdateProperties()
 	CalcVerticalMargins();
 }
 
-bool CompositeDisplayNode::FindInherited(string_slice name, String& value)
+bool CompositeDisplayNode::FindInherited(int id, String& value)
 {
 	for (const auto& entry : inherited) {
-		if (string_slice(entry.first.data(), (unsigned int) entry.first.size()) == name) {
+		if (entry.first == id) {
 			value = entry.second;
 			return true;
 		}
@@ -56,9 +56,9 @@ bool CompositeDisplayNode::FindInherited(string_slice name, String& value)
 	return false;
 }
 
-void CompositeDisplayNode::RememberInherited(string_slice name, const String& value)
+void CompositeDisplayNode::RememberInherited(int id, const String& value)
 {
-	inherited.emplace_back(std::string(name.begin(), name.length()), value);
+	inherited.emplace_back(id, value);
 }
 
 BlockableDisplayNode* CompositeDisplayNode::ChildBlock(DisplayNode* child, const char* message)

@@ -6,6 +6,7 @@
 #include "app/DisplayDirector.h"
 #include "app/Font.h"
 #include "foundation/InternalException.h"
+#include "style/StylePropertyId.h"
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
@@ -97,13 +98,19 @@ EditStylesheet* DisplayNode::DirectorStylesheet()
 
 String DisplayNode::GetInheritedProperty(string_slice name)
 {
+	return InheritedProperty(name, StylePropertyId::Of(name));
+}
+
+String DisplayNode::InheritedProperty(string_slice name, int id)
+{
 	String value;
-	if (FindInherited(name, value))
+	if (id != StylePropertyId::none && FindInherited(id, value))
 		return value;
 	value = GetProperty(name);
 	if (value.empty() && parent)
-		value = parent->GetInheritedProperty(name);
-	RememberInherited(name, value);
+		value = parent->InheritedProperty(name, id);
+	if (id != StylePropertyId::none)
+		RememberInherited(id, value);
 	return value;
 }
 

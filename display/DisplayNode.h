@@ -85,10 +85,14 @@ protected:
 	void DetachFromParent();
 	// Composites remember what they inherit until their properties are
 	// read again; texts ask their parent.
-	virtual bool FindInherited(string_slice name, String& value) { return false; }
-	virtual void RememberInherited(string_slice name, const String& value) {}
+	// Names are numbered as StylePropertyId numbers them; names without a
+	// number are not remembered.
+	virtual bool FindInherited(int id, String& value) { return false; }
+	virtual void RememberInherited(int id, const String& value) {}
 
 private:
+	String InheritedProperty(string_slice name, int id);
+
 	DisplayNode* parent = nullptr;
 	DisplayNode* previousSibling = nullptr;
 	DisplayNode* nextSibling = nullptr;

@@ -52,12 +52,41 @@ void ElementDisplayNode::UpdateProperties()
 	CompositeDisplayNode::UpdateProperties();
 }
 
+bool ElementDisplayNode::AnswersScriptName(string_slice name)
+{
+	return name == "tag-name" || name == "director" || name == "contents" || name == "parent" || name == "index";
+}
+
+bool ElementDisplayNode::IsPlainValue(string_slice value)
+{
+	// Evaluation trims the names between the dots and joins them again
+	// with dots: a value whose names need no trimming comes back whole.
+	const char* start = value.begin();
+	for (const char* p = value.begin();; ++p) {
+		if (p < value.end() && *p == '(')
+			return false;
+		if (p == value.end() || *p == '.') {
+			string_slice name(start, p);
+			if (name.trim().length() != name.length() || AnswersScriptName(name))
+				return false;
+			if (p == value.end())
+				return true;
+			start = p + 1;
+		}
+	}
+}
+
 String ElementDisplayNode::GetProperty(string_slice name)
 {
 	EditStylesheet* stylesheet = DirectorStylesheet();
 	String value = stylesheet->PropertyForElement(name, element->NodeName());
 	if (value.empty())
 		return value;
+	// Most values ("12pt", "bold") call nothing and name nothing this
+	// element answers: they stand for themselves, trimmed.
+	String trimmed = value.trim();
+	if (IsPlainValue(trimmed))
+		return trimmed;
 	return Eval(value);
 }
 

@@ -36,6 +36,12 @@ public:
 
 	Element* GetElement() const { return element; }
 
+	// The names GetScriptProperty answers with something of this element.
+	static bool AnswersScriptName(string_slice name);
+	// A value that evaluates to itself against any element: no call, and
+	// no name the element answers.
+	static bool IsPlainValue(string_slice value);
+
 private:
 	Element* element;
 	std::unique_ptr<Font> font;

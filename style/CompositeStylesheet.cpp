@@ -106,7 +106,33 @@ CompositeStylesheet::~CompositeStylesheet()
 	source.reset();
 }
 
+CompositeStylesheet::ResolvedEntry& CompositeStylesheet::EntryFor(string_slice elementName)
+{
+	std::string_view name(elementName.begin(), elementName.length());
+	if (lastEntry && name == lastName)
+		return *lastEntry;
+	auto found = resolved.find(name);
+	if (found == resolved.end())
+		found = resolved.emplace(std::string(name), std::make_unique<ResolvedEntry>()).first;
+	lastName = found->first;
+	lastEntry = found->second.get();
+	return *lastEntry;
+}
+
 String CompositeStylesheet::PropertyForElement(string_slice property, string_slice elementName)
+{
+	int id = StylePropertyId::Of(property);
+	if (id == StylePropertyId::none)
+		return LookUp(property, elementName);
+	ResolvedEntry& entry = EntryFor(elementName);
+	if (!entry.known[(size_t) id]) {
+		entry.values[(size_t) id] = LookUp(property, elementName);
+		entry.known[(size_t) id] = true;
+	}
+	return entry.values[(size_t) id];
+}
+
+String CompositeStylesheet::LookUp(string_slice property, string_slice elementName)
 {
 	if (stylesheet) {
 		String value = stylesheet->PropertyForElement(property, elementName);
@@ -118,9 +144,13 @@ String CompositeStylesheet::PropertyForElement(string_slice property, string_sli
 
 Element* CompositeStylesheet::ContentsTemplateForElement(string_slice elementName)
 {
-	if (stylesheet) {
-		if (Element* contents = stylesheet->ContentsTemplateForElement(elementName))
-			return contents;
+	ResolvedEntry& entry = EntryFor(elementName);
+	if (!entry.templateKnown) {
+		Element* contents = stylesheet ? stylesheet->ContentsTemplateForElement(elementName) : nullptr;
+		if (!contents && defaultLayer)
+			contents = defaultLayer->ContentsTemplateForElement(elementName);
+		entry.contentsTemplate = contents;
+		entry.templateKnown = true;
 	}
-	return defaultLayer ? defaultLayer->ContentsTemplateForElement(elementName) : nullptr;
+	return entry.contentsTemplate;
 }

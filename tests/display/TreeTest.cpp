@@ -130,6 +130,47 @@ TEST_F(DisplayTest, ElementValuesAreEvaluatedAgainstTheElement)
 	EXPECT_EQ(p->GetScriptProperty("director"), director->AsString());
 }
 
+TEST_F(DisplayTest, PlainValuesAreToldApartFromThoseTheElementAnswers)
+{
+	Show("<doc><p size='20px'>x</p></doc>", "<element name='doc' display='block'/>"
+	                                        "<element name='p' display='block' marker=' tag-name ' value='index.'/>");
+	auto* p = dynamic_cast<ElementDisplayNode*>(Root()->FirstChild()->FirstChild());
+	ASSERT_NE(p, nullptr);
+	struct Case {
+		const char* value;
+		bool plain;
+	} cases[] = {
+		{"12pt", true},
+		{"1.5em", true},
+		{"DejaVu Sans Mono", true},
+		{".5em", true},
+		{"12.", true},
+		{"a..b", true},
+		{"tag-name", false},
+		{"1.tag-name", false},
+		{"index.", false},
+		{"parent.tag-name", false},
+		{"contents", false},
+		{"director", false},
+		{"attr(size)", false},
+		{"1 .5em", false},
+		{"1. 5em", false},
+		{"tag-names", true},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.value);
+		EXPECT_EQ(ElementDisplayNode::IsPlainValue(c.value), c.plain);
+		// What a plain value stands for is what evaluating it gives.
+		if (c.plain) {
+			EXPECT_EQ(p->Eval(c.value), c.value);
+		}
+	}
+	// Values naming what the element answers are still evaluated.
+	EXPECT_EQ(p->GetProperty("marker"), "p");
+	EXPECT_EQ(p->GetProperty("value"), "1.");
+	EXPECT_EQ(p->GetProperty("font-size"), "");
+}
+
 TEST(PixelLength, ReadsUnitsAsTheStylesheetsWriteThem)
 {
 	struct Case {
