@@ -4,6 +4,7 @@
 #include "display/Glyph.h"
 #include "display/SmartenedWord.h"
 #include "display/TextDisplayNode.h"
+#include "display/WordWidthTable.h"
 #include "dom/Text.h"
 
 namespace {
@@ -223,4 +224,30 @@ TEST_F(GlyphTest, GlyphUnderAPoint)
 		SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
 		EXPECT_EQ(node->GlyphAtPoint(BPoint(c.x, c.y)), c.expected);
 	}
+}
+
+TEST(WordWidthTable, FindsEveryWordAddedByItsBytesAndNoOther)
+{
+	WordWidthTable table;
+	std::vector<std::string> words;
+	// Enough words to grow the table several times; words that share their
+	// start, differ in length only, or are longer than a hash step.
+	for (int i = 0; i < 5000; ++i)
+		words.push_back("w" + std::to_string(i) + std::string((size_t) (i % 13), 'x'));
+	words.push_back("");
+	words.push_back("a-rather-long-word-of-many-bytes");
+	words.push_back("a-rather-long-word-of-many-byte");
+	for (size_t i = 0; i < words.size(); ++i)
+		table.Add(words[i], WordWidthTable::Hash(words[i]), (int) i);
+	EXPECT_EQ(table.Size(), words.size());
+	for (size_t i = 0; i < words.size(); ++i)
+		EXPECT_EQ(table.Find(words[i], WordWidthTable::Hash(words[i])), (int) i) << words[i];
+	for (std::string absent : {"w", "w5000", "w1xx", "a-rather-long-word-of-many-bytesx"})
+		EXPECT_EQ(table.Find(absent, WordWidthTable::Hash(absent)), -1) << absent;
+	// A word found in place: only its bytes are compared.
+	std::string text = "say w12xxxxxxxxxxxx now";
+	std::string_view inText(text.data() + 4, words[12].size());
+	EXPECT_EQ(table.Find(inText, WordWidthTable::Hash(inText)), 12);
+	table.Clear();
+	EXPECT_EQ(table.Find(words[3], WordWidthTable::Hash(words[3])), -1);
 }
