@@ -657,9 +657,8 @@ void TextDisplayNode::AddGlyph(string_slice run, int runClass, int previousClass
 {
 	if (run.empty())
 		return;
-	// The run keeps sharing the text's storage rather than copying it.
-	String data = text->Data();
-	String piece = data.substr((unsigned int) (run.begin() - data.begin()), run.length());
+	// The glyphs borrow the text's bytes; they are cut again when it changes.
+	string_slice piece = run;
 	bool open = previousClass == None || previousClass == SpaceRun || previousClass == OpeningBracket;
 	switch (runClass) {
 		case SpaceRun:

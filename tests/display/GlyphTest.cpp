@@ -251,3 +251,19 @@ TEST(WordWidthTable, FindsEveryWordAddedByItsBytesAndNoOther)
 	table.Clear();
 	EXPECT_EQ(table.Find(words[3], WordWidthTable::Hash(words[3])), -1);
 }
+
+TEST_F(GlyphTest, WordsBorrowTheirTextsBytesAndStaySmall)
+{
+	TextDisplayNode* node = Cut("p", "one it's two");
+	ASSERT_NE(node, nullptr);
+	string_slice data = node->GetText()->Data();
+	auto* word = dynamic_cast<Word*>(node->Glyphs()[0]);
+	ASSERT_NE(word, nullptr);
+	EXPECT_EQ(word->GetDisplayWord().begin(), data.begin());
+	// A document holds one of these for each of its words.
+	EXPECT_LE(sizeof(Word), 40u);
+	EXPECT_LE(sizeof(Space), 24u);
+	// Edited, the text is cut again: no glyph shows the bytes it had.
+	node->GetText()->InsertData(0, "zero ");
+	EXPECT_EQ(Describe(node), "Word[zero]4 Space1 Word[one]3 Space1 SmartenedWord[it\xE2\x80\x99s]4 Space1 Word[two]3");
+}
