@@ -40,6 +40,12 @@ String DisplayElementNode::GetProperty(string_slice name)
 Font* DisplayElementNode::CurFont()
 {
 	if (!font)
-		font.reset(GetFont());
+		font = GetSharedFont();
 	return font.get();
+}
+
+std::shared_ptr<Font> DisplayElementNode::SharedCurFont()
+{
+	CurFont();
+	return font;
 }

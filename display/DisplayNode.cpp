@@ -116,6 +116,17 @@ String DisplayNode::InheritedProperty(string_slice name, int id)
 
 Font* DisplayNode::GetFont()
 {
+	return new Font(*GetSharedFont());
+}
+
+std::shared_ptr<Font> DisplayNode::SharedCurFont()
+{
+	Font* font = CurFont();
+	return font ? std::make_shared<Font>(*font) : nullptr;
+}
+
+std::shared_ptr<Font> DisplayNode::GetSharedFont()
+{
 	String family = GetInheritedProperty("font-family");
 	if (family.empty())
 		throw InternalException("Couldn't find font-family.");
@@ -125,7 +136,7 @@ Font* DisplayNode::GetFont()
 		style |= Font::Italic;
 	if (GetInheritedProperty("font-weight") == "bold")
 		style |= Font::Bold;
-	return FontPrototypes::Make(family, size, style);
+	return FontPrototypes::Shared(family, size, style);
 }
 
 void DisplayNode::DetachFromParent()

@@ -3,6 +3,8 @@
 #include "DisplayType.h"
 #include "foundation/String.h"
 
+#include <memory>
+
 class BlockableDisplayNode;
 class DisplayDirector;
 class EditStylesheet;
@@ -41,6 +43,9 @@ public:
 	virtual DisplayNode* FirstChild() = 0;
 	virtual DisplayNode* LastChild() = 0;
 	virtual Font* CurFont() = 0;
+	// The font of CurFont() shared, for a text that draws in its parent's
+	// font; a copy where a node does not share its own.
+	virtual std::shared_ptr<Font> SharedCurFont();
 	// A new hotspot when this node reacts to clicks; null for most nodes.
 	virtual Hotspot* GetHotspot(DisplayDirector* director) { return nullptr; }
 	// The carets where the caret enters the node from its start and from
@@ -70,6 +75,8 @@ public:
 	String GetInheritedProperty(string_slice name);
 	// A new font from the inherited font properties; the caller owns it.
 	Font* GetFont();
+	// The same font, shared: fonts are fixed once made.
+	std::shared_ptr<Font> GetSharedFont();
 	bool NeedsLoad() const { return needsLoad; }
 	bool NeedsLayout() const { return needsLayout; }
 	// This node and everything under it lay out again, as after a move to a

@@ -52,8 +52,14 @@ String DocumentDisplayNode::GetProperty(string_slice name)
 Font* DocumentDisplayNode::CurFont()
 {
 	if (!font)
-		font.reset(GetFont());
+		font = GetSharedFont();
 	return font.get();
+}
+
+std::shared_ptr<Font> DocumentDisplayNode::SharedCurFont()
+{
+	CurFont();
+	return font;
 }
 
 int DocumentDisplayNode::Width()

@@ -93,8 +93,14 @@ String ElementDisplayNode::GetProperty(string_slice name)
 Font* ElementDisplayNode::CurFont()
 {
 	if (!font)
-		font.reset(GetFont());
+		font = GetSharedFont();
 	return font.get();
+}
+
+std::shared_ptr<Font> ElementDisplayNode::SharedCurFont()
+{
+	CurFont();
+	return font;
 }
 
 Node* ElementDisplayNode::FirstNode()

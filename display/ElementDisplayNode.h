@@ -18,6 +18,7 @@ public:
 	void UpdateProperties() override;
 	String GetProperty(string_slice name) override;
 	Font* CurFont() override;
+	std::shared_ptr<Font> SharedCurFont() override;
 	Node* FirstNode() override;
 	Node* LastNode() override;
 	bool CanSelectAcross() override { return true; }
@@ -44,5 +45,5 @@ public:
 
 private:
 	Element* element;
-	std::unique_ptr<Font> font;
+	std::shared_ptr<Font> font;
 };

@@ -98,19 +98,19 @@ void TextDisplayNode::Load(DisplayDirector* director)
 	DisplayNode::Load(director);
 }
 
-Font* TextDisplayNode::MakeFont()
+std::shared_ptr<Font> TextDisplayNode::MakeFont()
 {
 	// A text has no properties of its own: its font is its parent's.
 	if (Parent()) {
-		if (Font* parentFont = Parent()->CurFont())
-			return new Font(*parentFont);
+		if (std::shared_ptr<Font> parentFont = Parent()->SharedCurFont())
+			return parentFont;
 	}
-	return GetFont();
+	return GetSharedFont();
 }
 
 void TextDisplayNode::UpdateProperties()
 {
-	font.reset(MakeFont());
+	font = MakeFont();
 	for (Glyph* glyph : glyphs)
 		glyph->UncacheWidth();
 	color = StyleParser::ParseColor(GetInheritedProperty("color"));

@@ -35,6 +35,7 @@ public:
 	DisplayNode* FirstChild() override { return nullptr; }
 	DisplayNode* LastChild() override { return nullptr; }
 	Font* CurFont() override { return font.get(); }
+	std::shared_ptr<Font> SharedCurFont() override { return font; }
 	const char* ClassName() const override { return "TextDisplayNode"; }
 
 	void InlineLayout(InlineLayoutContext* context) override;
@@ -125,8 +126,8 @@ public:
 protected:
 	// For displays of texts that are not theirs to watch (templates).
 	TextDisplayNode(Text* text, bool watchText);
-	// The font this node draws in; the caller owns it.
-	virtual Font* MakeFont();
+	// The font this node draws in.
+	virtual std::shared_ptr<Font> MakeFont();
 	// Stops being the text's change client, for owners that delete the text.
 	void StopWatching();
 
@@ -148,7 +149,7 @@ private:
 	Text* text;
 	bool watching;
 	GlyphList glyphs;
-	std::unique_ptr<Font> font;
+	std::shared_ptr<Font> font;
 	rgb_color color = {0, 0, 0, 255};
 	bool pre = false;
 	bool smart = true;

@@ -171,6 +171,27 @@ TEST_F(DisplayTest, PlainValuesAreToldApartFromThoseTheElementAnswers)
 	EXPECT_EQ(p->GetProperty("font-size"), "");
 }
 
+TEST_F(DisplayTest, TextsAndElementsOfOneFontShareIt)
+{
+	Show("<doc><p>one <em>two</em></p><p>three</p></doc>", blocks);
+	DisplayNode* first = Root()->FirstChild()->FirstChild();
+	DisplayNode* second = first->NextSibling();
+	DisplayNode* em = first->LastChild();
+	Font* font = first->CurFont();
+	ASSERT_NE(font, nullptr);
+	EXPECT_EQ(first->FirstChild()->CurFont(), font);
+	EXPECT_EQ(second->CurFont(), font);
+	EXPECT_EQ(second->FirstChild()->CurFont(), font);
+	// Another style is another font, shared by the text in it.
+	ASSERT_NE(em->CurFont(), font);
+	EXPECT_EQ(em->CurFont()->Style(), Font::Italic);
+	EXPECT_EQ(em->FirstChild()->CurFont(), em->CurFont());
+	// What a caller is given to own is its own copy.
+	std::unique_ptr<Font> owned(first->GetFont());
+	EXPECT_NE(owned.get(), font);
+	EXPECT_EQ(owned->Size(), font->Size());
+}
+
 TEST(PixelLength, ReadsUnitsAsTheStylesheetsWriteThem)
 {
 	struct Case {
