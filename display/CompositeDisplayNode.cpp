@@ -40,9 +40,15 @@ CompositeDisplayNode::~CompositeDisplayNode()
 void CompositeDisplayNode::UpdateProperties()
 {
 	inherited.clear();
+	rememberingInherited = true;
 	for (DisplayNode* child = firstChild; child; child = child->NextSibling())
 		child->UpdateProperties();
 	CalcVerticalMargins();
+	// The children have read what they inherit; what is asked later is
+	// asked rarely, and remembering it for every composite of a large
+	// document would cost more memory than the walks cost time.
+	rememberingInherited = false;
+	std::vector<std::pair<int, String>>().swap(inherited);
 }
 
 bool CompositeDisplayNode::FindInherited(int id, String& value)
@@ -58,7 +64,8 @@ bool CompositeDisplayNode::FindInherited(int id, String& value)
 
 void CompositeDisplayNode::RememberInherited(int id, const String& value)
 {
-	inherited.emplace_back(id, value);
+	if (rememberingInherited)
+		inherited.emplace_back(id, value);
 }
 
 BlockableDisplayNode* CompositeDisplayNode::ChildBlock(DisplayNode* child, const char* message)

@@ -178,7 +178,9 @@ private:
 	// Whether the children stand in order down the block (no negative gaps
 	// or heights): then the children reaching a y are found by bisection.
 	bool childrenInOrder = true;
-	// Inherited values asked for since the last UpdateProperties: texts ask
-	// for colour and white space, and the answer walks up the whole tree.
+	// Inherited values asked for while this node's properties are read
+	// again: its texts ask for colour and white space, and the answer
+	// walks up the whole tree.
 	std::vector<std::pair<int, String>> inherited;
+	bool rememberingInherited = false;
 };
