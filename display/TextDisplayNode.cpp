@@ -585,6 +585,24 @@ void TextDisplayNode::CreateGlyphs()
 {
 	if (!text)
 		return;
+	// Cut into a buffer the thread keeps, then held at their exact number:
+	// a list grown glyph by glyph reallocates as it goes and ends with room
+	// to spare, for each of a document's texts.
+	thread_local GlyphList buffer;
+	buffer.clear();
+	buffer.swap(glyphs);
+	CutGlyphs();
+	GlyphList exact;
+	exact.reserve(buffer.size() + glyphs.size());
+	exact.insert(exact.end(), buffer.begin(), buffer.end());
+	exact.insert(exact.end(), glyphs.begin(), glyphs.end());
+	glyphs.swap(buffer);
+	buffer.clear();
+	glyphs.swap(exact);
+}
+
+void TextDisplayNode::CutGlyphs()
+{
 	String data = text->Data();
 	string_slice bytes = data;
 	int length = (int) bytes.length();

@@ -132,6 +132,8 @@ protected:
 	void StopWatching();
 
 private:
+	// Appends the glyphs of the text.
+	void CutGlyphs();
 	void AddGlyph(string_slice run, int runClass, int previousClass);
 	// The caret a click x pixels into the glyph makes.
 	Selection* SelectionInGlyph(Glyph* glyph, Glyph* previous, Glyph* next, int x);

@@ -267,3 +267,15 @@ TEST_F(GlyphTest, WordsBorrowTheirTextsBytesAndStaySmall)
 	node->GetText()->InsertData(0, "zero ");
 	EXPECT_EQ(Describe(node), "Word[zero]4 Space1 Word[one]3 Space1 SmartenedWord[it\xE2\x80\x99s]4 Space1 Word[two]3");
 }
+
+TEST_F(GlyphTest, TextsHoldTheirGlyphListsAtTheirExactSize)
+{
+	// Five glyphs, then seven: lists grown one by one would hold room for eight.
+	TextDisplayNode* node = Cut("p", "one two three");
+	ASSERT_NE(node, nullptr);
+	EXPECT_EQ(node->Glyphs().size(), 5u);
+	EXPECT_EQ(node->Glyphs().capacity(), 5u);
+	node->GetText()->InsertData(0, "zero ");
+	EXPECT_EQ(node->Glyphs().size(), 7u);
+	EXPECT_EQ(node->Glyphs().capacity(), 7u);
+}
