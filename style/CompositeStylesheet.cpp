@@ -109,14 +109,44 @@ CompositeStylesheet::~CompositeStylesheet()
 CompositeStylesheet::ResolvedEntry& CompositeStylesheet::EntryFor(string_slice elementName)
 {
 	std::string_view name(elementName.begin(), elementName.length());
-	if (lastEntry && name == lastName)
+	if (lastEntry && lastEntry->name == name)
 		return *lastEntry;
-	auto found = resolved.find(name);
-	if (found == resolved.end())
-		found = resolved.emplace(std::string(name), std::make_unique<ResolvedEntry>()).first;
-	lastName = found->first;
-	lastEntry = found->second.get();
+	uint64_t hash = HashOf(name);
+	if (!slots.empty()) {
+		size_t mask = slots.size() - 1;
+		for (size_t i = (size_t) (hash ^ (hash >> 32)) & mask; slots[i].entry; i = (i + 1) & mask) {
+			if (slots[i].hash == hash && slots[i].entry->name == name)
+				return *(lastEntry = slots[i].entry);
+		}
+	}
+	if ((entries.size() + 1) * 2 > slots.size()) {
+		slots.assign(slots.empty() ? 64 : slots.size() * 2, Slot());
+		for (const auto& entry : entries)
+			Place(entry.get(), HashOf(entry->name));
+	}
+	entries.push_back(std::make_unique<ResolvedEntry>());
+	lastEntry = entries.back().get();
+	lastEntry->name.assign(name);
+	Place(lastEntry, hash);
 	return *lastEntry;
+}
+
+uint64_t CompositeStylesheet::HashOf(std::string_view name)
+{
+	// FNV-1a: names are a few bytes long.
+	uint64_t hash = 0xcbf29ce484222325ull;
+	for (char c : name)
+		hash = (hash ^ (unsigned char) c) * 0x100000001b3ull;
+	return hash;
+}
+
+void CompositeStylesheet::Place(ResolvedEntry* entry, uint64_t hash)
+{
+	size_t mask = slots.size() - 1;
+	size_t i = (size_t) (hash ^ (hash >> 32)) & mask;
+	while (slots[i].entry)
+		i = (i + 1) & mask;
+	slots[i] = Slot{hash, entry};
 }
 
 String CompositeStylesheet::PropertyForElement(string_slice property, string_slice elementName)

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 class DOMEditStylesheet;
 class XMLFileSource;
@@ -45,26 +45,31 @@ public:
 private:
 	// What the layers answer for one element name, filled in as asked.
 	struct ResolvedEntry {
+		std::string name;
 		std::array<String, StylePropertyId::count> values;
 		std::bitset<StylePropertyId::count> known;
 		Element* contentsTemplate = nullptr;
 		bool templateKnown = false;
 	};
-	struct NameHash {
-		using is_transparent = void;
-		size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+	struct Slot {
+		uint64_t hash = 0;
+		ResolvedEntry* entry = nullptr;
 	};
 
 	String LookUp(string_slice property, string_slice elementName);
 	ResolvedEntry& EntryFor(string_slice elementName);
+	static uint64_t HashOf(std::string_view name);
+	// Puts the entry in the first free slot from its hash on.
+	void Place(ResolvedEntry* entry, uint64_t hash);
 
 	std::unique_ptr<XMLFileSource> source;
 	std::unique_ptr<DOMEditStylesheet> stylesheet;
 	DOMEditStylesheet* defaultLayer = nullptr;
-	// By element name; the names are copies, as element names die with
-	// their elements.
-	std::unordered_map<std::string, std::unique_ptr<ResolvedEntry>, NameHash, std::equal_to<>> resolved;
+	// By element name (the names are copies, as element names die with
+	// their elements), in open-addressed slots at most half full: a
+	// document has a few dozen names and asks for them a million times.
+	std::vector<std::unique_ptr<ResolvedEntry>> entries;
+	std::vector<Slot> slots;
 	// The entry asked for last: an element's properties are asked in a row.
-	std::string_view lastName;
 	ResolvedEntry* lastEntry = nullptr;
 };
