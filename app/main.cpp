@@ -25,6 +25,8 @@ int main(int argc, char** argv)
 		fprintf(stderr, "tarnwick: Couldn't open the display (is DISPLAY or WAYLAND_DISPLAY set?).\n");
 		return 1;
 	}
+	// The last window's document is left for the process's end too.
+	ExitKeeper::Allow(true);
 	TarnwickApp app;
 	return app.Run(argc, argv);
 }
