@@ -39,6 +39,7 @@ CompositeDisplayNode::~CompositeDisplayNode()
 
 void CompositeDisplayNode::UpdateProperties()
 {
+	TreePass pass(this);
 	inherited.clear();
 	rememberingInherited = true;
 	for (DisplayNode* child = firstChild; child; child = child->NextSibling())
@@ -255,6 +256,7 @@ BlockableDisplayNode* CompositeDisplayNode::ChildBlockAt(int y)
 
 void CompositeDisplayNode::BlockLayout(bool force)
 {
+	TreePass pass(this);
 	if (isLeafBlock)
 		LayoutInlineChildren();
 	else

@@ -19,6 +19,7 @@ DisplayType DisplayElementNode::DeclaredDisplayType()
 
 void DisplayElementNode::Load(DisplayDirector* director)
 {
+	TreePass pass(this);
 	ClearChildren();
 	LoadFromContentsTemplate(templateElement, element, director);
 	LoadChildren(director);

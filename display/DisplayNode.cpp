@@ -85,8 +85,42 @@ DisplayDirector* DisplayNode::GetDisplayDirector()
 	return node->OwnDirector();
 }
 
+namespace {
+
+// The stylesheet of the tree whose pass runs on this thread, or null.
+thread_local EditStylesheet* passStylesheet = nullptr;
+
+}  // namespace
+
+DisplayNode::TreePass::TreePass(DisplayNode* node)
+{
+	if (passStylesheet)
+		return;
+	DisplayDirector* director = node->GetDisplayDirector();
+	passStylesheet = director ? director->GetStylesheet() : nullptr;
+	outermost = passStylesheet != nullptr;
+}
+
+DisplayNode::TreePass::~TreePass()
+{
+	if (outermost)
+		passStylesheet = nullptr;
+}
+
+DisplayNode::PassPause::PassPause() : paused(passStylesheet)
+{
+	passStylesheet = nullptr;
+}
+
+DisplayNode::PassPause::~PassPause()
+{
+	passStylesheet = paused;
+}
+
 EditStylesheet* DisplayNode::DirectorStylesheet()
 {
+	if (passStylesheet)
+		return passStylesheet;
 	DisplayDirector* director = GetDisplayDirector();
 	if (!director)
 		throw InternalException("An ElementDisplayNode couldn't find its Director");

@@ -72,6 +72,34 @@ public:
 	// The stylesheet of the tree's director; an internal error when the node
 	// has no director or the director no stylesheet.
 	EditStylesheet* DirectorStylesheet();
+
+	// While a tree's properties are read again or it is laid out, from the
+	// node given down, every node asked for a property is of that tree: its
+	// stylesheet is found once for the whole pass, not by a walk up to the
+	// root for each property of each node. Passes nest; the outermost one
+	// counts. A node outside any director's tree starts none.
+	class TreePass {
+	public:
+		explicit TreePass(DisplayNode* node);
+		~TreePass();
+		TreePass(const TreePass&) = delete;
+		TreePass& operator=(const TreePass&) = delete;
+
+	private:
+		bool outermost = false;
+	};
+	// Holds a pass off while an expression is evaluated: it may reach the
+	// objects of other trees (a menu's items ask the window's director).
+	class PassPause {
+	public:
+		PassPause();
+		~PassPause();
+		PassPause(const PassPause&) = delete;
+		PassPause& operator=(const PassPause&) = delete;
+
+	private:
+		EditStylesheet* paused;
+	};
 	String GetInheritedProperty(string_slice name);
 	// A new font from the inherited font properties; the caller owns it.
 	Font* GetFont();

@@ -23,6 +23,7 @@ DocumentDisplayNode::~DocumentDisplayNode()
 
 void DocumentDisplayNode::Load(DisplayDirector* loadingDirector)
 {
+	TreePass pass(this);
 	ClearChildren();
 	if (document) {
 		if (Element* root = document->DocumentElement()) {

@@ -34,6 +34,7 @@ DisplayType ElementDisplayNode::DeclaredDisplayType()
 
 void ElementDisplayNode::Load(DisplayDirector* director)
 {
+	TreePass pass(this);
 	ClearChildren();
 	EditStylesheet* stylesheet = director->GetStylesheet();
 	Element* contentsTemplate = stylesheet ? stylesheet->ContentsTemplateForElement(element->NodeName()) : nullptr;
@@ -87,6 +88,7 @@ String ElementDisplayNode::GetProperty(string_slice name)
 	String trimmed = value.trim();
 	if (IsPlainValue(trimmed))
 		return trimmed;
+	PassPause pause;
 	return Eval(value);
 }
 
@@ -127,6 +129,7 @@ Hotspot* ElementDisplayNode::GetHotspot(DisplayDirector* director)
 			return nullptr;
 		if (ElementHotspot::NamesAttribute(action, &attribute) && element->GetAttribute(attribute).empty())
 			return nullptr;
+		PassPause pause;
 		if (Eval(action).empty())
 			return nullptr;
 	}

@@ -5,6 +5,7 @@
 #include "display/PixelLength.h"
 #include "display/PlaceholderTextDisplayNode.h"
 #include "dom/Comment.h"
+#include "dom/Document.h"
 #include "dom/Element.h"
 #include "dom/Text.h"
 #include "dom/XMLStringWriter.h"
@@ -220,6 +221,28 @@ TEST_F(DisplayTest, FontSizeInEmIsRelativeToTheParentFont)
 	// Other lengths in em use the node's own font.
 	EXPECT_EQ(p->LeftSpace(), 30);
 	EXPECT_EQ(p->LastChild()->CurFont()->Size(), 15);
+}
+
+TEST_F(DisplayTest, APassFindsItsTreesStylesheetOnceAndAPauseLooksAgain)
+{
+	Show("<doc><p>x</p></doc>", blocks);
+	std::unique_ptr<Element> loose(Document::CreateElement("p"));
+	{
+		ElementDisplayNode detached(loose.get());
+		DisplayNode::TreePass pass(Root());
+		EXPECT_EQ(Root()->FirstChild()->FirstChild()->GetProperty("placeholder-text"), "Text");
+		{
+			// What an expression reaches is looked up through its own tree:
+			// a node of none has no stylesheet.
+			DisplayNode::PassPause pause;
+			EXPECT_THROW(detached.GetProperty("display"), InternalException);
+		}
+		EXPECT_EQ(Root()->FirstChild()->FirstChild()->GetProperty("display"), "block");
+	}
+	// A pass that finds no director starts none.
+	ElementDisplayNode detached(loose.get());
+	DisplayNode::TreePass none(&detached);
+	EXPECT_THROW(detached.GetProperty("display"), InternalException);
 }
 
 TEST_F(DisplayTest, MissingFontFamilyIsAnInternalError)
