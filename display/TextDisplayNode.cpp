@@ -35,7 +35,9 @@
 #include "selection/PointSelection.h"
 #include "style/StyleParser.h"
 
+#include <new>
 #include <typeinfo>
+#include <vector>
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
@@ -574,31 +576,124 @@ Glyph* TextDisplayNode::GlyphAtPoint(BPoint point)
 
 void TextDisplayNode::ClearGlyphs()
 {
+	// The glyphs stand in one block of the node's: each is only destroyed.
 	for (Glyph* glyph : glyphs)
-		delete glyph;
-	glyphs.clear();
+		glyph->~Glyph();
+	GlyphList().swap(glyphs);
+	glyphMemory.reset();
 	if (spellMarks)
 		spellMarks->Forget();
 }
 
+namespace {
+
+// A glyph to be made: its class, its bytes, and whether a quote opens.
+enum GlyphKind {
+	SpaceGlyph,
+	PreSpaceGlyph,
+	LineBreakGlyph,
+	TabGlyph,
+	DashGlyph,
+	WordGlyph,
+	PunctuationGlyph,
+	SmartenedGlyph,
+	SingleQuoteGlyph,
+	DoubleQuoteGlyph,
+};
+
+struct GlyphSpec {
+	GlyphKind kind;
+	bool open;
+	string_slice run;
+};
+
+// What the cutting found, before the glyphs are made.
+thread_local std::vector<GlyphSpec> cutSpecs;
+
+template <class T>
+constexpr size_t Room()
+{
+	static_assert(alignof(T) <= 8);
+	return (sizeof(T) + 7) & ~(size_t) 7;
+}
+
+size_t RoomFor(GlyphKind kind)
+{
+	switch (kind) {
+		case SpaceGlyph:
+			return Room<Space>();
+		case PreSpaceGlyph:
+			return Room<PreSpace>();
+		case LineBreakGlyph:
+			return Room<LineBreak>();
+		case TabGlyph:
+			return Room<Tab>();
+		case DashGlyph:
+			return Room<SmartMDash>();
+		case WordGlyph:
+		case PunctuationGlyph:
+			return Room<Word>();
+		case SmartenedGlyph:
+			return Room<SmartenedWord>();
+		case SingleQuoteGlyph:
+			return Room<SmartSingleQuote>();
+		case DoubleQuoteGlyph:
+			return Room<SmartDoubleQuote>();
+	}
+	return 0;
+}
+
+Glyph* MakeGlyph(const GlyphSpec& spec, void* place)
+{
+	switch (spec.kind) {
+		case SpaceGlyph:
+			return new (place) Space(spec.run);
+		case PreSpaceGlyph:
+			return new (place) PreSpace(spec.run);
+		case LineBreakGlyph:
+			return new (place) LineBreak(spec.run);
+		case TabGlyph:
+			return new (place) Tab();
+		case DashGlyph:
+			return new (place) SmartMDash();
+		case WordGlyph:
+			return new (place) Word(spec.run, false);
+		case PunctuationGlyph:
+			return new (place) Word(spec.run, true);
+		case SmartenedGlyph:
+			return new (place) SmartenedWord(spec.run);
+		case SingleQuoteGlyph:
+			return new (place) SmartSingleQuote(spec.open);
+		case DoubleQuoteGlyph:
+			return new (place) SmartDoubleQuote(spec.open);
+	}
+	return nullptr;
+}
+
+}  // namespace
+
 void TextDisplayNode::CreateGlyphs()
 {
+	ClearGlyphs();
 	if (!text)
 		return;
-	// Cut into a buffer the thread keeps, then held at their exact number:
-	// a list grown glyph by glyph reallocates as it goes and ends with room
-	// to spare, for each of a document's texts.
-	thread_local GlyphList buffer;
-	buffer.clear();
-	buffer.swap(glyphs);
+	// A text's glyphs are made and destroyed together: they stand end to
+	// end in one block, without a heap block's header each, in a list of
+	// their exact number.
+	cutSpecs.clear();
 	CutGlyphs();
-	GlyphList exact;
-	exact.reserve(buffer.size() + glyphs.size());
-	exact.insert(exact.end(), buffer.begin(), buffer.end());
-	exact.insert(exact.end(), glyphs.begin(), glyphs.end());
-	glyphs.swap(buffer);
-	buffer.clear();
-	glyphs.swap(exact);
+	size_t room = 0;
+	for (const GlyphSpec& spec : cutSpecs)
+		room += RoomFor(spec.kind);
+	if (room == 0)
+		return;
+	glyphMemory.reset(new char[room]);
+	glyphs.reserve(cutSpecs.size());
+	char* place = glyphMemory.get();
+	for (const GlyphSpec& spec : cutSpecs) {
+		glyphs.push_back(MakeGlyph(spec, place));
+		place += RoomFor(spec.kind);
+	}
 }
 
 void TextDisplayNode::CutGlyphs()
@@ -676,45 +771,46 @@ void TextDisplayNode::AddGlyph(string_slice run, int runClass, int previousClass
 	if (run.empty())
 		return;
 	// The glyphs borrow the text's bytes; they are cut again when it changes.
-	string_slice piece = run;
 	bool open = previousClass == None || previousClass == SpaceRun || previousClass == OpeningBracket;
+	auto add = [&](GlyphKind kind, string_slice bytes) { cutSpecs.push_back(GlyphSpec{kind, open, bytes}); };
 	switch (runClass) {
 		case SpaceRun:
-			glyphs.push_back(new Space(run));
+			add(SpaceGlyph, run);
 			break;
 		case PreSpaceRun:
-			glyphs.push_back(new PreSpace(piece));
+			add(PreSpaceGlyph, run);
 			break;
 		case LineBreakChar:
-			glyphs.push_back(new LineBreak(piece));
+			add(LineBreakGlyph, run);
 			break;
 		case TabChar:
-			glyphs.push_back(new Tab());
+			add(TabGlyph, run);
 			break;
 		case Dash:
-			glyphs.push_back(new SmartMDash());
+			add(DashGlyph, run);
 			break;
 		case WordRun:
-			glyphs.push_back(new Word(piece, false));
+			add(WordGlyph, run);
 			break;
 		case Punctuation:
 		case OpeningBracket:
-			glyphs.push_back(new Word(piece, true));
+			add(PunctuationGlyph, run);
 			break;
 		case SmartenedRun:
 			if (run[(int) run.length() - 1] == '\'') {
 				if (run.length() > 1)
-					glyphs.push_back(new SmartenedWord(piece.substr(0, piece.length() - 1)));
-				glyphs.push_back(new SmartSingleQuote(false));
+					add(SmartenedGlyph, run.substr(0, run.length() - 1));
+				open = false;
+				add(SingleQuoteGlyph, run);
 			}
 			else
-				glyphs.push_back(new SmartenedWord(piece));
+				add(SmartenedGlyph, run);
 			break;
 		case SingleQuote:
-			glyphs.push_back(new SmartSingleQuote(open));
+			add(SingleQuoteGlyph, run);
 			break;
 		case DoubleQuote:
-			glyphs.push_back(new SmartDoubleQuote(open));
+			add(DoubleQuoteGlyph, run);
 			break;
 		default:
 			break;

@@ -132,7 +132,7 @@ protected:
 	void StopWatching();
 
 private:
-	// Appends the glyphs of the text.
+	// Finds the glyphs of the text; AddGlyph notes each one to be made.
 	void CutGlyphs();
 	void AddGlyph(string_slice run, int runClass, int previousClass);
 	// The caret a click x pixels into the glyph makes.
@@ -151,6 +151,8 @@ private:
 	Text* text;
 	bool watching;
 	GlyphList glyphs;
+	// Where the glyphs stand, end to end.
+	std::unique_ptr<char[]> glyphMemory;
 	std::shared_ptr<Font> font;
 	rgb_color color = {0, 0, 0, 255};
 	bool pre = false;

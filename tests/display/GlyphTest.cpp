@@ -3,6 +3,7 @@
 #include "tests/support/CaretText.h"
 #include "display/Glyph.h"
 #include "display/SmartenedWord.h"
+#include "display/Space.h"
 #include "display/TextDisplayNode.h"
 #include "display/WordWidthTable.h"
 #include "dom/Text.h"
@@ -268,7 +269,7 @@ TEST_F(GlyphTest, WordsBorrowTheirTextsBytesAndStaySmall)
 	EXPECT_EQ(Describe(node), "Word[zero]4 Space1 Word[one]3 Space1 SmartenedWord[it\xE2\x80\x99s]4 Space1 Word[two]3");
 }
 
-TEST_F(GlyphTest, TextsHoldTheirGlyphListsAtTheirExactSize)
+TEST_F(GlyphTest, TextsHoldTheirGlyphsEndToEndInListsOfTheirExactSize)
 {
 	// Five glyphs, then seven: lists grown one by one would hold room for eight.
 	TextDisplayNode* node = Cut("p", "one two three");
@@ -278,4 +279,12 @@ TEST_F(GlyphTest, TextsHoldTheirGlyphListsAtTheirExactSize)
 	node->GetText()->InsertData(0, "zero ");
 	EXPECT_EQ(node->Glyphs().size(), 7u);
 	EXPECT_EQ(node->Glyphs().capacity(), 7u);
+	// And the glyphs themselves stand end to end, without a heap block each:
+	// a word and a space take their own sizes and no more.
+	const GlyphList& glyphs = node->Glyphs();
+	for (size_t i = 0; i + 1 < glyphs.size(); ++i) {
+		auto* at = reinterpret_cast<const char*>(glyphs[i]);
+		size_t size = dynamic_cast<Space*>(glyphs[i]) ? sizeof(Space) : sizeof(Word);
+		EXPECT_EQ(reinterpret_cast<const char*>(glyphs[i + 1]), at + size) << i;
+	}
 }
