@@ -601,14 +601,14 @@ enum GlyphKind {
 	DoubleQuoteGlyph,
 };
 
-struct GlyphSpec {
+struct GlyphPlan {
 	GlyphKind kind;
 	bool open;
 	string_slice run;
 };
 
 // What the cutting found, before the glyphs are made.
-thread_local std::vector<GlyphSpec> cutSpecs;
+thread_local std::vector<GlyphPlan> cutPlans;
 
 template <class T>
 constexpr size_t Room()
@@ -643,29 +643,29 @@ size_t RoomFor(GlyphKind kind)
 	return 0;
 }
 
-Glyph* MakeGlyph(const GlyphSpec& spec, void* place)
+Glyph* MakeGlyph(const GlyphPlan& plan, void* place)
 {
-	switch (spec.kind) {
+	switch (plan.kind) {
 		case SpaceGlyph:
-			return new (place) Space(spec.run);
+			return new (place) Space(plan.run);
 		case PreSpaceGlyph:
-			return new (place) PreSpace(spec.run);
+			return new (place) PreSpace(plan.run);
 		case LineBreakGlyph:
-			return new (place) LineBreak(spec.run);
+			return new (place) LineBreak(plan.run);
 		case TabGlyph:
 			return new (place) Tab();
 		case DashGlyph:
 			return new (place) SmartMDash();
 		case WordGlyph:
-			return new (place) Word(spec.run, false);
+			return new (place) Word(plan.run, false);
 		case PunctuationGlyph:
-			return new (place) Word(spec.run, true);
+			return new (place) Word(plan.run, true);
 		case SmartenedGlyph:
-			return new (place) SmartenedWord(spec.run);
+			return new (place) SmartenedWord(plan.run);
 		case SingleQuoteGlyph:
-			return new (place) SmartSingleQuote(spec.open);
+			return new (place) SmartSingleQuote(plan.open);
 		case DoubleQuoteGlyph:
-			return new (place) SmartDoubleQuote(spec.open);
+			return new (place) SmartDoubleQuote(plan.open);
 	}
 	return nullptr;
 }
@@ -680,19 +680,19 @@ void TextDisplayNode::CreateGlyphs()
 	// A text's glyphs are made and destroyed together: they stand end to
 	// end in one block, without a heap block's header each, in a list of
 	// their exact number.
-	cutSpecs.clear();
+	cutPlans.clear();
 	CutGlyphs();
 	size_t room = 0;
-	for (const GlyphSpec& spec : cutSpecs)
-		room += RoomFor(spec.kind);
+	for (const GlyphPlan& plan : cutPlans)
+		room += RoomFor(plan.kind);
 	if (room == 0)
 		return;
 	glyphMemory.reset(new char[room]);
-	glyphs.reserve(cutSpecs.size());
+	glyphs.reserve(cutPlans.size());
 	char* place = glyphMemory.get();
-	for (const GlyphSpec& spec : cutSpecs) {
-		glyphs.push_back(MakeGlyph(spec, place));
-		place += RoomFor(spec.kind);
+	for (const GlyphPlan& plan : cutPlans) {
+		glyphs.push_back(MakeGlyph(plan, place));
+		place += RoomFor(plan.kind);
 	}
 }
 
@@ -772,7 +772,7 @@ void TextDisplayNode::AddGlyph(string_slice run, int runClass, int previousClass
 		return;
 	// The glyphs borrow the text's bytes; they are cut again when it changes.
 	bool open = previousClass == None || previousClass == SpaceRun || previousClass == OpeningBracket;
-	auto add = [&](GlyphKind kind, string_slice bytes) { cutSpecs.push_back(GlyphSpec{kind, open, bytes}); };
+	auto add = [&](GlyphKind kind, string_slice bytes) { cutPlans.push_back(GlyphPlan{kind, open, bytes}); };
 	switch (runClass) {
 		case SpaceRun:
 			add(SpaceGlyph, run);
