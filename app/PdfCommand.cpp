@@ -1,6 +1,7 @@
 #include "PdfCommand.h"
 
 #include "DocumentPrinter.h"
+#include "ExitKeeper.h"
 #include "MemoryEstimate.h"
 #include "PaperSize.h"
 #include "Platform.h"
@@ -121,10 +122,16 @@ int PdfCommand::Run()
 	try {
 		MessageText message;
 		std::unique_ptr<DocumentSource> source = OpenSource(in, &message);
-		DocumentPrinter printer(source.get(), FileName(in));
+		auto printer = std::make_unique<DocumentPrinter>(source.get(), FileName(in));
+		// The trees are left for the process's end when it ends with this.
+		auto finish = [&](int status) {
+			ExitKeeper::Keep(std::move(printer));
+			ExitKeeper::Keep(std::move(source));
+			return status;
+		};
 		if (SameFile(in, outPath)) {
 			fprintf(err, "%s: That is the document itself; name another file to print into.\n", outPath);
-			return 1;
+			return finish(1);
 		}
 		// Nothing is left under the name unless the whole document got there.
 		failed = outPath;
@@ -133,15 +140,15 @@ int PdfCommand::Run()
 		std::string error;
 		FILE* stream = file.Stream();
 		bool written = Platform::Current().WritePDF(
-			printer, *paper,
+			*printer, *paper,
 			[stream](const char* data, size_t length) { return fwrite(data, 1, length, stream) == length; }, &error);
 		if (!written) {
 			fprintf(err, "%s: %s\n", outPath, error.c_str());
-			return 1;
+			return finish(1);
 		}
 		failed = outPath;
 		file.Commit();
-		return 0;
+		return finish(0);
 	}
 	catch (const InvalidXMLException& e) {
 		fprintf(err, "%s: %s\n", failed, OneLine(e.Message()).c_str());

@@ -3,6 +3,7 @@
 #include "Bitmap.h"
 #include "MemoryEstimate.h"
 #include "Platform.h"
+#include "ExitKeeper.h"
 #include "RenderDirector.h"
 #include "dom/InvalidXMLException.h"
 #include "dom/NotXMLException.h"
@@ -98,21 +99,28 @@ int RenderCommand::Run()
 	if (!Platform::IsInstalled())
 		PlatformChoice::Install(true, &argc, &argv);
 	try {
-		XMLFileSource source(in, false);
+		auto source = std::make_unique<XMLFileSource>(in, false);
 		// A stretch of the document needs only the blocks down to its end
 		// laid out; the whole document must be, to know its height.
 		long long firstView = height == 0 ? 0 : std::min<long long>((long long) scroll + height, INT_MAX);
-		RenderDirector director(&source, width, nullptr, height == 0 ? largest : 0, (int) firstView);
-		if (height == 0 && (director.TooTallForOneImage() || director.ImageHeightForDocument() > largest)) {
+		auto director =
+			std::make_unique<RenderDirector>(source.get(), width, nullptr, height == 0 ? largest : 0, (int) firstView);
+		// The trees are left for the process's end when it ends with this.
+		auto finish = [&](int status) {
+			ExitKeeper::Keep(std::move(director));
+			ExitKeeper::Keep(std::move(source));
+			return status;
+		};
+		if (height == 0 && (director->TooTallForOneImage() || director->ImageHeightForDocument() > largest)) {
 			fprintf(err, "%s: The document is too long for one image; give --height and --scroll.\n", in);
-			return 1;
+			return finish(1);
 		}
-		std::unique_ptr<Bitmap> image = director.Render(scroll, height);
+		std::unique_ptr<Bitmap> image = director->Render(scroll, height);
 		if (!image->NativeBitmap()->WritePNG(outPath)) {
 			fprintf(err, "%s: Couldn't write the image.\n", outPath);
-			return 1;
+			return finish(1);
 		}
-		return 0;
+		return finish(0);
 	}
 	catch (const InvalidXMLException& e) {
 		fprintf(err, "%s: %s\n", in, OneLine(e.Message()).c_str());

@@ -317,6 +317,14 @@ void TarnwickApp::WindowOpening(TarnwickWind* window)
 	Unlock();
 }
 
+bool TarnwickApp::IsLastWindow(TarnwickWind* window)
+{
+	Lock();
+	bool last = windows.size() == 1 && windows.count(window) == 1;
+	Unlock();
+	return last;
+}
+
 void TarnwickApp::WindowClosing(TarnwickWind* window)
 {
 	Lock();

@@ -53,6 +53,8 @@ public:
 	// (on its own thread); the last one to go quits the application.
 	void WindowOpening(TarnwickWind* window);
 	void WindowClosing(TarnwickWind* window);
+	// Whether the window is the only one left: its closing quits.
+	bool IsLastWindow(TarnwickWind* window);
 	IntroDocWind* GetIntroWindow();
 	// Where document windows without a place of their own open.
 	WindowCascade& Cascade() { return cascade; }

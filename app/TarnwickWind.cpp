@@ -1,6 +1,7 @@
 #include "TarnwickWind.h"
 
 #include "Autosaver.h"
+#include "ExitKeeper.h"
 #include "foundation/DisplayableException.h"
 #include "Keys.h"
 #include "Platform.h"
@@ -107,6 +108,11 @@ TarnwickWind::~TarnwickWind()
 		if (!recoveryStem.empty())
 			autosaver->QueueRemove(this, 0, recoveryStem);
 	}
+	// The last window's closing ends the program: its document and trees
+	// are left for the process's end rather than taken down node by node.
+	auto* tarnwick = dynamic_cast<TarnwickApp*>(Application::Current());
+	if (ExitKeeper::Allowed() && tarnwick && tarnwick->IsLastWindow(this))
+		ExitKeeper::Keep(std::move(director));
 	director.reset();
 	// Nothing reaches the view once it is gone.
 	if (NativeView* native = FindView("TarnwickView"))

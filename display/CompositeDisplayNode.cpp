@@ -40,10 +40,12 @@ CompositeDisplayNode::~CompositeDisplayNode()
 
 void CompositeDisplayNode::UpdateProperties()
 {
+	TreePass pass(this);
 	inherited.clear();
 	bool blocksOnly = blockPropertiesOnly;
 	blockPropertiesOnly = false;
 	inlinePropertiesWaiting = blocksOnly && isLeafBlock;
+	rememberingInherited = true;
 	if (!inlinePropertiesWaiting) {
 		for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
 			auto* composite = blocksOnly ? dynamic_cast<CompositeDisplayNode*>(child) : nullptr;
@@ -54,6 +56,11 @@ void CompositeDisplayNode::UpdateProperties()
 		}
 	}
 	CalcVerticalMargins();
+	// The children have read what they inherit; what is asked later is
+	// asked rarely, and remembering it for every composite of a large
+	// document would cost more memory than the walks cost time.
+	rememberingInherited = false;
+	std::vector<std::pair<int, String>>().swap(inherited);
 }
 
 void CompositeDisplayNode::UpdateBlockProperties()
@@ -62,10 +69,10 @@ void CompositeDisplayNode::UpdateBlockProperties()
 	UpdateProperties();
 }
 
-bool CompositeDisplayNode::FindInherited(string_slice name, String& value)
+bool CompositeDisplayNode::FindInherited(int id, String& value)
 {
 	for (const auto& entry : inherited) {
-		if (string_slice(entry.first.data(), (unsigned int) entry.first.size()) == name) {
+		if (entry.first == id) {
 			value = entry.second;
 			return true;
 		}
@@ -73,9 +80,10 @@ bool CompositeDisplayNode::FindInherited(string_slice name, String& value)
 	return false;
 }
 
-void CompositeDisplayNode::RememberInherited(string_slice name, const String& value)
+void CompositeDisplayNode::RememberInherited(int id, const String& value)
 {
-	inherited.emplace_back(std::string(name.begin(), name.length()), value);
+	if (rememberingInherited)
+		inherited.emplace_back(id, value);
 }
 
 BlockableDisplayNode* CompositeDisplayNode::ChildBlock(DisplayNode* child, const char* message)
@@ -265,6 +273,7 @@ BlockableDisplayNode* CompositeDisplayNode::ChildBlockAt(int y)
 
 void CompositeDisplayNode::BlockLayout(bool force)
 {
+	TreePass pass(this);
 	bool leftWaiting = false;
 	// Its inline content reads its properties now, as it would have with
 	// everybody else's.

@@ -133,8 +133,8 @@ public:
 	Hotspot* FindHotspotInInlineChildren(FindHotspotContext* context);
 
 protected:
-	bool FindInherited(string_slice name, String& value) override;
-	void RememberInherited(string_slice name, const String& value) override;
+	bool FindInherited(int id, String& value) override;
+	void RememberInherited(int id, const String& value) override;
 	// Reloads after a change of the DOM children and lays the enclosing
 	// block out again; the message names the missing block.
 	void ReloadForChange(Node* changedChild, bool childRemoved, const char* noBlockMessage);
@@ -206,7 +206,9 @@ private:
 	bool blockPropertiesOnly = false;
 	// This leaf block's inline content has not read its properties yet.
 	bool inlinePropertiesWaiting = false;
-	// Inherited values asked for since the last UpdateProperties: texts ask
-	// for colour and white space, and the answer walks up the whole tree.
-	std::vector<std::pair<std::string, String>> inherited;
+	// Inherited values asked for while this node's properties are read
+	// again: its texts ask for colour and white space, and the answer
+	// walks up the whole tree.
+	std::vector<std::pair<int, String>> inherited;
+	bool rememberingInherited = false;
 };

@@ -19,6 +19,7 @@ DisplayType DisplayElementNode::DeclaredDisplayType()
 
 void DisplayElementNode::Load(DisplayDirector* director)
 {
+	TreePass pass(this);
 	ClearChildren();
 	LoadFromContentsTemplate(templateElement, element, director);
 	LoadChildren(director);
@@ -40,6 +41,12 @@ String DisplayElementNode::GetProperty(string_slice name)
 Font* DisplayElementNode::CurFont()
 {
 	if (!font)
-		font.reset(GetFont());
+		font = GetSharedFont();
 	return font.get();
+}
+
+std::shared_ptr<Font> DisplayElementNode::SharedCurFont()
+{
+	CurFont();
+	return font;
 }

@@ -20,6 +20,7 @@ public:
 	void UpdateProperties() override;
 	String GetProperty(string_slice name) override;
 	Font* CurFont() override;
+	std::shared_ptr<Font> SharedCurFont() override;
 	const char* ClassName() const override { return "DisplayElementNode"; }
 
 	Element* GetTemplateElement() const { return templateElement; }
@@ -30,5 +31,5 @@ public:
 private:
 	Element* templateElement;
 	Element* element;
-	std::unique_ptr<Font> font;
+	std::shared_ptr<Font> font;
 };

@@ -6,6 +6,7 @@
 #include "app/DisplayDirector.h"
 #include "app/Font.h"
 #include "foundation/InternalException.h"
+#include "style/StylePropertyId.h"
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
@@ -84,8 +85,42 @@ DisplayDirector* DisplayNode::GetDisplayDirector()
 	return node->OwnDirector();
 }
 
+namespace {
+
+// The stylesheet of the tree whose pass runs on this thread, or null.
+thread_local EditStylesheet* passStylesheet = nullptr;
+
+}  // namespace
+
+DisplayNode::TreePass::TreePass(DisplayNode* node)
+{
+	if (passStylesheet)
+		return;
+	DisplayDirector* director = node->GetDisplayDirector();
+	passStylesheet = director ? director->GetStylesheet() : nullptr;
+	outermost = passStylesheet != nullptr;
+}
+
+DisplayNode::TreePass::~TreePass()
+{
+	if (outermost)
+		passStylesheet = nullptr;
+}
+
+DisplayNode::PassPause::PassPause() : paused(passStylesheet)
+{
+	passStylesheet = nullptr;
+}
+
+DisplayNode::PassPause::~PassPause()
+{
+	passStylesheet = paused;
+}
+
 EditStylesheet* DisplayNode::DirectorStylesheet()
 {
+	if (passStylesheet)
+		return passStylesheet;
 	DisplayDirector* director = GetDisplayDirector();
 	if (!director)
 		throw InternalException("An ElementDisplayNode couldn't find its Director");
@@ -97,17 +132,34 @@ EditStylesheet* DisplayNode::DirectorStylesheet()
 
 String DisplayNode::GetInheritedProperty(string_slice name)
 {
+	return InheritedProperty(name, StylePropertyId::Of(name));
+}
+
+String DisplayNode::InheritedProperty(string_slice name, int id)
+{
 	String value;
-	if (FindInherited(name, value))
+	if (id != StylePropertyId::none && FindInherited(id, value))
 		return value;
 	value = GetProperty(name);
 	if (value.empty() && parent)
-		value = parent->GetInheritedProperty(name);
-	RememberInherited(name, value);
+		value = parent->InheritedProperty(name, id);
+	if (id != StylePropertyId::none)
+		RememberInherited(id, value);
 	return value;
 }
 
 Font* DisplayNode::GetFont()
+{
+	return new Font(*GetSharedFont());
+}
+
+std::shared_ptr<Font> DisplayNode::SharedCurFont()
+{
+	Font* font = CurFont();
+	return font ? std::make_shared<Font>(*font) : nullptr;
+}
+
+std::shared_ptr<Font> DisplayNode::GetSharedFont()
 {
 	String family = GetInheritedProperty("font-family");
 	if (family.empty())
@@ -118,7 +170,7 @@ Font* DisplayNode::GetFont()
 		style |= Font::Italic;
 	if (GetInheritedProperty("font-weight") == "bold")
 		style |= Font::Bold;
-	return FontPrototypes::Make(family, size, style);
+	return FontPrototypes::Shared(family, size, style);
 }
 
 void DisplayNode::DetachFromParent()

@@ -3,6 +3,8 @@
 #include "DisplayType.h"
 #include "foundation/String.h"
 
+#include <memory>
+
 class BlockableDisplayNode;
 class DisplayDirector;
 class EditStylesheet;
@@ -41,6 +43,9 @@ public:
 	virtual DisplayNode* FirstChild() = 0;
 	virtual DisplayNode* LastChild() = 0;
 	virtual Font* CurFont() = 0;
+	// The font of CurFont() shared, for a text that draws in its parent's
+	// font; a copy where a node does not share its own.
+	virtual std::shared_ptr<Font> SharedCurFont();
 	// A new hotspot when this node reacts to clicks; null for most nodes.
 	virtual Hotspot* GetHotspot(DisplayDirector* director) { return nullptr; }
 	// The carets where the caret enters the node from its start and from
@@ -67,9 +72,39 @@ public:
 	// The stylesheet of the tree's director; an internal error when the node
 	// has no director or the director no stylesheet.
 	EditStylesheet* DirectorStylesheet();
+
+	// While a tree's properties are read again or it is laid out, from the
+	// node given down, every node asked for a property is of that tree: its
+	// stylesheet is found once for the whole pass, not by a walk up to the
+	// root for each property of each node. Passes nest; the outermost one
+	// counts. A node outside any director's tree starts none.
+	class TreePass {
+	public:
+		explicit TreePass(DisplayNode* node);
+		~TreePass();
+		TreePass(const TreePass&) = delete;
+		TreePass& operator=(const TreePass&) = delete;
+
+	private:
+		bool outermost = false;
+	};
+	// Holds a pass off while an expression is evaluated: it may reach the
+	// objects of other trees (a menu's items ask the window's director).
+	class PassPause {
+	public:
+		PassPause();
+		~PassPause();
+		PassPause(const PassPause&) = delete;
+		PassPause& operator=(const PassPause&) = delete;
+
+	private:
+		EditStylesheet* paused;
+	};
 	String GetInheritedProperty(string_slice name);
 	// A new font from the inherited font properties; the caller owns it.
 	Font* GetFont();
+	// The same font, shared: fonts are fixed once made.
+	std::shared_ptr<Font> GetSharedFont();
 	bool NeedsLoad() const { return needsLoad; }
 	bool NeedsLayout() const { return needsLayout; }
 	// This node and everything under it lay out again, as after a move to a
@@ -85,10 +120,14 @@ protected:
 	void DetachFromParent();
 	// Composites remember what they inherit until their properties are
 	// read again; texts ask their parent.
-	virtual bool FindInherited(string_slice name, String& value) { return false; }
-	virtual void RememberInherited(string_slice name, const String& value) {}
+	// Names are numbered as StylePropertyId numbers them; names without a
+	// number are not remembered.
+	virtual bool FindInherited(int id, String& value) { return false; }
+	virtual void RememberInherited(int id, const String& value) {}
 
 private:
+	String InheritedProperty(string_slice name, int id);
+
 	DisplayNode* parent = nullptr;
 	DisplayNode* previousSibling = nullptr;
 	DisplayNode* nextSibling = nullptr;

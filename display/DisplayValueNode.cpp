@@ -12,6 +12,8 @@ namespace {
 
 Text* ValueText(Element* templateElement, StyleScriptable* element)
 {
+	// The value may reach the objects of other trees.
+	DisplayNode::PassPause pause;
 	String value = StyleParser::Eval(templateElement->GetAttribute("value"), element);
 	value.detach();
 	return Document::CreateTextNode(value);

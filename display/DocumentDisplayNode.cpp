@@ -23,6 +23,7 @@ DocumentDisplayNode::~DocumentDisplayNode()
 
 void DocumentDisplayNode::Load(DisplayDirector* loadingDirector)
 {
+	TreePass pass(this);
 	ClearChildren();
 	if (document) {
 		if (Element* root = document->DocumentElement()) {
@@ -52,8 +53,14 @@ String DocumentDisplayNode::GetProperty(string_slice name)
 Font* DocumentDisplayNode::CurFont()
 {
 	if (!font)
-		font.reset(GetFont());
+		font = GetSharedFont();
 	return font.get();
+}
+
+std::shared_ptr<Font> DocumentDisplayNode::SharedCurFont()
+{
+	CurFont();
+	return font;
 }
 
 int DocumentDisplayNode::Width()

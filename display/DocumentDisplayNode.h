@@ -19,6 +19,7 @@ public:
 	void UpdateProperties() override;
 	String GetProperty(string_slice name) override;
 	Font* CurFont() override;
+	std::shared_ptr<Font> SharedCurFont() override;
 	int Width() override;
 	int LeftSpace() override { return 0; }
 	Node* FirstNode() override;
@@ -37,5 +38,5 @@ protected:
 private:
 	Document* document;
 	DisplayDirector* director;
-	std::unique_ptr<Font> font;
+	std::shared_ptr<Font> font;
 };

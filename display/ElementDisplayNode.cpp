@@ -34,6 +34,7 @@ DisplayType ElementDisplayNode::DeclaredDisplayType()
 
 void ElementDisplayNode::Load(DisplayDirector* director)
 {
+	TreePass pass(this);
 	ClearChildren();
 	EditStylesheet* stylesheet = director->GetStylesheet();
 	Element* contentsTemplate = stylesheet ? stylesheet->ContentsTemplateForElement(element->NodeName()) : nullptr;
@@ -52,20 +53,56 @@ void ElementDisplayNode::UpdateProperties()
 	CompositeDisplayNode::UpdateProperties();
 }
 
+bool ElementDisplayNode::AnswersScriptName(string_slice name)
+{
+	return name == "tag-name" || name == "director" || name == "contents" || name == "parent" || name == "index";
+}
+
+bool ElementDisplayNode::IsPlainValue(string_slice value)
+{
+	// Evaluation trims the names between the dots and joins them again
+	// with dots: a value whose names need no trimming comes back whole.
+	const char* start = value.begin();
+	for (const char* p = value.begin();; ++p) {
+		if (p < value.end() && *p == '(')
+			return false;
+		if (p == value.end() || *p == '.') {
+			string_slice name(start, p);
+			if (name.trim().length() != name.length() || AnswersScriptName(name))
+				return false;
+			if (p == value.end())
+				return true;
+			start = p + 1;
+		}
+	}
+}
+
 String ElementDisplayNode::GetProperty(string_slice name)
 {
 	EditStylesheet* stylesheet = DirectorStylesheet();
 	String value = stylesheet->PropertyForElement(name, element->NodeName());
 	if (value.empty())
 		return value;
+	// Most values ("12pt", "bold") call nothing and name nothing this
+	// element answers: they stand for themselves, trimmed.
+	String trimmed = value.trim();
+	if (IsPlainValue(trimmed))
+		return trimmed;
+	PassPause pause;
 	return Eval(value);
 }
 
 Font* ElementDisplayNode::CurFont()
 {
 	if (!font)
-		font.reset(GetFont());
+		font = GetSharedFont();
 	return font.get();
+}
+
+std::shared_ptr<Font> ElementDisplayNode::SharedCurFont()
+{
+	CurFont();
+	return font;
 }
 
 Node* ElementDisplayNode::FirstNode()
@@ -92,6 +129,7 @@ Hotspot* ElementDisplayNode::GetHotspot(DisplayDirector* director)
 			return nullptr;
 		if (ElementHotspot::NamesAttribute(action, &attribute) && element->GetAttribute(attribute).empty())
 			return nullptr;
+		PassPause pause;
 		if (Eval(action).empty())
 			return nullptr;
 	}

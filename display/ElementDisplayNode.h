@@ -18,6 +18,7 @@ public:
 	void UpdateProperties() override;
 	String GetProperty(string_slice name) override;
 	Font* CurFont() override;
+	std::shared_ptr<Font> SharedCurFont() override;
 	Node* FirstNode() override;
 	Node* LastNode() override;
 	bool CanSelectAcross() override { return true; }
@@ -36,7 +37,13 @@ public:
 
 	Element* GetElement() const { return element; }
 
+	// The names GetScriptProperty answers with something of this element.
+	static bool AnswersScriptName(string_slice name);
+	// A value that evaluates to itself against any element: no call, and
+	// no name the element answers.
+	static bool IsPlainValue(string_slice value);
+
 private:
 	Element* element;
-	std::unique_ptr<Font> font;
+	std::shared_ptr<Font> font;
 };

@@ -41,6 +41,11 @@ Font* GeneratedLeafBlock::CurFont()
 	return Parent() ? Parent()->CurFont() : nullptr;
 }
 
+std::shared_ptr<Font> GeneratedLeafBlock::SharedCurFont()
+{
+	return Parent() ? Parent()->SharedCurFont() : nullptr;
+}
+
 Node* GeneratedLeafBlock::FirstNode()
 {
 	return FirstChild() ? DOMNodeOf(FirstChild()) : nullptr;

@@ -12,6 +12,7 @@ public:
 	bool IsDisposable() override { return true; }
 	int Width() override;
 	Font* CurFont() override;
+	std::shared_ptr<Font> SharedCurFont() override;
 	Node* FirstNode() override;
 	Node* LastNode() override;
 	const char* ClassName() const override { return "GeneratedLeafBlock"; }

@@ -31,5 +31,5 @@ public:
 	ElementDisplayNode* ParentElementNode();
 
 protected:
-	Font* MakeFont() override { return GetFont(); }
+	std::shared_ptr<Font> MakeFont() override { return GetSharedFont(); }
 };

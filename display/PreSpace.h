@@ -5,7 +5,7 @@
 // A run of spaces in preformatted text: as wide as all its spaces.
 class PreSpace : public Word {
 public:
-	explicit PreSpace(String spaces) : Word(spaces, false) {}
+	explicit PreSpace(string_slice spaces) : Word(spaces, false) {}
 
 	bool IsWhitespace() override { return true; }
 	bool IsPreSpace() override { return true; }

@@ -5,7 +5,7 @@
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
-SmartenedWord::SmartenedWord(String text) : Word(text, false)
+SmartenedWord::SmartenedWord(string_slice text) : Word(text, false)
 {
 	qstring shown;
 	for (char c : string_slice(text)) {

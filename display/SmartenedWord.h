@@ -7,7 +7,7 @@
 // document's bytes.
 class SmartenedWord : public Word {
 public:
-	explicit SmartenedWord(String text);
+	explicit SmartenedWord(string_slice text);
 
 	bool IsPunctuation() override { return false; }
 	const char* ClassName() const override { return "SmartenedWord"; }

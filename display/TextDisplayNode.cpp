@@ -35,7 +35,9 @@
 #include "selection/PointSelection.h"
 #include "style/StyleParser.h"
 
+#include <new>
 #include <typeinfo>
+#include <vector>
 
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
@@ -105,19 +107,19 @@ void TextDisplayNode::Load(DisplayDirector* director)
 	DisplayNode::Load(director);
 }
 
-Font* TextDisplayNode::MakeFont()
+std::shared_ptr<Font> TextDisplayNode::MakeFont()
 {
 	// A text has no properties of its own: its font is its parent's.
 	if (Parent()) {
-		if (Font* parentFont = Parent()->CurFont())
-			return new Font(*parentFont);
+		if (std::shared_ptr<Font> parentFont = Parent()->SharedCurFont())
+			return parentFont;
 	}
-	return GetFont();
+	return GetSharedFont();
 }
 
 void TextDisplayNode::UpdateProperties()
 {
-	font.reset(MakeFont());
+	font = MakeFont();
 	for (Glyph* glyph : glyphs)
 		glyph->UncacheWidth();
 	color = StyleParser::ParseColor(GetInheritedProperty("color"));
@@ -614,17 +616,128 @@ void TextDisplayNode::CutWaitingGlyphs()
 void TextDisplayNode::ClearGlyphs()
 {
 	glyphsWaiting = false;
+	// The glyphs stand in one block of the node's: each is only destroyed.
 	for (Glyph* glyph : glyphs)
-		delete glyph;
-	glyphs.clear();
+		glyph->~Glyph();
+	GlyphList().swap(glyphs);
+	glyphMemory.reset();
 	if (spellMarks)
 		spellMarks->Forget();
 }
 
+namespace {
+
+// A glyph to be made: its class, its bytes, and whether a quote opens.
+enum GlyphKind {
+	SpaceGlyph,
+	PreSpaceGlyph,
+	LineBreakGlyph,
+	TabGlyph,
+	DashGlyph,
+	WordGlyph,
+	PunctuationGlyph,
+	SmartenedGlyph,
+	SingleQuoteGlyph,
+	DoubleQuoteGlyph,
+};
+
+struct GlyphPlan {
+	GlyphKind kind;
+	bool open;
+	string_slice run;
+};
+
+// What the cutting found, before the glyphs are made.
+thread_local std::vector<GlyphPlan> cutPlans;
+
+template <class T>
+constexpr size_t Room()
+{
+	static_assert(alignof(T) <= 8);
+	return (sizeof(T) + 7) & ~(size_t) 7;
+}
+
+size_t RoomFor(GlyphKind kind)
+{
+	switch (kind) {
+		case SpaceGlyph:
+			return Room<Space>();
+		case PreSpaceGlyph:
+			return Room<PreSpace>();
+		case LineBreakGlyph:
+			return Room<LineBreak>();
+		case TabGlyph:
+			return Room<Tab>();
+		case DashGlyph:
+			return Room<SmartMDash>();
+		case WordGlyph:
+		case PunctuationGlyph:
+			return Room<Word>();
+		case SmartenedGlyph:
+			return Room<SmartenedWord>();
+		case SingleQuoteGlyph:
+			return Room<SmartSingleQuote>();
+		case DoubleQuoteGlyph:
+			return Room<SmartDoubleQuote>();
+	}
+	return 0;
+}
+
+Glyph* MakeGlyph(const GlyphPlan& plan, void* place)
+{
+	switch (plan.kind) {
+		case SpaceGlyph:
+			return new (place) Space(plan.run);
+		case PreSpaceGlyph:
+			return new (place) PreSpace(plan.run);
+		case LineBreakGlyph:
+			return new (place) LineBreak(plan.run);
+		case TabGlyph:
+			return new (place) Tab();
+		case DashGlyph:
+			return new (place) SmartMDash();
+		case WordGlyph:
+			return new (place) Word(plan.run, false);
+		case PunctuationGlyph:
+			return new (place) Word(plan.run, true);
+		case SmartenedGlyph:
+			return new (place) SmartenedWord(plan.run);
+		case SingleQuoteGlyph:
+			return new (place) SmartSingleQuote(plan.open);
+		case DoubleQuoteGlyph:
+			return new (place) SmartDoubleQuote(plan.open);
+	}
+	return nullptr;
+}
+
+}  // namespace
+
 void TextDisplayNode::CreateGlyphs()
 {
+	ClearGlyphs();
 	if (!text)
 		return;
+	// A text's glyphs are made and destroyed together: they stand end to
+	// end in one block, without a heap block's header each, in a list of
+	// their exact number.
+	cutPlans.clear();
+	CutGlyphs();
+	size_t room = 0;
+	for (const GlyphPlan& plan : cutPlans)
+		room += RoomFor(plan.kind);
+	if (room == 0)
+		return;
+	glyphMemory.reset(new char[room]);
+	glyphs.reserve(cutPlans.size());
+	char* place = glyphMemory.get();
+	for (const GlyphPlan& plan : cutPlans) {
+		glyphs.push_back(MakeGlyph(plan, place));
+		place += RoomFor(plan.kind);
+	}
+}
+
+void TextDisplayNode::CutGlyphs()
+{
 	String data = text->Data();
 	string_slice bytes = data;
 	int length = (int) bytes.length();
@@ -697,47 +810,47 @@ void TextDisplayNode::AddGlyph(string_slice run, int runClass, int previousClass
 {
 	if (run.empty())
 		return;
-	// The run keeps sharing the text's storage rather than copying it.
-	String data = text->Data();
-	String piece = data.substr((unsigned int) (run.begin() - data.begin()), run.length());
+	// The glyphs borrow the text's bytes; they are cut again when it changes.
 	bool open = previousClass == None || previousClass == SpaceRun || previousClass == OpeningBracket;
+	auto add = [&](GlyphKind kind, string_slice bytes) { cutPlans.push_back(GlyphPlan{kind, open, bytes}); };
 	switch (runClass) {
 		case SpaceRun:
-			glyphs.push_back(new Space(run));
+			add(SpaceGlyph, run);
 			break;
 		case PreSpaceRun:
-			glyphs.push_back(new PreSpace(piece));
+			add(PreSpaceGlyph, run);
 			break;
 		case LineBreakChar:
-			glyphs.push_back(new LineBreak(piece));
+			add(LineBreakGlyph, run);
 			break;
 		case TabChar:
-			glyphs.push_back(new Tab());
+			add(TabGlyph, run);
 			break;
 		case Dash:
-			glyphs.push_back(new SmartMDash());
+			add(DashGlyph, run);
 			break;
 		case WordRun:
-			glyphs.push_back(new Word(piece, false));
+			add(WordGlyph, run);
 			break;
 		case Punctuation:
 		case OpeningBracket:
-			glyphs.push_back(new Word(piece, true));
+			add(PunctuationGlyph, run);
 			break;
 		case SmartenedRun:
 			if (run[(int) run.length() - 1] == '\'') {
 				if (run.length() > 1)
-					glyphs.push_back(new SmartenedWord(piece.substr(0, piece.length() - 1)));
-				glyphs.push_back(new SmartSingleQuote(false));
+					add(SmartenedGlyph, run.substr(0, run.length() - 1));
+				open = false;
+				add(SingleQuoteGlyph, run);
 			}
 			else
-				glyphs.push_back(new SmartenedWord(piece));
+				add(SmartenedGlyph, run);
 			break;
 		case SingleQuote:
-			glyphs.push_back(new SmartSingleQuote(open));
+			add(SingleQuoteGlyph, run);
 			break;
 		case DoubleQuote:
-			glyphs.push_back(new SmartDoubleQuote(open));
+			add(DoubleQuoteGlyph, run);
 			break;
 		default:
 			break;

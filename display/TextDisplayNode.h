@@ -37,6 +37,11 @@ public:
 	// A text whose block waits to be laid out reads its font when first
 	// asked.
 	Font* CurFont() override;
+	std::shared_ptr<Font> SharedCurFont() override
+	{
+		CurFont();
+		return font;
+	}
 	const char* ClassName() const override { return "TextDisplayNode"; }
 
 	void InlineLayout(InlineLayoutContext* context) override;
@@ -142,12 +147,14 @@ public:
 protected:
 	// For displays of texts that are not theirs to watch (templates).
 	TextDisplayNode(Text* text, bool watchText);
-	// The font this node draws in; the caller owns it.
-	virtual Font* MakeFont();
+	// The font this node draws in.
+	virtual std::shared_ptr<Font> MakeFont();
 	// Stops being the text's change client, for owners that delete the text.
 	void StopWatching();
 
 private:
+	// Finds the glyphs of the text; AddGlyph notes each one to be made.
+	void CutGlyphs();
 	void AddGlyph(string_slice run, int runClass, int previousClass);
 	void CutWaitingGlyphs();
 	// The caret a click x pixels into the glyph makes.
@@ -168,7 +175,9 @@ private:
 	GlyphList glyphs;
 	// Loaded but not cut yet.
 	bool glyphsWaiting = false;
-	std::unique_ptr<Font> font;
+	// Where the glyphs stand, end to end.
+	std::unique_ptr<char[]> glyphMemory;
+	std::shared_ptr<Font> font;
 	rgb_color color = {0, 0, 0, 255};
 	bool pre = false;
 	bool smart = true;

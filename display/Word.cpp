@@ -29,7 +29,7 @@ void Word::Draw(GlyphDrawContext* context)
 int Word::LastCharStart() const
 {
 	int index = (int) text.length() - 1;
-	while (index > 0 && !UTF8Utils::IsFirstByte(text.data()[index]))
+	while (index > 0 && !UTF8Utils::IsFirstByte(text.begin()[index]))
 		--index;
 	return index < 0 ? 0 : index;
 }

@@ -6,9 +6,13 @@
 #include <cstdint>
 
 // A run of word characters, or one punctuation or bracket character.
+//
+// It borrows its bytes from its node's text, which cuts its glyphs again
+// whenever it changes: a document holds a glyph for every word, and a
+// shared string's count would cost a word eight more bytes and two counts.
 class Word : public Glyph {
 public:
-	Word(String text, bool punctuation) : text(text), punctuation(punctuation) {}
+	Word(string_slice text, bool punctuation) : punctuation(punctuation), text(text) {}
 
 	int Width(Font* font) override;
 	void UncacheWidth() override { cachedWidth = 0; }
@@ -36,7 +40,9 @@ protected:
 	int FirstCharLength() const;
 
 private:
-	String text;
+	// The two small fields first, where they fill what the base leaves
+	// over: a word is 40 bytes.
 	int16_t cachedWidth = 0;
 	bool punctuation;
+	string_slice text;
 };

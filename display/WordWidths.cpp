@@ -1,10 +1,9 @@
 #include "WordWidths.h"
 
+#include "WordWidthTable.h"
 #include "app/Font.h"
 
-#include <functional>
 #include <memory>
-#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -12,35 +11,38 @@
 
 namespace {
 
-// Looks words up by their bytes in place: no string is built for a word
-// already measured.
-struct WordHash {
-	using is_transparent = void;
-	size_t operator()(std::string_view word) const { return std::hash<std::string_view>{}(word); }
-};
-
 struct FaceTable {
 	// Held so that the face's address names no other face while cached.
 	std::shared_ptr<const FontFace> face;
-	std::unordered_map<std::string, int, WordHash, std::equal_to<>> widths;
+	WordWidthTable widths;
 };
 
 thread_local std::unordered_map<const FontFace*, FaceTable> tables;
+// The table asked last: a text's words come one after another in its face.
+thread_local const FontFace* lastFace = nullptr;
+thread_local FaceTable* lastTable = nullptr;
 
 }  // namespace
 
 int WordWidths::Measure(Font* font, string_slice word)
 {
-	FaceTable& table = tables[font->NativeFont()];
-	if (!table.face)
-		table.face = font->NativeFace();
+	const FontFace* face = font->NativeFont();
+	if (face != lastFace || !lastTable) {
+		FaceTable& table = tables[face];
+		if (!table.face)
+			table.face = font->NativeFace();
+		lastFace = face;
+		lastTable = &table;
+	}
+	WordWidthTable& widths = lastTable->widths;
 	std::string_view key(word.begin(), word.length());
-	auto found = table.widths.find(key);
-	if (found != table.widths.end())
-		return found->second;
-	int width = font->WidthOf(word);
-	if (table.widths.size() >= maxEntriesPerFace)
-		table.widths.clear();
-	table.widths.emplace(std::string(key), width);
+	uint64_t hash = WordWidthTable::Hash(key);
+	int width = widths.Find(key, hash);
+	if (width >= 0)
+		return width;
+	width = font->WidthOf(word);
+	if (widths.Size() >= maxEntriesPerFace || widths.Bytes() >= maxBytesPerFace)
+		widths.Clear();
+	widths.Add(key, hash, width);
 	return width;
 }

@@ -12,4 +12,6 @@ public:
 	static int Measure(Font* font, string_slice word);
 	// Entries kept per face before its table starts afresh.
 	static constexpr unsigned long maxEntriesPerFace = 262144;
+	// And the bytes of the words kept.
+	static constexpr unsigned long maxBytesPerFace = 16ul << 20;
 };

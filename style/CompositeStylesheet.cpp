@@ -106,7 +106,63 @@ CompositeStylesheet::~CompositeStylesheet()
 	source.reset();
 }
 
+CompositeStylesheet::ResolvedEntry& CompositeStylesheet::EntryFor(string_slice elementName)
+{
+	std::string_view name(elementName.begin(), elementName.length());
+	if (lastEntry && lastEntry->name == name)
+		return *lastEntry;
+	uint64_t hash = HashOf(name);
+	if (!slots.empty()) {
+		size_t mask = slots.size() - 1;
+		for (size_t i = (size_t) (hash ^ (hash >> 32)) & mask; slots[i].entry; i = (i + 1) & mask) {
+			if (slots[i].hash == hash && slots[i].entry->name == name)
+				return *(lastEntry = slots[i].entry);
+		}
+	}
+	if ((entries.size() + 1) * 2 > slots.size()) {
+		slots.assign(slots.empty() ? 64 : slots.size() * 2, Slot());
+		for (const auto& entry : entries)
+			Place(entry.get(), HashOf(entry->name));
+	}
+	entries.push_back(std::make_unique<ResolvedEntry>());
+	lastEntry = entries.back().get();
+	lastEntry->name.assign(name);
+	Place(lastEntry, hash);
+	return *lastEntry;
+}
+
+uint64_t CompositeStylesheet::HashOf(std::string_view name)
+{
+	// FNV-1a: names are a few bytes long.
+	uint64_t hash = 0xcbf29ce484222325ull;
+	for (char c : name)
+		hash = (hash ^ (unsigned char) c) * 0x100000001b3ull;
+	return hash;
+}
+
+void CompositeStylesheet::Place(ResolvedEntry* entry, uint64_t hash)
+{
+	size_t mask = slots.size() - 1;
+	size_t i = (size_t) (hash ^ (hash >> 32)) & mask;
+	while (slots[i].entry)
+		i = (i + 1) & mask;
+	slots[i] = Slot{hash, entry};
+}
+
 String CompositeStylesheet::PropertyForElement(string_slice property, string_slice elementName)
+{
+	int id = StylePropertyId::Of(property);
+	if (id == StylePropertyId::none)
+		return LookUp(property, elementName);
+	ResolvedEntry& entry = EntryFor(elementName);
+	if (!entry.known[(size_t) id]) {
+		entry.values[(size_t) id] = LookUp(property, elementName);
+		entry.known[(size_t) id] = true;
+	}
+	return entry.values[(size_t) id];
+}
+
+String CompositeStylesheet::LookUp(string_slice property, string_slice elementName)
 {
 	if (stylesheet) {
 		String value = stylesheet->PropertyForElement(property, elementName);
@@ -118,9 +174,13 @@ String CompositeStylesheet::PropertyForElement(string_slice property, string_sli
 
 Element* CompositeStylesheet::ContentsTemplateForElement(string_slice elementName)
 {
-	if (stylesheet) {
-		if (Element* contents = stylesheet->ContentsTemplateForElement(elementName))
-			return contents;
+	ResolvedEntry& entry = EntryFor(elementName);
+	if (!entry.templateKnown) {
+		Element* contents = stylesheet ? stylesheet->ContentsTemplateForElement(elementName) : nullptr;
+		if (!contents && defaultLayer)
+			contents = defaultLayer->ContentsTemplateForElement(elementName);
+		entry.contentsTemplate = contents;
+		entry.templateKnown = true;
 	}
-	return defaultLayer ? defaultLayer->ContentsTemplateForElement(elementName) : nullptr;
+	return entry.contentsTemplate;
 }

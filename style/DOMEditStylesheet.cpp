@@ -27,7 +27,7 @@ DOMEditStylesheet::DOMEditStylesheet(Document* document)
 
 Element* DOMEditStylesheet::EntryFor(string_slice elementName) const
 {
-	auto it = dict.find(String(elementName));
+	auto it = dict.find(elementName);
 	return it == dict.end() ? nullptr : it->second;
 }
 

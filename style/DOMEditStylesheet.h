@@ -2,7 +2,8 @@
 
 #include "EditStylesheet.h"
 
-#include <map>
+#include <string_view>
+#include <unordered_map>
 
 class Document;
 
@@ -18,6 +19,19 @@ public:
 private:
 	Element* EntryFor(string_slice elementName) const;
 
-	using DOMEditStyleDict = std::map<String, Element*>;
+	// Hashed and found by the bytes of the name asked for, which are
+	// compared, not copied.
+	struct NameHash {
+		using is_transparent = void;
+		size_t operator()(string_slice name) const
+		{
+			return std::hash<std::string_view>{}(std::string_view(name.begin(), name.length()));
+		}
+	};
+	struct NameEqual {
+		using is_transparent = void;
+		bool operator()(string_slice a, string_slice b) const { return a == b; }
+	};
+	using DOMEditStyleDict = std::unordered_map<String, Element*, NameHash, NameEqual>;
 	DOMEditStyleDict dict;
 };

@@ -1,5 +1,6 @@
 #include "app/TarnwickApp.h"
 
+#include "app/ExitKeeper.h"
 #include "app/IntroDocWind.h"
 #include "app/Keys.h"
 #include "app/Platform.h"
@@ -154,6 +155,27 @@ TEST_F(TarnwickAppTest, TheApplicationQuitsWithItsLastWindow)
 	HeadlessPlatform::PeerOf(DocumentWindows()[0]).InjectKey("w", Keys::commandModifier);
 	ASSERT_TRUE(Quits());
 	EXPECT_EQ(running.get(), 0);
+}
+
+TEST_F(TarnwickAppTest, OnlyTheLastWindowLeavesItsDocumentForTheProcesssEnd)
+{
+	// As main allows it; put back whatever happens.
+	struct Allowed {
+		Allowed() { ExitKeeper::Allow(true); }
+		~Allowed() { ExitKeeper::Allow(false); }
+	} allowed;
+	size_t before = ExitKeeper::KeptCount();
+	files.Write("a.xml", "<doc><p>a</p></doc>");
+	files.Write("b.xml", "<doc><p>b</p></doc>");
+	Start({files.File("a.xml"), files.File("b.xml")});
+	ASSERT_TRUE(Settled(2));
+	HeadlessPlatform::PeerOf(DocumentWindows()[0]).InjectCloseRequest();
+	ASSERT_TRUE(Settled(1));
+	EXPECT_EQ(ExitKeeper::KeptCount(), before);
+	HeadlessPlatform::PeerOf(DocumentWindows()[0]).InjectCloseRequest();
+	ASSERT_TRUE(Quits());
+	EXPECT_EQ(running.get(), 0);
+	EXPECT_EQ(ExitKeeper::KeptCount(), before + 1);
 }
 
 TEST_F(TarnwickAppTest, CommandKeysAndWindowChangesReachTheDirector)

@@ -3,7 +3,9 @@
 #include "tests/support/CaretText.h"
 #include "display/Glyph.h"
 #include "display/SmartenedWord.h"
+#include "display/Space.h"
 #include "display/TextDisplayNode.h"
+#include "display/WordWidthTable.h"
 #include "dom/Text.h"
 
 namespace {
@@ -222,5 +224,67 @@ TEST_F(GlyphTest, GlyphUnderAPoint)
 	for (const Case& c : cases) {
 		SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
 		EXPECT_EQ(node->GlyphAtPoint(BPoint(c.x, c.y)), c.expected);
+	}
+}
+
+TEST(WordWidthTable, FindsEveryWordAddedByItsBytesAndNoOther)
+{
+	WordWidthTable table;
+	std::vector<std::string> words;
+	// Enough words to grow the table several times; words that share their
+	// start, differ in length only, or are longer than a hash step.
+	for (int i = 0; i < 5000; ++i)
+		words.push_back("w" + std::to_string(i) + std::string((size_t) (i % 13), 'x'));
+	words.push_back("");
+	words.push_back("a-rather-long-word-of-many-bytes");
+	words.push_back("a-rather-long-word-of-many-byte");
+	for (size_t i = 0; i < words.size(); ++i)
+		table.Add(words[i], WordWidthTable::Hash(words[i]), (int) i);
+	EXPECT_EQ(table.Size(), words.size());
+	for (size_t i = 0; i < words.size(); ++i)
+		EXPECT_EQ(table.Find(words[i], WordWidthTable::Hash(words[i])), (int) i) << words[i];
+	for (std::string absent : {"w", "w5000", "w1xx", "a-rather-long-word-of-many-bytesx"})
+		EXPECT_EQ(table.Find(absent, WordWidthTable::Hash(absent)), -1) << absent;
+	// A word found in place: only its bytes are compared.
+	std::string text = "say w12xxxxxxxxxxxx now";
+	std::string_view inText(text.data() + 4, words[12].size());
+	EXPECT_EQ(table.Find(inText, WordWidthTable::Hash(inText)), 12);
+	table.Clear();
+	EXPECT_EQ(table.Find(words[3], WordWidthTable::Hash(words[3])), -1);
+}
+
+TEST_F(GlyphTest, WordsBorrowTheirTextsBytesAndStaySmall)
+{
+	TextDisplayNode* node = Cut("p", "one it's two");
+	ASSERT_NE(node, nullptr);
+	string_slice data = node->GetText()->Data();
+	auto* word = dynamic_cast<Word*>(node->Glyphs()[0]);
+	ASSERT_NE(word, nullptr);
+	EXPECT_EQ(word->GetDisplayWord().begin(), data.begin());
+	// A document holds one of these for each of its words.
+	EXPECT_LE(sizeof(Word), 40u);
+	EXPECT_LE(sizeof(Space), 24u);
+	// Edited, the text is cut again: no glyph shows the bytes it had.
+	node->GetText()->InsertData(0, "zero ");
+	EXPECT_EQ(Describe(node), "Word[zero]4 Space1 Word[one]3 Space1 SmartenedWord[it\xE2\x80\x99s]4 Space1 Word[two]3");
+}
+
+TEST_F(GlyphTest, TextsHoldTheirGlyphsEndToEndInListsOfTheirExactSize)
+{
+	// Five glyphs, then seven: lists grown one by one would hold room for eight.
+	TextDisplayNode* node = Cut("p", "one two three");
+	ASSERT_NE(node, nullptr);
+	EXPECT_EQ(node->Glyphs().size(), 5u);
+	EXPECT_EQ(node->Glyphs().capacity(), 5u);
+	node->GetText()->InsertData(0, "zero ");
+	EXPECT_EQ(node->Glyphs().size(), 7u);
+	EXPECT_EQ(node->Glyphs().capacity(), 7u);
+	// And the glyphs themselves stand end to end, without a heap block each:
+	// a word and a space take their own sizes and no more.
+	const GlyphList& glyphs = node->Glyphs();
+	for (size_t i = 0; i + 1 < glyphs.size(); ++i) {
+		auto* at = reinterpret_cast<const char*>(glyphs[i]);
+		size_t size = dynamic_cast<Space*>(glyphs[i]) ? sizeof(Space) : sizeof(Word);
+		EXPECT_EQ(reinterpret_cast<const char*>(glyphs[i + 1]), at + size) << i;
 	}
 }

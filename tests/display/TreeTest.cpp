@@ -5,6 +5,7 @@
 #include "display/PixelLength.h"
 #include "display/PlaceholderTextDisplayNode.h"
 #include "dom/Comment.h"
+#include "dom/Document.h"
 #include "dom/Element.h"
 #include "dom/Text.h"
 #include "dom/XMLStringWriter.h"
@@ -130,6 +131,68 @@ TEST_F(DisplayTest, ElementValuesAreEvaluatedAgainstTheElement)
 	EXPECT_EQ(p->GetScriptProperty("director"), director->AsString());
 }
 
+TEST_F(DisplayTest, PlainValuesAreToldApartFromThoseTheElementAnswers)
+{
+	Show("<doc><p size='20px'>x</p></doc>", "<element name='doc' display='block'/>"
+	                                        "<element name='p' display='block' marker=' tag-name ' value='index.'/>");
+	auto* p = dynamic_cast<ElementDisplayNode*>(Root()->FirstChild()->FirstChild());
+	ASSERT_NE(p, nullptr);
+	struct Case {
+		const char* value;
+		bool plain;
+	} cases[] = {
+		{"12pt", true},
+		{"1.5em", true},
+		{"DejaVu Sans Mono", true},
+		{".5em", true},
+		{"12.", true},
+		{"a..b", true},
+		{"tag-name", false},
+		{"1.tag-name", false},
+		{"index.", false},
+		{"parent.tag-name", false},
+		{"contents", false},
+		{"director", false},
+		{"attr(size)", false},
+		{"1 .5em", false},
+		{"1. 5em", false},
+		{"tag-names", true},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.value);
+		EXPECT_EQ(ElementDisplayNode::IsPlainValue(c.value), c.plain);
+		// What a plain value stands for is what evaluating it gives.
+		if (c.plain) {
+			EXPECT_EQ(p->Eval(c.value), c.value);
+		}
+	}
+	// Values naming what the element answers are still evaluated.
+	EXPECT_EQ(p->GetProperty("marker"), "p");
+	EXPECT_EQ(p->GetProperty("value"), "1.");
+	EXPECT_EQ(p->GetProperty("font-size"), "");
+}
+
+TEST_F(DisplayTest, TextsAndElementsOfOneFontShareIt)
+{
+	Show("<doc><p>one <em>two</em></p><p>three</p></doc>", blocks);
+	DisplayNode* first = Root()->FirstChild()->FirstChild();
+	DisplayNode* second = first->NextSibling();
+	DisplayNode* em = first->LastChild();
+	Font* font = first->CurFont();
+	ASSERT_NE(font, nullptr);
+	EXPECT_EQ(first->FirstChild()->CurFont(), font);
+	EXPECT_EQ(second->CurFont(), font);
+	EXPECT_EQ(second->FirstChild()->CurFont(), font);
+	// Another style is another font, shared by the text in it.
+	ASSERT_NE(em->CurFont(), font);
+	EXPECT_EQ(em->CurFont()->Style(), Font::Italic);
+	EXPECT_EQ(em->FirstChild()->CurFont(), em->CurFont());
+	// What a caller is given to own is its own copy.
+	std::unique_ptr<Font> owned(first->GetFont());
+	EXPECT_NE(owned.get(), font);
+	EXPECT_EQ(owned->Size(), font->Size());
+}
+
 TEST(PixelLength, ReadsUnitsAsTheStylesheetsWriteThem)
 {
 	struct Case {
@@ -158,6 +221,28 @@ TEST_F(DisplayTest, FontSizeInEmIsRelativeToTheParentFont)
 	// Other lengths in em use the node's own font.
 	EXPECT_EQ(p->LeftSpace(), 30);
 	EXPECT_EQ(p->LastChild()->CurFont()->Size(), 15);
+}
+
+TEST_F(DisplayTest, APassFindsItsTreesStylesheetOnceAndAPauseLooksAgain)
+{
+	Show("<doc><p>x</p></doc>", blocks);
+	std::unique_ptr<Element> loose(Document::CreateElement("p"));
+	{
+		ElementDisplayNode detached(loose.get());
+		DisplayNode::TreePass pass(Root());
+		EXPECT_EQ(Root()->FirstChild()->FirstChild()->GetProperty("placeholder-text"), "Text");
+		{
+			// What an expression reaches is looked up through its own tree:
+			// a node of none has no stylesheet.
+			DisplayNode::PassPause pause;
+			EXPECT_THROW(detached.GetProperty("display"), InternalException);
+		}
+		EXPECT_EQ(Root()->FirstChild()->FirstChild()->GetProperty("display"), "block");
+	}
+	// A pass that finds no director starts none.
+	ElementDisplayNode detached(loose.get());
+	DisplayNode::TreePass none(&detached);
+	EXPECT_THROW(detached.GetProperty("display"), InternalException);
 }
 
 TEST_F(DisplayTest, MissingFontFamilyIsAnInternalError)

@@ -1,5 +1,6 @@
 #include "style/CompositeStylesheet.h"
 #include "style/DOMEditStylesheet.h"
+#include "style/StylePropertyId.h"
 
 #include "dom/Document.h"
 #include "dom/Element.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace {
@@ -65,6 +67,26 @@ TEST_F(StylesheetTest, EmptyOrMissingPropertiesFallThroughToTheDefaultLayer)
 	EXPECT_EQ(Property(doc, "p", "font-size"), "14");
 	EXPECT_EQ(Property(doc, "p", "color"), "black");
 	EXPECT_EQ(Property(doc, "p", "display"), "block");
+}
+
+TEST_F(StylesheetTest, AnswersKeptForOneNameStayWithThatName)
+{
+	Write("#default", defaultLayer);
+	Write("doc", "<s><element name='p' font-size='14' odd-one='x'/><element name='q' font-size='9'/></s>");
+	CompositeStylesheet doc("doc");
+	// Asked in turns, and each twice: what is kept for p is never q's.
+	for (int round = 0; round < 2; ++round) {
+		EXPECT_EQ(Property(doc, "p", "font-size"), "14");
+		EXPECT_EQ(Property(doc, "q", "font-size"), "9");
+		EXPECT_EQ(Property(doc, "q", "color"), "");
+		EXPECT_EQ(Property(doc, "p", "color"), "black");
+		EXPECT_EQ(Property(doc, "pp", "font-size"), "");
+		// A name the program does not ask for is found all the same.
+		EXPECT_EQ(Property(doc, "p", "odd-one"), "x");
+		EXPECT_EQ(Property(doc, "q", "odd-one"), "");
+		EXPECT_NE(doc.ContentsTemplateForElement("title"), nullptr);
+		EXPECT_EQ(doc.ContentsTemplateForElement("p"), nullptr);
+	}
 }
 
 TEST_F(StylesheetTest, TheFirstOfTwoSameNamedEntriesWinsWhole)
@@ -148,3 +170,16 @@ TEST(DOMEditStylesheet, ADocumentWithoutRootHasNoEntries)
 }
 
 }  // namespace
+
+TEST(StylePropertyId, NumbersEachNameTheProgramAsksForAndNoOther)
+{
+	std::set<int> ids;
+	for (const char* name : {"display", "font-family", "font-size", "font-style", "font-weight", "color", "margin-top",
+	                         "text-align", "text-block", "white-space", "page-break-after", "value"}) {
+		int id = StylePropertyId::Of(name);
+		EXPECT_NE(id, StylePropertyId::none) << name;
+		EXPECT_TRUE(ids.insert(id).second) << name;
+	}
+	for (const char* name : {"", "font", "font-sizes", "Font-size", "margin-topp", "margin-lefT", "x"})
+		EXPECT_EQ(StylePropertyId::Of(name), StylePropertyId::none) << name;
+}
