@@ -68,6 +68,10 @@ std::string Verdict(bool met)
 
 int ProcessRace::Child(const Contender& contender, const std::string& file, int warmRuns)
 {
+	if (warmRuns < 1) {
+		fprintf(stderr, "tarnwick_bench: --child needs at least one warm run\n");
+		return 1;
+	}
 	std::ifstream stream(file, std::ios::binary);
 	if (!stream) {
 		fprintf(stderr, "tarnwick_bench: cannot read %s: %s\n", file.c_str(), strerror(errno));
