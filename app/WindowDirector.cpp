@@ -549,6 +549,32 @@ bool WindowDirector::CloseRequested()
 
 // Drawing
 
+namespace {
+
+// The region's rectangles, those that touch above and below with the same
+// sides made one: the edge of a pass's clip through a line would draw its
+// glyphs a little differently from a whole-view frame (cairo draws a
+// glyph cut by a clip differently from a whole one).
+std::vector<Rectangle> DrawingPasses(const BRegion& update)
+{
+	std::vector<BRegion::Span> spans = update.Spans();
+	std::sort(spans.begin(), spans.end(), [](const BRegion::Span& a, const BRegion::Span& b) {
+		return a.left != b.left ? a.left < b.left : a.right != b.right ? a.right < b.right : a.top < b.top;
+	});
+	std::vector<Rectangle> passes;
+	for (size_t i = 0; i < spans.size();) {
+		BRegion::Span pass = spans[i];
+		for (++i; i < spans.size() && spans[i].left == pass.left && spans[i].right == pass.right &&
+		          spans[i].top == pass.bottom + 1;
+		     ++i)
+			pass.bottom = spans[i].bottom;
+		passes.push_back(Rectangle(pass.left, pass.top, pass.right, pass.bottom));
+	}
+	return passes;
+}
+
+}  // namespace
+
 void WindowDirector::Draw(Rectangle update)
 {
 	DrawRegion(BRegion(update));
@@ -556,8 +582,16 @@ void WindowDirector::Draw(Rectangle update)
 
 void WindowDirector::DrawRegion(const BRegion& update)
 {
-	if (update.IsEmpty())
+	// A cycle's frame may come with rows to move first.
+	std::optional<MovedRows> moved = std::exchange(rowsToMove, std::nullopt);
+	DrawFrame(update, moved ? &*moved : nullptr);
+}
+
+void WindowDirector::DrawFrame(const BRegion& given, const MovedRows* moved)
+{
+	if (given.IsEmpty() && !moved)
 		return;
+	BRegion update = given;
 	int64_t start = Timing::SystemTime();
 	BPoint origin = DocToView(BPoint(0, 0));
 	Rectangle docArea = DocRect();
@@ -565,17 +599,25 @@ void WindowDirector::DrawRegion(const BRegion& update)
 	uncovered.Exclude(update);
 	bool completeFrame = uncovered.IsEmpty();
 	Rectangle visible = ViewToDoc(docArea);
-	Rectangle frame = update.Frame();
-	BRegion clip = update;
 
 	bitmap->Lock();
 	View* drawing = bitmap->GetView();
+	BRegion clip = update;
+	if (moved) {
+		// The rows that only moved are moved, as a scroll would; a surface
+		// that cannot move pixels draws them.
+		Rectangle to = moved->from.OffsetByCopy(0, (float) moved->dy);
+		if (getenv("RET22PNG")) fprintf(stderr, "MOVE from %g..%g dy %d\n", moved->from.top, moved->from.bottom, moved->dy);
+		if (!drawing->MoveRect(moved->from, 0, moved->dy))
+			update.Include(to);
+		clip.Include(to);
+	}
+	Rectangle frame = clip.Frame();
 	// Rectangle by rectangle, each the clip of one pass: cairo blends the
 	// antialiased edges inside a rectangular clip just as without one, but
 	// not always inside a clip of many rectangles. The rectangles do not
 	// overlap, so each pixel sees what a whole-view frame draws there.
-	for (int i = 0; i < update.CountRects(); ++i) {
-		Rectangle rect = update.RectAt(i);
+	for (Rectangle rect : DrawingPasses(update)) {
 		BRegion only(rect);
 		PushedState clipped(drawing);
 		drawing->ConstrainClippingRegion(&only);
@@ -593,6 +635,8 @@ void WindowDirector::DrawRegion(const BRegion& update)
 	// drawn, at least in part.
 	shownMarks.Exclude(update);
 	shownMarks.Include(MarksNowShown(visible));
+	lastDrawn = update;
+	drawnScrollPos = scrollPos;
 	drawing->Sync();
 	int64_t drawn = Timing::SystemTime();
 	lastDrawTime = drawn - start;
@@ -698,23 +742,157 @@ void WindowDirector::DrawControls()
 	}
 }
 
-void WindowDirector::DrawLocked(const BRegion& area)
+void WindowDirector::DrawLocked(const BRegion& area, const MovedRows* moved)
 {
 	window->Lock();
 	try {
+		if (moved)
+			rowsToMove = *moved;
 		DrawRegion(area);
 	}
 	catch (...) {
+		rowsToMove.reset();
 		window->Unlock();
 		throw;
 	}
 	window->Unlock();
 }
 
+void WindowDirector::RefreshDocMoved(int top, int oldBottom, int newBottom)
+{
+	BRegion* pending = PendingRegion();
+	if (!pending) {
+		RefreshDocAfter(top);
+		return;
+	}
+	Rectangle bounds = ViewBounds();
+	int shift = newBottom - oldBottom;
+	if (shift != 0) {
+		// What was asked for below the move moves with it (and is drawn
+		// where it was asked for too: the tree may not have moved yet).
+		float from = DocToView(BPoint(0, (float) oldBottom)).y;
+		BRegion below = *pending;
+		// (Only what can land in the view.)
+		float reach = bounds.bottom + (float) std::max(0, -shift);
+		below.IntersectWith(BRegion(Rectangle(bounds.left, from, bounds.right, std::max(from, reach))));
+		pending->Include(below.OffsetByCopy(0, (float) shift));
+	}
+	float changedTop = DocToView(BPoint(0, (float) top)).y;
+	float changedBottom = DocToView(BPoint(0, (float) (newBottom - 1))).y;
+	if (shift == 0) {
+		if (newBottom > top)
+			pending->Include(Rectangle(bounds.left, changedTop, bounds.right, changedBottom));
+		return;
+	}
+	// The cycle's close draws the rows that changed, and moves the rest;
+	// meanwhile a point of them makes sure it draws at all.
+	float middle = std::floor((changedTop + std::max(changedTop, changedBottom)) / 2);
+	pending->Include(Rectangle(bounds.left, middle, bounds.left, middle));
+	if (getenv("RET22PNG")) fprintf(stderr, "REQ %d %d %d origin %g\n", top, oldBottom, newBottom, DocToView(BPoint(0,0)).y);
+	if (!pendingMove) {
+		pendingMove = DocMove{top, oldBottom, newBottom};
+		return;
+	}
+	// Two moves in one cycle make one: the rows either changed change, and
+	// what lies below both moved by both.
+	DocMove& move = *pendingMove;
+	int before = move.newBottom - move.oldBottom;
+	int unchangedFrom = std::max(move.oldBottom, oldBottom - before);
+	move = DocMove{std::min(move.top, top), unchangedFrom, unchangedFrom + before + shift};
+}
+
+std::optional<WindowDirector::MovedRows> WindowDirector::PlanMove(const DocMove& move, BRegion* asked,
+                                                                  BRegion* changedRows)
+{
+	Rectangle bounds = ViewBounds();
+	BRegion::Span rows = BRegion::SpanOf(DocRect());
+	int origin = (int) DocToView(BPoint(0, 0)).y;
+	int dy = move.newBottom - move.oldBottom;
+	int changedTop = std::max(rows.top, origin + move.top);
+	// The rows that show what moved, where the last frame showed it in the
+	// document area below the rows that changed. Where the moved rows meet
+	// rows drawn afresh, the edge lies between lines, in the row above a
+	// line's top: a glyph cut by a clip is drawn a little differently from
+	// a whole one, and the tallest glyphs reach a row above their line. The
+	// line that the area's bottom edge cuts, now or (moved up) in the last
+	// frame, is drawn afresh for the same reason.
+	int first = origin + move.newBottom - moveLift;
+	int cutLine = origin + LineTopAt(rows.bottom + std::min(dy, 0) - origin) - moveLift;
+	int last = std::min(rows.bottom + std::min(dy, 0), cutLine - 1);
+	// Overlays drawn over the page would move with it; a change above the
+	// view moves the line its top edge cuts, which is drawn instead.
+	bool movable = movesPixels && origin + move.top >= rows.top + moveLift && first <= last &&
+	               drawnScrollPos == scrollPos && !menu && !(findBar && findBar->IsOpen());
+	BRegion changed(Rectangle(bounds.left, (float) changedTop, bounds.right, (float) rows.bottom));
+	if (!movable) {
+		asked->Include(changed);
+		return std::nullopt;
+	}
+	changed = BRegion(Rectangle(bounds.left, (float) (changedTop - moveLift), bounds.right, (float) rows.bottom));
+	Rectangle to(bounds.left, (float) first, bounds.right, (float) last);
+	changed.Exclude(to);
+	// Not widened: the rows beside the moved ones would cut the glyphs of
+	// the first line that moved.
+	changedRows->Include(changed);
+	// The marks and the controls that the moved rows showed are drawn over
+	// where they went.
+	Rectangle from = to.OffsetByCopy(0, (float) -dy);
+	BRegion carried = shownMarks;
+	carried.IntersectWith(BRegion(from));
+	asked->Include(carried.OffsetByCopy(0, (float) dy));
+	// The controls, as they are drawn: not across the view.
+	BRegion controls;
+	for (Control* control : Controls()) {
+		if (control)
+			controls.Include(control->DrawnRect().InsetByCopy(-controlSlack, -controlSlack));
+	}
+	controls.IntersectWith(BRegion(from));
+	changedRows->Include(controls.OffsetByCopy(0, (float) dy));
+	return MovedRows{from, dy};
+}
+
+int WindowDirector::LineTopAt(int y)
+{
+	CompositeDisplayNode* node = GetDocDisplayNode();
+	int top = 0;
+	while (node && !node->IsLeafBlock()) {
+		BlockableDisplayNode* child = node->ChildBlockAt(y - top);
+		auto* composite = dynamic_cast<CompositeDisplayNode*>(child);
+		if (!composite)
+			return y;
+		top += child->OffsetTop();
+		node = composite;
+	}
+	if (!node)
+		return y;
+	int lineTop = 0;
+	for (int bottom : node->LineBottoms()) {
+		if (y - top < bottom)
+			return top + lineTop;
+		lineTop = bottom;
+	}
+	return y;
+}
+
 void WindowDirector::RedrawRefreshed(const BRegion& area, bool cycleClosed)
 {
+	std::optional<DocMove> move = std::exchange(pendingMove, std::nullopt);
+	std::optional<MovedRows> moved;
+	BRegion asked = area;
+	BRegion changedRows;
+	if (cycleClosed && move) {
+		moved = PlanMove(*move, &asked, &changedRows);
+	}
 	// A request outside a cycle draws just itself, as it always did.
-	BRegion redraw = cycleClosed ? RowsToRedraw(area) : area;
+	BRegion redraw = cycleClosed ? RowsToRedraw(asked) : asked;
+	redraw.Include(changedRows);
+	if (moved) {
+		// Pixels that are drawn anyway need not move.
+		BRegion kept(moved->from.OffsetByCopy(0, (float) moved->dy));
+		kept.Exclude(redraw);
+		if (kept.IsEmpty())
+			moved.reset();
+	}
 	if (menu && menuStale) {
 		menuStale = false;
 		// Re-read in a cycle of its own, whose close draws once.
@@ -725,7 +903,7 @@ void WindowDirector::RedrawRefreshed(const BRegion& area, bool cycleClosed)
 		RefreshViewRect(menu->Bounds());
 		return;
 	}
-	DrawLocked(redraw);
+	DrawLocked(redraw, moved ? &*moved : nullptr);
 }
 
 BRegion WindowDirector::RowsToRedraw(const BRegion& asked)

@@ -47,6 +47,16 @@ public:
 	// the rectangles refreshed for them.
 	static constexpr int edgeSlack = 3;
 	static constexpr float controlSlack = 2;
+	// The rows a frame moves start this far above the first block that
+	// only moved, in the gap above it: cairo draws a glyph cut by a clip's
+	// edge a little differently from a whole one, and the tallest glyphs
+	// of a line reach a row or so above its box.
+	static constexpr int moveLift = 3;
+	// Off for now: where the rows moved meet rows drawn afresh, a line
+	// the edge cuts may show a glyph's antialiased edge a little
+	// differently from a whole-view frame (cairo draws a glyph cut by a
+	// clip differently from a whole one); the rows are drawn instead.
+	static constexpr bool movesPixels = true;
 
 	// Takes the source; the view is the window's document view, which
 	// passes its input and its 'Scr+' messages on to this director.
@@ -60,6 +70,12 @@ public:
 	// One frame: the region is drawn into the bitmap, clipped to it, and
 	// only the region is copied to the window.
 	virtual void DrawRegion(const BRegion& update);
+	// Within a cycle the pixels of what only moved are moved in the bitmap
+	// when the cycle draws, and only what changed is drawn.
+	void RefreshDocMoved(int top, int oldBottom, int newBottom) override;
+	// What the last frame drew afresh (view coordinates); what else it
+	// copied to the window had been moved.
+	const BRegion& LastDrawnRegion() const { return lastDrawn; }
 	void KeyDown(string_slice key) override;
 	void MouseDown(int x, int y) override;
 	void MouseMoved() override;
@@ -177,7 +193,28 @@ private:
 	void ChooseStylesheet();
 	void ReadStoredFrameAndMargins();
 	void SetRootAttribute(const char* name, int value);
-	void DrawLocked(const BRegion& area);
+	// Document rows a cycle's changes moved, in document coordinates: the
+	// rows from top to newBottom changed, and what stood from oldBottom
+	// down stands newBottom - oldBottom lower.
+	struct DocMove {
+		int top;
+		int oldBottom;
+		int newBottom;
+	};
+	// Pixels a frame moves within the bitmap before it draws: the rows
+	// they come from (view coordinates) and how far down they go.
+	struct MovedRows {
+		Rectangle from;
+		int dy;
+	};
+	// The rows of the view a move leaves to draw go into the area asked
+	// for; none when the bitmap's pixels cannot be moved for it.
+	std::optional<MovedRows> PlanMove(const DocMove& move, BRegion* asked, BRegion* changedRows);
+	void DrawLocked(const BRegion& area, const MovedRows* moved = nullptr);
+	void DrawFrame(const BRegion& update, const MovedRows* moved);
+	// The document y of the top of the line that holds the document y;
+	// the y itself where no line does.
+	int LineTopAt(int y);
 	// What a refresh of the area draws: its rows across the view and the
 	// controls.
 	BRegion RowsToRedraw(const BRegion& asked);
@@ -213,6 +250,14 @@ private:
 	// Where frames drew the selection, the drop arrow and the hotspot and no
 	// frame has drawn over them since (view coordinates).
 	BRegion shownMarks;
+	// What the cycle that runs has moved so far.
+	std::optional<DocMove> pendingMove;
+	// Handed from the cycle's close to the frame it draws.
+	std::optional<MovedRows> rowsToMove;
+	// The scroll position the bitmap shows: pixels are only moved for a
+	// frame at the same one.
+	std::optional<int> drawnScrollPos;
+	BRegion lastDrawn;
 	int hMargin = DefaultHMargin;
 	int vMargin = DefaultVMargin;
 	// The document placed the window itself.
