@@ -19,6 +19,7 @@
 #include "VMarginControl.h"
 #include "Window.h"
 #include "display/BlockDrawContext.h"
+#include "display/CompositeDisplayNode.h"
 #include "display/DocumentDisplayNode.h"
 #include "display/FindSelectionContext.h"
 #include "dom/DOMException.h"
@@ -607,7 +608,6 @@ void WindowDirector::DrawFrame(const BRegion& given, const MovedRows* moved)
 		// The rows that only moved are moved, as a scroll would; a surface
 		// that cannot move pixels draws them.
 		Rectangle to = moved->from.OffsetByCopy(0, (float) moved->dy);
-		if (getenv("RET22PNG")) fprintf(stderr, "MOVE from %g..%g dy %d\n", moved->from.top, moved->from.bottom, moved->dy);
 		if (!drawing->MoveRect(moved->from, 0, moved->dy))
 			update.Include(to);
 		clip.Include(to);
@@ -788,7 +788,6 @@ void WindowDirector::RefreshDocMoved(int top, int oldBottom, int newBottom)
 	// meanwhile a point of them makes sure it draws at all.
 	float middle = std::floor((changedTop + std::max(changedTop, changedBottom)) / 2);
 	pending->Include(Rectangle(bounds.left, middle, bounds.left, middle));
-	if (getenv("RET22PNG")) fprintf(stderr, "REQ %d %d %d origin %g\n", top, oldBottom, newBottom, DocToView(BPoint(0,0)).y);
 	if (!pendingMove) {
 		pendingMove = DocMove{top, oldBottom, newBottom};
 		return;
@@ -851,18 +850,74 @@ std::optional<WindowDirector::MovedRows> WindowDirector::PlanMove(const DocMove&
 	return MovedRows{from, dy};
 }
 
-int WindowDirector::LineTopAt(int y)
+BRegion WindowDirector::WholeLines(const BRegion& rows)
+{
+	// Rows across the document area reach to the edges between lines: a
+	// clip's edge through a line would draw its glyphs a little
+	// differently from a whole-view frame.
+	Rectangle bounds = ViewBounds();
+	BRegion::Span area = BRegion::SpanOf(DocRect());
+	BRegion::Span across = BRegion::SpanOf(bounds);
+	int origin = (int) DocToView(BPoint(0, 0)).y;
+	BRegion whole;
+	for (const BRegion::Span& span : rows.Spans()) {
+		if (span.left != across.left || span.right != across.right || span.bottom < area.top ||
+		    span.top > area.bottom) {
+			whole.Include(Rectangle(span.left, span.top, span.right, span.bottom));
+			continue;
+		}
+		int top = span.top, bottom = span.bottom;
+		if (top > area.top)
+			top = std::max(area.top, std::min(top, origin + LineTopAt(top - origin) - moveLift));
+		if (bottom < area.bottom) {
+			int next = LineEdgeBelow(bottom - origin) + origin;
+			bottom = std::min(area.bottom, std::max(bottom, next));
+		}
+		whole.Include(Rectangle(span.left, top, span.right, bottom));
+	}
+	return whole;
+}
+
+int WindowDirector::LineEdgeBelow(int y)
+{
+	int next = LineBottomAt(y);
+	while (next - moveLift - 1 < y)
+		next = LineBottomAt(next);
+	return next - moveLift - 1;
+}
+
+int WindowDirector::LineBottomAt(int y)
+{
+	int top = 0;
+	CompositeDisplayNode* leaf = LeafAt(y, &top);
+	if (leaf) {
+		for (int bottom : leaf->LineBottoms()) {
+			if (y - top < bottom)
+				return top + bottom;
+		}
+	}
+	return y + 1;
+}
+
+CompositeDisplayNode* WindowDirector::LeafAt(int y, int* top)
 {
 	CompositeDisplayNode* node = GetDocDisplayNode();
-	int top = 0;
+	*top = 0;
 	while (node && !node->IsLeafBlock()) {
-		BlockableDisplayNode* child = node->ChildBlockAt(y - top);
+		BlockableDisplayNode* child = node->ChildBlockAt(y - *top);
 		auto* composite = dynamic_cast<CompositeDisplayNode*>(child);
 		if (!composite)
-			return y;
-		top += child->OffsetTop();
+			return nullptr;
+		*top += child->OffsetTop();
 		node = composite;
 	}
+	return node;
+}
+
+int WindowDirector::LineTopAt(int y)
+{
+	int top = 0;
+	CompositeDisplayNode* node = LeafAt(y, &top);
 	if (!node)
 		return y;
 	int lineTop = 0;
@@ -884,7 +939,7 @@ void WindowDirector::RedrawRefreshed(const BRegion& area, bool cycleClosed)
 		moved = PlanMove(*move, &asked, &changedRows);
 	}
 	// A request outside a cycle draws just itself, as it always did.
-	BRegion redraw = cycleClosed ? RowsToRedraw(asked) : asked;
+	BRegion redraw = cycleClosed ? WholeLines(RowsToRedraw(asked)) : asked;
 	redraw.Include(changedRows);
 	if (moved) {
 		// Pixels that are drawn anyway need not move.

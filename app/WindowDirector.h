@@ -11,6 +11,7 @@
 #include <vector>
 
 class Bitmap;
+class CompositeDisplayNode;
 class CompositeStylesheet;
 class Control;
 class FindBar;
@@ -51,7 +52,7 @@ public:
 	// only moved, in the gap above it: cairo draws a glyph cut by a clip's
 	// edge a little differently from a whole one, and the tallest glyphs
 	// of a line reach a row or so above its box.
-	static constexpr int moveLift = 3;
+	static constexpr int moveLift = 1;
 	// Off for now: where the rows moved meet rows drawn afresh, a line
 	// the edge cuts may show a glyph's antialiased edge a little
 	// differently from a whole-view frame (cairo draws a glyph cut by a
@@ -215,6 +216,14 @@ private:
 	// The document y of the top of the line that holds the document y;
 	// the y itself where no line does.
 	int LineTopAt(int y);
+	// The bottom of the line that holds the document y (y + 1 where none
+	// does), and the last row above the edge between lines at or below y.
+	int LineBottomAt(int y);
+	int LineEdgeBelow(int y);
+	CompositeDisplayNode* LeafAt(int y, int* top);
+	// The region with its rows across the document area widened to the
+	// edges between lines.
+	BRegion WholeLines(const BRegion& rows);
 	// What a refresh of the area draws: its rows across the view and the
 	// controls.
 	BRegion RowsToRedraw(const BRegion& asked);

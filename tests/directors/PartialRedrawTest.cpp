@@ -106,9 +106,8 @@ protected:
 		for (size_t i = 0; i < partial.size(); i++) {
 			if (partial[i] == whole[i])
 				continue;
-			if (getenv("RET22PNG") && count < 12) { char b[100]; snprintf(b, sizeof b, " (%zu,%zu %08x/%08x)", i % (size_t) view->Width(), i / (size_t) view->Width(), partial[i], whole[i]); first += b; }
 			if (count++ == 0)
-				first += " first at " + std::to_string(i % (size_t) view->Width()) + "," +
+				first = " first at " + std::to_string(i % (size_t) view->Width()) + "," +
 				        std::to_string(i / (size_t) view->Width());
 		}
 		return count ? std::to_string(count) + " pixels differ," + first : std::string();
@@ -117,11 +116,7 @@ protected:
 	{
 		std::vector<uint32_t> back = Pixels(Back());
 		std::vector<uint32_t> front = Pixels(Front());
-		static int shots = 0;
-		if (getenv("RET22PNG") && shots == 1) Back()->WritePNG("/tmp/ret22-partial.png");
-		if (getenv("RET22PNG")) { for (auto& sp : director->LastDrawnRegion().Spans()) fprintf(stderr, " [%d,%d..%d,%d]", sp.left, sp.top, sp.right, sp.bottom); Rectangle b = director->GetSelection() ? director->DocToView(director->GetSelection()->Bounds()) : Rectangle(); fprintf(stderr, " sel %g %g %g %g\n", b.left, b.top, b.right, b.bottom); }
 		director->Draw(director->ViewBounds());
-		if (getenv("RET22PNG") && shots++ == 1) Back()->WritePNG("/tmp/ret22-whole.png");
 		EXPECT_EQ(Difference(back, Pixels(Back())), "") << "back buffer after " << step;
 		EXPECT_EQ(Difference(front, Pixels(Front())), "") << "front buffer after " << step;
 	}
@@ -237,7 +232,8 @@ TEST_F(LargeWindowRedrawTest, ReturnsAndJoinsThatMoveThePageBelowLeaveTheFramesA
 		{"Returns in a row", [&] { Type("\n\n\n"); }},
 		{"Backspace joining the paragraphs", [&] { Key("\b"); }},
 		{"Backspaces joining and deleting", [&] { Type("\b\b\b\b"); }},
-		{"typing until the paragraph wraps again", [&] { Type(" a few more words to wrap the paragraph's lines once more"); }},
+		{"typing until the paragraph wraps again",
+	     [&] { Type(" a few more words to wrap the paragraph's lines once more"); }},
 		{"a selection made with shift",
 	     [&] {
 			 for (int i = 0; i < 9; i++)
