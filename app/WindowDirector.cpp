@@ -736,9 +736,12 @@ std::array<Control*, 6> WindowDirector::Controls()
 
 void WindowDirector::DrawControls()
 {
-	for (Control* control : Controls()) {
-		if (control)
-			control->Draw(this);
+	std::array<Control*, 6> controls = Controls();
+	for (size_t i = 0; i < controls.size(); ++i) {
+		if (controls[i]) {
+			controls[i]->Draw(this);
+			drawnAlphas[i] = controls[i]->CurAlpha(this);
+		}
 	}
 }
 
@@ -964,20 +967,16 @@ void WindowDirector::RedrawRefreshed(const BRegion& area, bool cycleClosed)
 BRegion WindowDirector::RowsToRedraw(const BRegion& asked)
 {
 	// Whole rows: ink that stands out of a line beside the text (a list
-	// marker, an italic's overhang) is redrawn with it, and so are the
-	// antialiased edges and square ends of lines drawn along a rectangle's
-	// edge (the caret's strokes reach past its bounds).
+	// marker, an italic's overhang) is redrawn with it.
 	Rectangle bounds = ViewBounds();
 	BRegion rows;
 	for (const BRegion::Span& span : asked.Spans())
-		rows.Include(
-			Rectangle(bounds.left, (float) (span.top - edgeSlack), bounds.right, (float) (span.bottom + edgeSlack)));
+		rows.Include(Rectangle(bounds.left, (float) span.top, bounds.right, (float) span.bottom));
 	// The selection, the drop arrow and the hotspot where the screen shows
 	// them: a change may have moved the tree under a mark before the mark
 	// was asked to refresh, so its bounds then are not where it was drawn.
 	for (const BRegion::Span& span : shownMarks.Spans())
-		rows.Include(
-			Rectangle(bounds.left, (float) (span.top - edgeSlack), bounds.right, (float) (span.bottom + edgeSlack)));
+		rows.Include(Rectangle(bounds.left, (float) span.top, bounds.right, (float) span.bottom));
 	// The controls show the window's state (changed, the scroller's thumb,
 	// the frame times): they are drawn with every frame, as they always were.
 	for (Control* control : Controls()) {
@@ -1284,12 +1283,25 @@ bool WindowDirector::ControlMouseDown(int x, int y)
 
 void WindowDirector::MouseMoved()
 {
-	UpdateHotspot(view->GetMousePoint());
+	BPoint pointer = view->GetMousePoint();
+	RefreshCycle cycle(this);
+	// Only what the pointer changes is drawn: the hotspot it leaves and
+	// the one it enters, the controls that fade in or out; often nothing.
+	Hotspot* before = GetHotspot();
+	bool stays = before && before->ContainsPoint(ViewToDoc(pointer));
+	if (!stays && before)
+		RefreshDocRect(before->Bounds());
+	UpdateHotspot(pointer);
+	if (Hotspot* after = GetHotspot(); after && !stays)
+		RefreshDocRect(after->Bounds());
+	std::array<Control*, 6> controls = Controls();
+	for (size_t i = 0; i < controls.size(); ++i) {
+		if (controls[i] && controls[i]->CurAlpha(this) != drawnAlphas[i])
+			RefreshViewRect(controls[i]->DrawnRect().InsetByCopy(-controlSlack, -controlSlack));
+	}
 	if (menu)
 		menu->MouseMoved();
-	if (scrollPos == scrollTarget)
-		DrawLocked(BRegion(ViewBounds()));
-	else
+	if (scrollPos != scrollTarget)
 		DoScrollStep();
 }
 

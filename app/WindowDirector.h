@@ -44,9 +44,6 @@ public:
 	// marker set beside the first line): blocks that near a redrawn band
 	// are drawn for it.
 	static constexpr int inkReach = 64;
-	// Antialiased edges and the square ends of thick lines a little outside
-	// the rectangles refreshed for them.
-	static constexpr int edgeSlack = 3;
 	static constexpr float controlSlack = 2;
 	// The rows a frame moves start this far above the first block that
 	// only moved, in the gap above it: cairo draws a glyph cut by a clip's
@@ -267,6 +264,8 @@ private:
 	// frame at the same one.
 	std::optional<int> drawnScrollPos;
 	BRegion lastDrawn;
+	// How opaque each control was drawn last, for the pointer then.
+	std::array<int, 6> drawnAlphas{};
 	int hMargin = DefaultHMargin;
 	int vMargin = DefaultVMargin;
 	// The document placed the window itself.

@@ -301,3 +301,55 @@ TEST_F(LargeWindowRedrawTest, AReturnMovesThePageBelowAndDrawsOnlyTheRowsThatCha
 	EXPECT_TRUE(peer.TakeInvalidated().Contains(below));
 	EXPECT_LT(drawn.Area(), (long) view->Width() * view->Height() / 4);
 }
+
+TEST_F(PartialRedrawTest, ACaretDrawsWithinItsBounds)
+{
+	Text* text = TextOf(1);
+	// A caret inside a line, and at either end of one, where its hooks
+	// point out of the text.
+	for (int offset : {0, 5, 10, (int) text->Length()}) {
+		{
+			DisplayDirector::RefreshCycle cycle(director.get());
+			director->SetSelection(nullptr);
+		}
+		director->Draw(director->ViewBounds());
+		std::vector<uint32_t> without = Pixels(Back());
+		CaretIn(text, offset);
+		director->Draw(director->ViewBounds());
+		std::vector<uint32_t> with = Pixels(Back());
+		Rectangle bounds = director->DocToView(director->GetSelection()->Bounds());
+		int outside = 0;
+		for (size_t i = 0; i < with.size(); i++) {
+			BPoint p((float) (i % (size_t) view->Width()), (float) (i / (size_t) view->Width()));
+			if (with[i] != without[i] && !bounds.Contains(p))
+				outside++;
+		}
+		EXPECT_EQ(outside, 0) << "pixels of the caret at " << offset << " outside its bounds";
+	}
+}
+
+TEST_F(PartialRedrawTest, PointerMotionDrawsOnlyWhatItChanges)
+{
+	auto& peer = static_cast<HeadlessWindowPeer&>(window->Peer());
+	// Over the text, far from the controls in the margins: nothing shows
+	// the pointer there.
+	Rectangle area = director->DocRect();
+	BPoint middle((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+	peer.InjectMouseMoved(middle);
+	director->MouseMoved();
+	peer.TakeInvalidated();
+	peer.InjectMouseMoved(middle + BPoint(3, 2));
+	director->MouseMoved();
+	EXPECT_TRUE(peer.TakeInvalidated().IsEmpty()) << "a move that changes nothing draws nothing";
+	ExpectSameAsWholeFrame("a move over the text");
+
+	// Near a control, which fades in: only the control is drawn.
+	BPoint corner(area.right - 4, area.top + 4);
+	peer.TakeInvalidated();
+	peer.InjectMouseMoved(corner);
+	director->MouseMoved();
+	BRegion shown = peer.TakeInvalidated();
+	EXPECT_FALSE(shown.IsEmpty()) << "the control fades in";
+	EXPECT_LT(shown.Area(), (long) view->Width() * view->Height() / 8);
+	ExpectSameAsWholeFrame("a move near the controls");
+}
