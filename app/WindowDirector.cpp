@@ -761,6 +761,13 @@ void WindowDirector::DrawLocked(const BRegion& area, const MovedRows* moved)
 	window->Unlock();
 }
 
+void WindowDirector::FinishRefreshCycle()
+{
+	DisplayDirector::FinishRefreshCycle();
+	if (!InRefreshCycle())
+		pendingMove.reset();
+}
+
 void WindowDirector::RefreshDocMoved(int top, int oldBottom, int newBottom)
 {
 	BRegion* pending = PendingRegion();
@@ -823,8 +830,8 @@ std::optional<WindowDirector::MovedRows> WindowDirector::PlanMove(const DocMove&
 	int last = std::min(rows.bottom + std::min(dy, 0), cutLine - 1);
 	// Overlays drawn over the page would move with it; a change above the
 	// view moves the line its top edge cuts, which is drawn instead.
-	bool movable = movesPixels && origin + move.top >= rows.top + moveLift && first <= last &&
-	               drawnScrollPos == scrollPos && !menu && !(findBar && findBar->IsOpen());
+	bool movable = origin + move.top >= rows.top + moveLift && first <= last && drawnScrollPos == scrollPos && !menu &&
+	               !(findBar && findBar->IsOpen());
 	BRegion changed(Rectangle(bounds.left, (float) changedTop, bounds.right, (float) rows.bottom));
 	if (!movable) {
 		asked->Include(changed);

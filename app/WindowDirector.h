@@ -45,16 +45,11 @@ public:
 	// are drawn for it.
 	static constexpr int inkReach = 64;
 	static constexpr float controlSlack = 2;
-	// The rows a frame moves start this far above the first block that
-	// only moved, in the gap above it: cairo draws a glyph cut by a clip's
-	// edge a little differently from a whole one, and the tallest glyphs
-	// of a line reach a row or so above its box.
+	// Where a frame's drawing meets rows it leaves or moves, the edge lies
+	// this far above a line's top (or a moved block's): cairo draws a glyph
+	// cut by a clip's edge a little differently from a whole one, and the
+	// tallest glyphs of a line reach a row above its box.
 	static constexpr int moveLift = 1;
-	// Off for now: where the rows moved meet rows drawn afresh, a line
-	// the edge cuts may show a glyph's antialiased edge a little
-	// differently from a whole-view frame (cairo draws a glyph cut by a
-	// clip differently from a whole one); the rows are drawn instead.
-	static constexpr bool movesPixels = true;
 
 	// Takes the source; the view is the window's document view, which
 	// passes its input and its 'Scr+' messages on to this director.
@@ -71,6 +66,8 @@ public:
 	// Within a cycle the pixels of what only moved are moved in the bitmap
 	// when the cycle draws, and only what changed is drawn.
 	void RefreshDocMoved(int top, int oldBottom, int newBottom) override;
+	// A move the closing cycle did not draw is not left for the next one.
+	void FinishRefreshCycle() override;
 	// What the last frame drew afresh (view coordinates); what else it
 	// copied to the window had been moved.
 	const BRegion& LastDrawnRegion() const { return lastDrawn; }
