@@ -19,3 +19,8 @@ void Canvas::FillWave(const DrawingState& state, const Rectangle& rect)
 	}
 	Fill(state, path);
 }
+
+bool Canvas::MoveRect(const Rectangle& rect, int dx, int dy)
+{
+	return false;
+}

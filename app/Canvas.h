@@ -26,6 +26,11 @@ public:
 	virtual void DrawText(const DrawingState& state, string_slice text, BPoint baseline) = 0;
 	// Copies the pixels of the source's rectangle to the same place here.
 	virtual void CopyFrom(const DrawingState& state, Canvas& source, const Rectangle& rect) = 0;
+	// Moves the pixels of the rectangle by (dx, dy) within this canvas, as
+	// scrolling does; what falls outside the canvas is dropped, and the
+	// pixels the rectangle leaves keep what they held. False when this
+	// canvas cannot: then the caller draws the destination itself.
+	virtual bool MoveRect(const Rectangle& rect, int dx, int dy);
 	virtual void Sync() = 0;
 	// A wave one pixel thick in the high colour, from the rectangle's left
 	// column to its right one: down from its top row to two rows lower and

@@ -706,6 +706,11 @@ void DisplayDirector::RefreshDocAfter(int y)
 	RefreshViewRect(area);
 }
 
+void DisplayDirector::RefreshDocMoved(int top, int oldBottom, int newBottom)
+{
+	RefreshDocAfter(top);
+}
+
 void DisplayDirector::RefreshAll()
 {
 	RefreshViewRect(ViewBounds());

@@ -111,6 +111,11 @@ public:
 	virtual void RefreshViewRect(Rectangle rect);
 	// Everything from the document y downwards needs drawing again.
 	virtual void RefreshDocAfter(int y);
+	// The document changed from top down to newBottom (document y), and
+	// what stood from oldBottom downwards is the same, only moved by
+	// newBottom - oldBottom: a director that keeps its last frame may move
+	// those pixels instead of drawing them. Here: as RefreshDocAfter(top).
+	virtual void RefreshDocMoved(int top, int oldBottom, int newBottom);
 	virtual void RefreshAll();
 	void RefreshDocRect(Rectangle rect);
 	bool InRefreshCycle() const { return refreshDepth > 0; }
@@ -247,6 +252,8 @@ protected:
 	// Draws what the refresh requests asked for: one rectangle outside a
 	// cycle, or, when the outermost cycle closes, all that it collected.
 	virtual void RedrawRefreshed(const BRegion& area, bool cycleClosed);
+	// What the running cycle has collected so far; null outside a cycle.
+	BRegion* PendingRegion() { return pendingRegion.get(); }
 
 private:
 	using SelectionList = std::vector<std::unique_ptr<Selection>>;

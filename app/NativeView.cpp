@@ -170,6 +170,14 @@ void NativeView::CopyFrom(Canvas& source, const Rectangle& rect)
 		MarkDrawn(copied.RectAt(i));
 }
 
+bool NativeView::MoveRect(const Rectangle& rect, int dx, int dy)
+{
+	if (!canvas || !canvas->MoveRect(rect, dx, dy))
+		return false;
+	MarkDrawn(rect.OffsetByCopy((float) dx, (float) dy));
+	return true;
+}
+
 void NativeView::Sync()
 {
 	if (canvas)

@@ -61,6 +61,8 @@ public:
 	void Stroke(const Path& path, bool squareEnds);
 	void DrawText(string_slice text, BPoint baseline, float width);
 	void CopyFrom(Canvas& source, const Rectangle& rect);
+	// See Canvas::MoveRect.
+	bool MoveRect(const Rectangle& rect, int dx, int dy);
 	void Sync();
 	Canvas* GetCanvas() const { return canvas; }
 

@@ -68,6 +68,12 @@ void RenderDirector::RefreshDocAfter(int y)
 	refreshedFrom = refreshedFrom < 0 ? y : std::min(refreshedFrom, y);
 }
 
+void RenderDirector::RefreshDocMoved(int top, int oldBottom, int newBottom)
+{
+	moves.push_back(Move{top, oldBottom, newBottom});
+	RefreshDocAfter(top);
+}
+
 void RenderDirector::LayOutDisplayTree(DocumentDisplayNode* root)
 {
 	tooTall = false;
@@ -134,5 +140,6 @@ std::unique_ptr<Bitmap> RenderDirector::Render(int scrollY, int height)
 	bitmap->Unlock();
 	drawingBitmap = nullptr;
 	refreshedFrom = -1;
+	moves.clear();
 	return bitmap;
 }

@@ -31,12 +31,19 @@ public:
 	int DisplayWidth() override;
 	View* DrawingView() override;
 	void RefreshDocAfter(int y) override;
+	void RefreshDocMoved(int top, int oldBottom, int newBottom) override;
 
 	// The image of the view scrolled to the document y, margins included;
 	// a height of 0 takes the whole document.
 	std::unique_ptr<Bitmap> Render(int scrollY, int height);
 	// The smallest y asked to be drawn again since the last Render, or -1.
 	int RefreshedFrom() const { return refreshedFrom; }
+	// The moves reported since the last Render: top, old bottom, new bottom.
+	struct Move {
+		int top, oldBottom, newBottom;
+		bool operator==(const Move&) const = default;
+	};
+	const std::vector<Move>& MovesReported() const { return moves; }
 	int ImageHeightForDocument() const;
 	// The layout stopped short: the whole document is taller than the
 	// tallest image given.
@@ -62,4 +69,5 @@ private:
 	std::vector<std::unique_ptr<CompositeStylesheet>> retiredStylesheets;
 	Bitmap* drawingBitmap = nullptr;
 	int refreshedFrom = -1;
+	std::vector<Move> moves;
 };

@@ -248,6 +248,11 @@ void View::DrawBitmap(Bitmap* bitmap, Rectangle rect)
 		nativeView->CopyFrom(*source, rect);
 }
 
+bool View::MoveRect(Rectangle rect, int dx, int dy)
+{
+	return nativeView->MoveRect(rect, dx, dy);
+}
+
 void View::Sync()
 {
 	nativeView->Sync();

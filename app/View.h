@@ -64,6 +64,10 @@ public:
 	void StrokeEllipse(Rectangle rect);
 	void FillEllipse(Rectangle rect);
 	void DrawBitmap(Bitmap* bitmap, Rectangle rect);
+	// Moves what the rectangle shows by (dx, dy), ignoring the clip, as a
+	// scroll does. False when the surface cannot move pixels: then the
+	// destination must be drawn.
+	bool MoveRect(Rectangle rect, int dx, int dy);
 	void Sync();
 
 	void Lock();

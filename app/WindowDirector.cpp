@@ -19,6 +19,7 @@
 #include "VMarginControl.h"
 #include "Window.h"
 #include "display/BlockDrawContext.h"
+#include "display/CompositeDisplayNode.h"
 #include "display/DocumentDisplayNode.h"
 #include "display/FindSelectionContext.h"
 #include "dom/DOMException.h"
@@ -552,6 +553,32 @@ bool WindowDirector::CloseRequested()
 
 // Drawing
 
+namespace {
+
+// The region's rectangles, those that touch above and below with the same
+// sides made one: the edge of a pass's clip through a line would draw its
+// glyphs a little differently from a whole-view frame (cairo draws a
+// glyph cut by a clip differently from a whole one).
+std::vector<Rectangle> DrawingPasses(const BRegion& update)
+{
+	std::vector<BRegion::Span> spans = update.Spans();
+	std::sort(spans.begin(), spans.end(), [](const BRegion::Span& a, const BRegion::Span& b) {
+		return a.left != b.left ? a.left < b.left : a.right != b.right ? a.right < b.right : a.top < b.top;
+	});
+	std::vector<Rectangle> passes;
+	for (size_t i = 0; i < spans.size();) {
+		BRegion::Span pass = spans[i];
+		for (++i; i < spans.size() && spans[i].left == pass.left && spans[i].right == pass.right &&
+		          spans[i].top == pass.bottom + 1;
+		     ++i)
+			pass.bottom = spans[i].bottom;
+		passes.push_back(Rectangle(pass.left, pass.top, pass.right, pass.bottom));
+	}
+	return passes;
+}
+
+}  // namespace
+
 void WindowDirector::Draw(Rectangle update)
 {
 	DrawRegion(BRegion(update));
@@ -559,13 +586,23 @@ void WindowDirector::Draw(Rectangle update)
 
 void WindowDirector::DrawRegion(const BRegion& asked)
 {
-	if (asked.IsEmpty())
+	// A cycle's frame may come with rows to move first.
+	std::optional<MovedRows> moved = std::exchange(rowsToMove, std::nullopt);
+	DrawFrame(asked, moved ? &*moved : nullptr);
+}
+
+void WindowDirector::DrawFrame(const BRegion& given, const MovedRows* moved)
+{
+	if (given.IsEmpty() && !moved)
 		return;
-	BRegion update = asked;
+	BRegion update = given;
 	// What shows is laid out before it is drawn; blocks that get their
-	// real heights move everything below them, so all of the view is drawn.
-	if (LayoutPending() && LayOutTo((int) ViewToDoc(DocRect()).bottom + inkReach))
+	// real heights move everything below them, so all of the view is drawn
+	// and nothing is moved.
+	if (LayoutPending() && LayOutTo((int) ViewToDoc(DocRect()).bottom + inkReach)) {
 		update = BRegion(ViewBounds());
+		moved = nullptr;
+	}
 	int64_t start = Timing::SystemTime();
 	BPoint origin = DocToView(BPoint(0, 0));
 	Rectangle docArea = DocRect();
@@ -573,17 +610,24 @@ void WindowDirector::DrawRegion(const BRegion& asked)
 	uncovered.Exclude(update);
 	bool completeFrame = uncovered.IsEmpty();
 	Rectangle visible = ViewToDoc(docArea);
-	Rectangle frame = update.Frame();
-	BRegion clip = update;
 
 	bitmap->Lock();
 	View* drawing = bitmap->GetView();
+	BRegion clip = update;
+	if (moved) {
+		// The rows that only moved are moved, as a scroll would; a surface
+		// that cannot move pixels draws them.
+		Rectangle to = moved->from.OffsetByCopy(0, (float) moved->dy);
+		if (!drawing->MoveRect(moved->from, 0, moved->dy))
+			update.Include(to);
+		clip.Include(to);
+	}
+	Rectangle frame = clip.Frame();
 	// Rectangle by rectangle, each the clip of one pass: cairo blends the
 	// antialiased edges inside a rectangular clip just as without one, but
 	// not always inside a clip of many rectangles. The rectangles do not
 	// overlap, so each pixel sees what a whole-view frame draws there.
-	for (int i = 0; i < update.CountRects(); ++i) {
-		Rectangle rect = update.RectAt(i);
+	for (Rectangle rect : DrawingPasses(update)) {
 		BRegion only(rect);
 		PushedState clipped(drawing);
 		drawing->ConstrainClippingRegion(&only);
@@ -601,6 +645,8 @@ void WindowDirector::DrawRegion(const BRegion& asked)
 	// drawn, at least in part.
 	shownMarks.Exclude(update);
 	shownMarks.Include(MarksNowShown(visible));
+	lastDrawn = update;
+	drawnScrollPos = scrollPos;
 	drawing->Sync();
 	int64_t drawn = Timing::SystemTime();
 	lastDrawTime = drawn - start;
@@ -700,29 +746,228 @@ std::array<Control*, 6> WindowDirector::Controls()
 
 void WindowDirector::DrawControls()
 {
-	for (Control* control : Controls()) {
-		if (control)
-			control->Draw(this);
+	std::array<Control*, 6> controls = Controls();
+	for (size_t i = 0; i < controls.size(); ++i) {
+		if (controls[i]) {
+			controls[i]->Draw(this);
+			drawnAlphas[i] = controls[i]->CurAlpha(this);
+		}
 	}
 }
 
-void WindowDirector::DrawLocked(const BRegion& area)
+void WindowDirector::DrawLocked(const BRegion& area, const MovedRows* moved)
 {
 	window->Lock();
 	try {
+		if (moved)
+			rowsToMove = *moved;
 		DrawRegion(area);
 	}
 	catch (...) {
+		rowsToMove.reset();
 		window->Unlock();
 		throw;
 	}
 	window->Unlock();
 }
 
+void WindowDirector::FinishRefreshCycle()
+{
+	DisplayDirector::FinishRefreshCycle();
+	if (!InRefreshCycle())
+		pendingMove.reset();
+}
+
+void WindowDirector::RefreshDocMoved(int top, int oldBottom, int newBottom)
+{
+	BRegion* pending = PendingRegion();
+	if (!pending) {
+		RefreshDocAfter(top);
+		return;
+	}
+	Rectangle bounds = ViewBounds();
+	int shift = newBottom - oldBottom;
+	if (shift != 0) {
+		// What was asked for below the move moves with it (and is drawn
+		// where it was asked for too: the tree may not have moved yet).
+		float from = DocToView(BPoint(0, (float) oldBottom)).y;
+		BRegion below = *pending;
+		// (Only what can land in the view.)
+		float reach = bounds.bottom + (float) std::max(0, -shift);
+		below.IntersectWith(BRegion(Rectangle(bounds.left, from, bounds.right, std::max(from, reach))));
+		pending->Include(below.OffsetByCopy(0, (float) shift));
+	}
+	float changedTop = DocToView(BPoint(0, (float) top)).y;
+	float changedBottom = DocToView(BPoint(0, (float) (newBottom - 1))).y;
+	if (shift == 0) {
+		if (newBottom > top)
+			pending->Include(Rectangle(bounds.left, changedTop, bounds.right, changedBottom));
+		return;
+	}
+	// The cycle's close draws the rows that changed, and moves the rest;
+	// meanwhile a point of them makes sure it draws at all.
+	float middle = std::floor((changedTop + std::max(changedTop, changedBottom)) / 2);
+	pending->Include(Rectangle(bounds.left, middle, bounds.left, middle));
+	if (!pendingMove) {
+		pendingMove = DocMove{top, oldBottom, newBottom};
+		return;
+	}
+	// Two moves in one cycle make one: the rows either changed change, and
+	// what lies below both moved by both.
+	DocMove& move = *pendingMove;
+	int before = move.newBottom - move.oldBottom;
+	int unchangedFrom = std::max(move.oldBottom, oldBottom - before);
+	move = DocMove{std::min(move.top, top), unchangedFrom, unchangedFrom + before + shift};
+}
+
+std::optional<WindowDirector::MovedRows> WindowDirector::PlanMove(const DocMove& move, BRegion* asked,
+                                                                  BRegion* changedRows)
+{
+	Rectangle bounds = ViewBounds();
+	BRegion::Span rows = BRegion::SpanOf(DocRect());
+	int origin = (int) DocToView(BPoint(0, 0)).y;
+	int dy = move.newBottom - move.oldBottom;
+	int changedTop = std::max(rows.top, origin + move.top);
+	// The rows that show what moved, where the last frame showed it in the
+	// document area below the rows that changed. Where the moved rows meet
+	// rows drawn afresh, the edge lies between lines, in the row above a
+	// line's top: a glyph cut by a clip is drawn a little differently from
+	// a whole one, and the tallest glyphs reach a row above their line. The
+	// line that the area's bottom edge cuts, now or (moved up) in the last
+	// frame, is drawn afresh for the same reason.
+	int first = origin + move.newBottom - moveLift;
+	int cutLine = origin + LineTopAt(rows.bottom + std::min(dy, 0) - origin) - moveLift;
+	int last = std::min(rows.bottom + std::min(dy, 0), cutLine - 1);
+	// Overlays drawn over the page would move with it; a change above the
+	// view moves the line its top edge cuts, which is drawn instead.
+	bool movable = origin + move.top >= rows.top + moveLift && first <= last && drawnScrollPos == scrollPos && !menu &&
+	               !(findBar && findBar->IsOpen());
+	BRegion changed(Rectangle(bounds.left, (float) changedTop, bounds.right, (float) rows.bottom));
+	if (!movable) {
+		asked->Include(changed);
+		return std::nullopt;
+	}
+	changed = BRegion(Rectangle(bounds.left, (float) (changedTop - moveLift), bounds.right, (float) rows.bottom));
+	Rectangle to(bounds.left, (float) first, bounds.right, (float) last);
+	changed.Exclude(to);
+	// Not widened: the rows beside the moved ones would cut the glyphs of
+	// the first line that moved.
+	changedRows->Include(changed);
+	// The marks and the controls that the moved rows showed are drawn over
+	// where they went.
+	Rectangle from = to.OffsetByCopy(0, (float) -dy);
+	BRegion carried = shownMarks;
+	carried.IntersectWith(BRegion(from));
+	asked->Include(carried.OffsetByCopy(0, (float) dy));
+	// The controls, as they are drawn: not across the view.
+	BRegion controls;
+	for (Control* control : Controls()) {
+		if (control)
+			controls.Include(control->DrawnRect().InsetByCopy(-controlSlack, -controlSlack));
+	}
+	controls.IntersectWith(BRegion(from));
+	changedRows->Include(controls.OffsetByCopy(0, (float) dy));
+	return MovedRows{from, dy};
+}
+
+BRegion WindowDirector::WholeLines(const BRegion& rows)
+{
+	// Rows across the document area reach to the edges between lines: a
+	// clip's edge through a line would draw its glyphs a little
+	// differently from a whole-view frame.
+	Rectangle bounds = ViewBounds();
+	BRegion::Span area = BRegion::SpanOf(DocRect());
+	BRegion::Span across = BRegion::SpanOf(bounds);
+	int origin = (int) DocToView(BPoint(0, 0)).y;
+	BRegion whole;
+	for (const BRegion::Span& span : rows.Spans()) {
+		if (span.left != across.left || span.right != across.right || span.bottom < area.top ||
+		    span.top > area.bottom) {
+			whole.Include(Rectangle(span.left, span.top, span.right, span.bottom));
+			continue;
+		}
+		int top = span.top, bottom = span.bottom;
+		if (top > area.top)
+			top = std::max(area.top, std::min(top, origin + LineTopAt(top - origin) - moveLift));
+		if (bottom < area.bottom) {
+			int next = LineEdgeBelow(bottom - origin) + origin;
+			bottom = std::min(area.bottom, std::max(bottom, next));
+		}
+		whole.Include(Rectangle(span.left, top, span.right, bottom));
+	}
+	return whole;
+}
+
+int WindowDirector::LineEdgeBelow(int y)
+{
+	int next = LineBottomAt(y);
+	while (next - moveLift - 1 < y)
+		next = LineBottomAt(next);
+	return next - moveLift - 1;
+}
+
+int WindowDirector::LineBottomAt(int y)
+{
+	int top = 0;
+	CompositeDisplayNode* leaf = LeafAt(y, &top);
+	if (leaf) {
+		for (int bottom : leaf->LineBottoms()) {
+			if (y - top < bottom)
+				return top + bottom;
+		}
+	}
+	return y + 1;
+}
+
+CompositeDisplayNode* WindowDirector::LeafAt(int y, int* top)
+{
+	CompositeDisplayNode* node = GetDocDisplayNode();
+	*top = 0;
+	while (node && !node->IsLeafBlock()) {
+		BlockableDisplayNode* child = node->ChildBlockAt(y - *top);
+		auto* composite = dynamic_cast<CompositeDisplayNode*>(child);
+		if (!composite)
+			return nullptr;
+		*top += child->OffsetTop();
+		node = composite;
+	}
+	return node;
+}
+
+int WindowDirector::LineTopAt(int y)
+{
+	int top = 0;
+	CompositeDisplayNode* node = LeafAt(y, &top);
+	if (!node)
+		return y;
+	int lineTop = 0;
+	for (int bottom : node->LineBottoms()) {
+		if (y - top < bottom)
+			return top + lineTop;
+		lineTop = bottom;
+	}
+	return y;
+}
+
 void WindowDirector::RedrawRefreshed(const BRegion& area, bool cycleClosed)
 {
+	std::optional<DocMove> move = std::exchange(pendingMove, std::nullopt);
+	std::optional<MovedRows> moved;
+	BRegion asked = area;
+	BRegion changedRows;
+	if (cycleClosed && move) {
+		moved = PlanMove(*move, &asked, &changedRows);
+	}
 	// A request outside a cycle draws just itself, as it always did.
-	BRegion redraw = cycleClosed ? RowsToRedraw(area) : area;
+	BRegion redraw = cycleClosed ? WholeLines(RowsToRedraw(asked)) : asked;
+	redraw.Include(changedRows);
+	if (moved) {
+		// Pixels that are drawn anyway need not move.
+		BRegion kept(moved->from.OffsetByCopy(0, (float) moved->dy));
+		kept.Exclude(redraw);
+		if (kept.IsEmpty())
+			moved.reset();
+	}
 	if (menu && menuStale) {
 		menuStale = false;
 		// Re-read in a cycle of its own, whose close draws once.
@@ -733,26 +978,22 @@ void WindowDirector::RedrawRefreshed(const BRegion& area, bool cycleClosed)
 		RefreshViewRect(menu->Bounds());
 		return;
 	}
-	DrawLocked(redraw);
+	DrawLocked(redraw, moved ? &*moved : nullptr);
 }
 
 BRegion WindowDirector::RowsToRedraw(const BRegion& asked)
 {
 	// Whole rows: ink that stands out of a line beside the text (a list
-	// marker, an italic's overhang) is redrawn with it, and so are the
-	// antialiased edges and square ends of lines drawn along a rectangle's
-	// edge (the caret's strokes reach past its bounds).
+	// marker, an italic's overhang) is redrawn with it.
 	Rectangle bounds = ViewBounds();
 	BRegion rows;
 	for (const BRegion::Span& span : asked.Spans())
-		rows.Include(
-			Rectangle(bounds.left, (float) (span.top - edgeSlack), bounds.right, (float) (span.bottom + edgeSlack)));
+		rows.Include(Rectangle(bounds.left, (float) span.top, bounds.right, (float) span.bottom));
 	// The selection, the drop arrow and the hotspot where the screen shows
 	// them: a change may have moved the tree under a mark before the mark
 	// was asked to refresh, so its bounds then are not where it was drawn.
 	for (const BRegion::Span& span : shownMarks.Spans())
-		rows.Include(
-			Rectangle(bounds.left, (float) (span.top - edgeSlack), bounds.right, (float) (span.bottom + edgeSlack)));
+		rows.Include(Rectangle(bounds.left, (float) span.top, bounds.right, (float) span.bottom));
 	// The controls show the window's state (changed, the scroller's thumb,
 	// the frame times): they are drawn with every frame, as they always were.
 	for (Control* control : Controls()) {
@@ -1109,12 +1350,25 @@ bool WindowDirector::ControlMouseDown(int x, int y)
 
 void WindowDirector::MouseMoved()
 {
-	UpdateHotspot(view->GetMousePoint());
+	BPoint pointer = view->GetMousePoint();
+	RefreshCycle cycle(this);
+	// Only what the pointer changes is drawn: the hotspot it leaves and
+	// the one it enters, the controls that fade in or out; often nothing.
+	Hotspot* before = GetHotspot();
+	bool stays = before && before->ContainsPoint(ViewToDoc(pointer));
+	if (!stays && before)
+		RefreshDocRect(before->Bounds());
+	UpdateHotspot(pointer);
+	if (Hotspot* after = GetHotspot(); after && !stays)
+		RefreshDocRect(after->Bounds());
+	std::array<Control*, 6> controls = Controls();
+	for (size_t i = 0; i < controls.size(); ++i) {
+		if (controls[i] && controls[i]->CurAlpha(this) != drawnAlphas[i])
+			RefreshViewRect(controls[i]->DrawnRect().InsetByCopy(-controlSlack, -controlSlack));
+	}
 	if (menu)
 		menu->MouseMoved();
-	if (scrollPos == scrollTarget)
-		DrawLocked(BRegion(ViewBounds()));
-	else
+	if (scrollPos != scrollTarget)
 		DoScrollStep();
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 class Bitmap;
+class CompositeDisplayNode;
 class CompositeStylesheet;
 class Control;
 class FindBar;
@@ -43,10 +44,12 @@ public:
 	// marker set beside the first line): blocks that near a redrawn band
 	// are drawn for it.
 	static constexpr int inkReach = 64;
-	// Antialiased edges and the square ends of thick lines a little outside
-	// the rectangles refreshed for them.
-	static constexpr int edgeSlack = 3;
 	static constexpr float controlSlack = 2;
+	// Where a frame's drawing meets rows it leaves or moves, the edge lies
+	// this far above a line's top (or a moved block's): cairo draws a glyph
+	// cut by a clip's edge a little differently from a whole one, and the
+	// tallest glyphs of a line reach a row above its box.
+	static constexpr int moveLift = 1;
 
 	// Takes the source; the view is the window's document view, which
 	// passes its input and its 'Scr+' messages on to this director.
@@ -62,6 +65,14 @@ public:
 	// One frame: the region is drawn into the bitmap, clipped to it, and
 	// only the region is copied to the window.
 	virtual void DrawRegion(const BRegion& update);
+	// Within a cycle the pixels of what only moved are moved in the bitmap
+	// when the cycle draws, and only what changed is drawn.
+	void RefreshDocMoved(int top, int oldBottom, int newBottom) override;
+	// A move the closing cycle did not draw is not left for the next one.
+	void FinishRefreshCycle() override;
+	// What the last frame drew afresh (view coordinates); what else it
+	// copied to the window had been moved.
+	const BRegion& LastDrawnRegion() const { return lastDrawn; }
 	void KeyDown(string_slice key) override;
 	void MouseDown(int x, int y) override;
 	void MouseMoved() override;
@@ -186,7 +197,36 @@ private:
 	void ChooseStylesheet();
 	void ReadStoredFrameAndMargins();
 	void SetRootAttribute(const char* name, int value);
-	void DrawLocked(const BRegion& area);
+	// Document rows a cycle's changes moved, in document coordinates: the
+	// rows from top to newBottom changed, and what stood from oldBottom
+	// down stands newBottom - oldBottom lower.
+	struct DocMove {
+		int top;
+		int oldBottom;
+		int newBottom;
+	};
+	// Pixels a frame moves within the bitmap before it draws: the rows
+	// they come from (view coordinates) and how far down they go.
+	struct MovedRows {
+		Rectangle from;
+		int dy;
+	};
+	// The rows of the view a move leaves to draw go into the area asked
+	// for; none when the bitmap's pixels cannot be moved for it.
+	std::optional<MovedRows> PlanMove(const DocMove& move, BRegion* asked, BRegion* changedRows);
+	void DrawLocked(const BRegion& area, const MovedRows* moved = nullptr);
+	void DrawFrame(const BRegion& update, const MovedRows* moved);
+	// The document y of the top of the line that holds the document y;
+	// the y itself where no line does.
+	int LineTopAt(int y);
+	// The bottom of the line that holds the document y (y + 1 where none
+	// does), and the last row above the edge between lines at or below y.
+	int LineBottomAt(int y);
+	int LineEdgeBelow(int y);
+	CompositeDisplayNode* LeafAt(int y, int* top);
+	// The region with its rows across the document area widened to the
+	// edges between lines.
+	BRegion WholeLines(const BRegion& rows);
 	// What a refresh of the area draws: its rows across the view and the
 	// controls.
 	BRegion RowsToRedraw(const BRegion& asked);
@@ -226,6 +266,16 @@ private:
 	// Where frames drew the selection, the drop arrow and the hotspot and no
 	// frame has drawn over them since (view coordinates).
 	BRegion shownMarks;
+	// What the cycle that runs has moved so far.
+	std::optional<DocMove> pendingMove;
+	// Handed from the cycle's close to the frame it draws.
+	std::optional<MovedRows> rowsToMove;
+	// The scroll position the bitmap shows: pixels are only moved for a
+	// frame at the same one.
+	std::optional<int> drawnScrollPos;
+	BRegion lastDrawn;
+	// How opaque each control was drawn last, for the pointer then.
+	std::array<int, 6> drawnAlphas{};
 	int hMargin = DefaultHMargin;
 	int vMargin = DefaultVMargin;
 	// The document placed the window itself.

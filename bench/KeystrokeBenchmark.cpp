@@ -44,17 +44,19 @@ public:
 	using View::View;
 };
 
-// The longest text of the document.
-Text* LongestText(Node* node, Text* best)
+// The longest text of the document that is shown (with a font: not the
+// head's title, say).
+Text* LongestText(WindowDirector* director, Node* node, Text* best)
 {
 	for (Node* child = node->FirstChild(); child; child = child->NextSibling()) {
 		if (child->NodeType() == NodeType::Text) {
 			auto* text = static_cast<Text*>(child);
-			if (!best || text->Length() > best->Length())
+			auto* display = dynamic_cast<TextDisplayNode*>(director->DisplayNodeFor(text, false));
+			if ((!best || text->Length() > best->Length()) && display && display->CurFont())
 				best = text;
 		}
 		else
-			best = LongestText(child, best);
+			best = LongestText(director, child, best);
 	}
 	return best;
 }
@@ -102,28 +104,31 @@ KeystrokeBenchmark::Result KeystrokeBenchmark::Measure(const std::string& name, 
 	window->AddChild(native);
 	auto* view = new KeysView(native);
 	auto* source = new KeysSource(bytes);
-	Text* text = LongestText(source->GetDocument(), nullptr);
-	if (!text) {
-		delete view;
-		delete window;
-		delete source;
-		throw std::runtime_error("the document has no text");
-	}
 	{
 		// The director takes the source.
 		auto director = std::make_unique<WindowDirector>(source, view, window);
+		Text* text = LongestText(director.get(), source->GetDocument(), nullptr);
+		if (!text) {
+			director.reset();
+			delete view;
+			delete window;
+			throw std::runtime_error("the document shows no text");
+		}
 		result.paragraphBytes = text->Length();
 		// The benchmark's thread plays the window's, which holds its lock
 		// while it handles a key.
 		window->Lock();
 		PlaceCaret(director.get(), text, text->Length());
-		for (int i = 0; i < keys; ++i)
+		for (int i = 0; i < keys; ++i) {
 			result.typing.push_back(TimeKey(director.get(), i % 8 == 7 ? " " : "x"));
+			result.typingPixels += (double) director->LastDrawnRegion().Area();
+		}
 		// Return in the middle of the paragraph, each one undone (untimed)
 		// so that every Return cuts the same long paragraph.
 		for (int i = 0; i < keys; ++i) {
 			PlaceCaret(director.get(), text, text->Length() / 2);
 			result.returns.push_back(TimeKey(director.get(), "\n"));
+			result.returnPixels += (double) director->LastDrawnRegion().Area();
 			director->Undo();
 		}
 		window->Unlock();
@@ -139,12 +144,17 @@ KeystrokeBenchmark::Result KeystrokeBenchmark::Measure(const std::string& name, 
 void KeystrokeBenchmark::Print(const std::vector<Result>& results, int keys)
 {
 	printf("\nKeystroke to frame (%d keys each, from the key's delivery to the frame copied to the window)\n", keys);
-	printf("  %-58s %10s %10s %10s %10s\n", "", "typing p50", "p99", "Return p50", "p99");
+	printf("  %-58s %10s %10s %10s %10s %12s\n", "", "typing p50", "p99", "Return p50", "p99", "drawn/view");
 	for (const Result& result : results) {
 		std::string label = result.name + ", " + std::to_string(result.width) + "x" + std::to_string(result.height) +
 		                    " (" + std::to_string(result.paragraphBytes) + " B paragraph)";
-		printf("  %-58s %8.3f ms %7.3f ms %8.3f ms %7.3f ms\n", label.c_str(), Percentile(result.typing, 0.5),
-		       Percentile(result.typing, 0.99), Percentile(result.returns, 0.5), Percentile(result.returns, 0.99));
+		// How much of the view a key's frame drew, on average: letters,
+		// then Returns.
+		double view = (double) result.width * result.height;
+		printf("  %-58s %8.3f ms %7.3f ms %8.3f ms %7.3f ms %5.1f%% %5.1f%%\n", label.c_str(),
+		       Percentile(result.typing, 0.5), Percentile(result.typing, 0.99), Percentile(result.returns, 0.5),
+		       Percentile(result.returns, 0.99), 100 * result.typingPixels / view / (double) result.typing.size(),
+		       100 * result.returnPixels / view / (double) result.returns.size());
 	}
 	printf("  target: p99 under 2 ms, and no growth with the document's size\n");
 	fflush(stdout);

@@ -18,6 +18,9 @@ public:
 		// Milliseconds per key, sorted.
 		std::vector<double> typing;
 		std::vector<double> returns;
+		// Pixels each frame drew afresh, summed (the rest it moved or left).
+		double typingPixels = 0;
+		double returnPixels = 0;
 	};
 
 	// The platform must be installed, with the shipped stylesheets found.

@@ -100,7 +100,8 @@ Text* LastText(Node* node)
 
 int Usage()
 {
-	fprintf(stderr, "usage: tarnwick_layout_bench [--mb N] [--runs N] [--frames N] [--no-window] [FILE]\n");
+	fprintf(stderr, "usage: tarnwick_layout_bench [--mb N] [--runs N] [--frames N] [--no-window] [--keys-only]\n"
+	                "                             [--small FILE] [--view WxH] [FILE]\n");
 	return 2;
 }
 
@@ -127,6 +128,21 @@ private:
 	std::string path;
 };
 
+bool ReadWhole(const char* path, std::string* bytes)
+{
+	FILE* in = fopen(path, "rb");
+	if (!in) {
+		fprintf(stderr, "tarnwick_layout_bench: cannot read %s\n", path);
+		return false;
+	}
+	char buffer[65536];
+	size_t n;
+	while ((n = fread(buffer, 1, sizeof buffer, in)) > 0)
+		bytes->append(buffer, n);
+	fclose(in);
+	return true;
+}
+
 bool WriteWhole(const std::string& path, const std::string& bytes)
 {
 	FILE* out = fopen(path.c_str(), "wb");
@@ -134,6 +150,38 @@ bool WriteWhole(const std::string& path, const std::string& bytes)
 		return false;
 	bool written = fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
 	return fclose(out) == 0 && written;
+}
+
+// Keys and Returns handed to a window director, with spelling off and
+// then on, in each view size.
+int MeasureKeystrokes(HeadlessPlatform& platform, const ScratchFolder& scratch, const std::string& bytes,
+                      const std::string& small, const std::vector<std::pair<int, int>>& sizes)
+{
+	const int keys = 300;
+	try {
+		std::vector<KeystrokeBenchmark::Result> keystrokes;
+		// Then again with spelling checked as the editor checks it (the real
+		// dictionaries; the personal word lists in the scratch folder).
+		for (bool spelling : {false, true}) {
+			if (spelling) {
+				setenv("ENCHANT_CONFIG_DIR", scratch.File("enchant").c_str(), 1);
+				platform.SetSpellChecker(std::make_unique<EnchantSpellChecker>());
+			}
+			const char* large = spelling ? "large document, spelling on" : "large document";
+			const char* smallName = spelling ? "small document, spelling on" : "small document";
+			for (auto [viewWidth, viewHeight] : sizes) {
+				keystrokes.push_back(KeystrokeBenchmark::Measure(large, bytes, keys, viewWidth, viewHeight));
+				keystrokes.push_back(KeystrokeBenchmark::Measure(smallName, small, keys, viewWidth, viewHeight));
+			}
+		}
+		platform.SetSpellChecker(nullptr);
+		KeystrokeBenchmark::Print(keystrokes, keys);
+	}
+	catch (const std::exception& error) {
+		fprintf(stderr, "tarnwick_layout_bench: the keystroke benchmark failed: %s\n", error.what());
+		return 1;
+	}
+	return 0;
 }
 
 }  // namespace
@@ -144,7 +192,10 @@ int main(int argc, char** argv)
 	int runs = 5;
 	int frames = 30;
 	bool window = true;
+	bool keysOnly = false;
 	const char* file = nullptr;
+	const char* smallFile = nullptr;
+	std::vector<std::pair<int, int>> sizes = {{800, 1000}, {1280, 1024}};
 	for (int i = 1; i < argc; ++i) {
 		if (strcmp(argv[i], "--mb") == 0 && i + 1 < argc)
 			megabytes = atof(argv[++i]);
@@ -154,6 +205,16 @@ int main(int argc, char** argv)
 			frames = std::max(1, atoi(argv[++i]));
 		else if (strcmp(argv[i], "--no-window") == 0)
 			window = false;
+		else if (strcmp(argv[i], "--keys-only") == 0)
+			keysOnly = true;
+		else if (strcmp(argv[i], "--small") == 0 && i + 1 < argc)
+			smallFile = argv[++i];
+		else if (strcmp(argv[i], "--view") == 0 && i + 1 < argc) {
+			int w = 0, h = 0;
+			if (sscanf(argv[++i], "%dx%d", &w, &h) != 2 || w < 100 || h < 100)
+				return Usage();
+			sizes = {{w, h}};
+		}
 		else if (argv[i][0] != '-' && !file)
 			file = argv[i];
 		else
@@ -170,19 +231,20 @@ int main(int argc, char** argv)
 
 	std::string bytes;
 	if (file) {
-		FILE* in = fopen(file, "rb");
-		if (!in) {
-			fprintf(stderr, "tarnwick_layout_bench: cannot read %s\n", file);
+		if (!ReadWhole(file, &bytes))
 			return 1;
-		}
-		char buffer[65536];
-		size_t n;
-		while ((n = fread(buffer, 1, sizeof buffer, in)) > 0)
-			bytes.append(buffer, n);
-		fclose(in);
 	}
 	else
 		bytes = CorpusGenerator(20261222).Document((size_t) (megabytes * 1024 * 1024));
+	std::string small;
+	if (smallFile) {
+		if (!ReadWhole(smallFile, &small))
+			return 1;
+	}
+	else
+		small = CorpusGenerator(20261222).Document(16 * 1024);
+	if (keysOnly)
+		return MeasureKeystrokes(platform, scratch, bytes, small, sizes);
 
 	const int width = 800;
 	const int windowHeight = 1000;
@@ -314,32 +376,8 @@ int main(int argc, char** argv)
 		fflush(stdout);
 	}
 
-	const int keys = 300;
-	try {
-		std::vector<KeystrokeBenchmark::Result> keystrokes;
-		std::string small = CorpusGenerator(20261222).Document(16 * 1024);
-		// The size the benchmark always used, and a large screen's window;
-		// then again with spelling checked as the editor checks it (the real
-		// dictionaries; the personal word lists in the scratch folder).
-		for (bool spelling : {false, true}) {
-			if (spelling) {
-				setenv("ENCHANT_CONFIG_DIR", scratch.File("enchant").c_str(), 1);
-				platform.SetSpellChecker(std::make_unique<EnchantSpellChecker>());
-			}
-			const char* large = spelling ? "large document, spelling on" : "large document";
-			const char* smallName = spelling ? "small document, spelling on" : "small document";
-			for (auto [viewWidth, viewHeight] : {std::pair{800, 1000}, std::pair{1280, 1024}}) {
-				keystrokes.push_back(KeystrokeBenchmark::Measure(large, bytes, keys, viewWidth, viewHeight));
-				keystrokes.push_back(KeystrokeBenchmark::Measure(smallName, small, keys, viewWidth, viewHeight));
-			}
-		}
-		platform.SetSpellChecker(nullptr);
-		KeystrokeBenchmark::Print(keystrokes, keys);
-	}
-	catch (const std::exception& error) {
-		fprintf(stderr, "tarnwick_layout_bench: the keystroke benchmark failed: %s\n", error.what());
-		return 1;
-	}
+	if (int failed = MeasureKeystrokes(platform, scratch, bytes, small, sizes))
+		return failed;
 
 	if (!window)
 		return 0;

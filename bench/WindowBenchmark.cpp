@@ -156,23 +156,26 @@ TarnwickWind* WindowBenchmark::WaitForFirstFrame()
 void WindowBenchmark::TimeFrames(TarnwickWind* window, double* draw, double* copy, double* event)
 {
 	HeadlessWindowPeer& peer = HeadlessPlatform::PeerOf(window);
-	Rectangle bounds = Locked<Rectangle>(window, [](WindowDirector* director) { return director->ViewBounds(); });
-	// Far from the controls in the margins, so that none fades in.
-	BPoint middle(bounds.Width() / 2, bounds.Height() / 2);
 	std::vector<double> draws, copies, events;
 	for (int i = 0; i < framesPerPlace; ++i) {
-		// A pointer move with nothing scrolling draws the whole view.
+		// The whole view asked for, as a change of the window's state asks
+		// for it (a pointer move draws only what it changes), with the
+		// window locked as its own thread would hold it.
+		window->WaitUntilIdle();
 		Clock::time_point start = Clock::now();
 		int before = peer.InvalidateCount();
-		peer.InjectMouseMoved(middle);
-		window->WaitUntilIdle();
-		events.push_back(MillisecondsSince(start));
-		if (peer.InvalidateCount() == before)
-			throw std::runtime_error("a pointer move drew no frame");
 		window->Lock();
-		draws.push_back((double) window->GetDirector()->LastDrawTime() / 1000.0);
-		copies.push_back((double) window->GetDirector()->LastBlitTime() / 1000.0);
+		WindowDirector* director = window->GetDirector();
+		{
+			DisplayDirector::RefreshCycle cycle(director);
+			director->RefreshAll();
+		}
+		events.push_back(MillisecondsSince(start));
+		draws.push_back((double) director->LastDrawTime() / 1000.0);
+		copies.push_back((double) director->LastBlitTime() / 1000.0);
 		window->Unlock();
+		if (peer.InvalidateCount() == before)
+			throw std::runtime_error("a whole-view refresh drew no frame");
 	}
 	*draw = Median(draws);
 	*copy = Median(copies);
@@ -214,7 +217,7 @@ void WindowBenchmark::Print(const std::vector<Run>& runs, int framesPerPlace)
 	auto frameLine = [&](const char* place, double Run::*draw, double Run::*copy, double Run::*event) {
 		double d = MedianOf<double>(runs, draw);
 		double c = MedianOf<double>(runs, copy);
-		printf("  one whole-view frame, %-6s %10.3f ms  (draw %.3f + copy %.3f; pointer move to idle %.3f ms; median "
+		printf("  one whole-view frame, %-6s %10.3f ms  (draw %.3f + copy %.3f; refresh %.3f ms; median "
 		       "of %d frames)\n",
 		       place, d + c, d, c, MedianOf<double>(runs, event), framesPerPlace);
 	};

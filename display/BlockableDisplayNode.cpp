@@ -77,6 +77,15 @@ void BlockableDisplayNode::RefreshAfter()
 	director->RefreshDocAfter(Top());
 }
 
+void BlockableDisplayNode::RefreshMovedBelow(int oldHeight, int keptAbove)
+{
+	DisplayDirector* director = GetDisplayDirector();
+	if (!director)
+		throw InternalException("BlockableDisplayNode::RefreshMovedBelow(): not attached to director.");
+	int top = Top();
+	director->RefreshDocMoved(top + keptAbove, top + oldHeight, top + Height());
+}
+
 void BlockableDisplayNode::RefreshBlock()
 {
 	DisplayDirector* director = GetDisplayDirector();

@@ -63,6 +63,10 @@ public:
 	// Asks the director to redraw this block alone: for a change that left
 	// its height, and so everything below it, where it was.
 	void RefreshBlock();
+	// This block was laid out again from the given height to the one it
+	// has, its margins as they were: it is drawn again from keptAbove
+	// (below its top) down, and what follows it only moved.
+	void RefreshMovedBelow(int oldHeight, int keptAbove = 0);
 
 protected:
 	BlockableDisplayNode* ParentBlock();

@@ -937,17 +937,20 @@ static bool ShowsGeneratedValue(DisplayNode* node)
 	return false;
 }
 
-void CompositeDisplayNode::ShowGeneratedValuesAgain(DisplayDirector* director)
+std::vector<DisplayNode*> CompositeDisplayNode::ShowGeneratedValuesAgain(DisplayDirector* director)
 {
+	std::vector<DisplayNode*> shown;
 	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
 		if (child->IsDisposable() || !ShowsGeneratedValue(child))
 			continue;
+		shown.push_back(child);
 		child->Load(director);
 		for (DisplayNode* generated = child->FirstChild(); generated; generated = generated->NextSibling()) {
 			if (generated->IsDisposable())
 				generated->UpdateProperties();
 		}
 	}
+	return shown;
 }
 
 void CompositeDisplayNode::ChildInsertedBefore(Node* newChild, Node* refChild)
@@ -962,10 +965,89 @@ void CompositeDisplayNode::ChildReplaced(Node* newChild, Node* oldChild)
 
 void CompositeDisplayNode::ChildRemoved(Node* oldChild)
 {
-	ReloadForChange(nullptr, true, "ElementDisplayNode::ChildRemoved: No block.");
+	ReloadForChange(nullptr, true, "ElementDisplayNode::ChildRemoved: No block.", oldChild);
 }
 
-void CompositeDisplayNode::ReloadForChange(Node* changedChild, bool childRemoved, const char* noBlockMessage)
+BlockableDisplayNode* CompositeDisplayNode::OwnChildBlockOf(Node* node)
+{
+	DisplayDirector* director = GetDisplayDirector();
+	DisplayNode* display = director && node ? director->DisplayNodeFor(node, false) : nullptr;
+	if (!display || display->Parent() != this || display->IsDisposable())
+		return nullptr;
+	return display->AsBlockableDisplayNode();
+}
+
+CompositeDisplayNode::UnchangedNeighbours CompositeDisplayNode::NeighboursOf(Node* changedChild, Node* removedChild)
+{
+	UnchangedNeighbours around;
+	if (!isBlock || isLeafBlock)
+		return around;
+	DisplayNode* before = nullptr;
+	DisplayNode* after = nullptr;
+	if (removedChild) {
+		// Its display is still among the children.
+		DisplayDirector* director = GetDisplayDirector();
+		DisplayNode* gone = director->DisplayNodeFor(removedChild, false);
+		if (!gone || gone->Parent() != this || gone->IsDisposable())
+			return around;
+		// A neighbour is found again by its DOM node after the reload.
+		auto ownNode = [this](DisplayNode* display, Node** node) {
+			BlockableDisplayNode* block = display ? display->AsBlockableDisplayNode() : nullptr;
+			*node = block ? block->FirstNode() : nullptr;
+			return !display || (block && OwnChildBlockOf(*node) == block);
+		};
+		before = gone->PreviousSibling();
+		after = gone->NextSibling();
+		if (!ownNode(before, &around.before) || !ownNode(after, &around.after))
+			return around;
+	}
+	else if (changedChild) {
+		// The nearest DOM siblings shown as children of their own; those in
+		// between (white space, inline runs that share a generated block
+		// with the change) change with it.
+		for (Node* node = changedChild->PreviousSibling(); node && !before; node = node->PreviousSibling()) {
+			if ((before = OwnChildBlockOf(node)))
+				around.before = node;
+		}
+		for (Node* node = changedChild->NextSibling(); node && !after; node = node->NextSibling()) {
+			if ((after = OwnChildBlockOf(node)))
+				around.after = node;
+		}
+	}
+	else
+		return around;
+	ChildBlocks();
+	if (BlockableDisplayNode* block = before ? before->AsBlockableDisplayNode() : nullptr)
+		around.beforeEnd = block->OffsetTop() + block->Height();
+	BlockableDisplayNode* block = after ? after->AsBlockableDisplayNode() : nullptr;
+	around.afterTop = block ? block->OffsetTop() : Height();
+	around.known = true;
+	return around;
+}
+
+bool CompositeDisplayNode::RefreshBetween(const UnchangedNeighbours& around, int oldHeight)
+{
+	BlockableDisplayNode* before = around.before ? OwnChildBlockOf(around.before) : nullptr;
+	BlockableDisplayNode* after = around.after ? OwnChildBlockOf(around.after) : nullptr;
+	if ((around.before && !before) || (around.after && !after))
+		return false;
+	ChildBlocks();
+	int beforeEnd = before ? before->OffsetTop() + before->Height() : 0;
+	int afterTop = after ? after->OffsetTop() : Height();
+	// The blocks after the change moved as far as this block grew: then
+	// they and all that follows this block only moved.
+	if (beforeEnd != around.beforeEnd || afterTop - around.afterTop != Height() - oldHeight)
+		return false;
+	DisplayDirector* director = GetDisplayDirector();
+	if (!director)
+		throw InternalException("CompositeDisplayNode::RefreshBetween(): not attached to director.");
+	int top = Top();
+	director->RefreshDocMoved(top + beforeEnd, top + around.afterTop, top + afterTop);
+	return true;
+}
+
+void CompositeDisplayNode::ReloadForChange(Node* changedChild, bool childRemoved, const char* noBlockMessage,
+                                           Node* removedChild)
 {
 	DisplayDirector* director = GetDisplayDirector();
 	if (!director) {
@@ -975,6 +1057,10 @@ void CompositeDisplayNode::ReloadForChange(Node* changedChild, bool childRemoved
 	DisplayType typeBefore = GetDisplayType();
 	bool wasLeafBlock = isLeafBlock;
 	int topBefore = topMargin, bottomBefore = bottomMargin;
+	// What the change leaves alone need not be drawn again, only moved.
+	UnchangedNeighbours around = NeighboursOf(changedChild, removedChild);
+	BlockableDisplayNode* leafBefore = isBlock ? nullptr : EnclosingLeafBlock();
+	int heightBefore = isBlock ? Height() : leafBefore ? leafBefore->Height() : 0;
 	// A node whose children changed while it was out of the document (a
 	// list an undone merge puts back, its items moved in first) loads them
 	// with this node, keeping their displays as they were shown elsewhere:
@@ -1008,7 +1094,7 @@ void CompositeDisplayNode::ReloadForChange(Node* changedChild, bool childRemoved
 	}
 	// A generated value of a sibling (a list item's number) may count the
 	// siblings, which this change moved: show it again.
-	ShowGeneratedValuesAgain(director);
+	std::vector<DisplayNode*> generatedShown = ShowGeneratedValuesAgain(director);
 	CalcVerticalMargins();
 	if (childRemoved)
 		VerticalMarginsChanged();
@@ -1031,5 +1117,23 @@ void CompositeDisplayNode::ReloadForChange(Node* changedChild, bool childRemoved
 	if (!block)
 		throw InternalException(noBlockMessage);
 	block->BlockLayout(false);
-	block->RefreshAfter();
+	// Where this block's own margins and kind stayed, what follows the
+	// change only moved.
+	bool sameShape = topMargin == topBefore && bottomMargin == bottomBefore && isLeafBlock == wasLeafBlock;
+	// (Siblings that show a generated value are drawn again where they
+	// stand: their values may have changed, not their places. Too many of
+	// them, and all is drawn.)
+	static constexpr size_t mostRedrawnValues = 32;
+	if (block == this && sameShape && generatedShown.size() <= mostRedrawnValues && around.known &&
+	    RefreshBetween(around, heightBefore)) {
+		for (DisplayNode* shown : generatedShown) {
+			if (BlockableDisplayNode* shownBlock = shown->AsBlockableDisplayNode(); shownBlock && shown->Parent())
+				shownBlock->RefreshBlock();
+		}
+		return;
+	}
+	if ((block == leafBefore || (block == this && isLeafBlock)) && sameShape)
+		block->RefreshMovedBelow(heightBefore);
+	else
+		block->RefreshAfter();
 }

@@ -137,10 +137,13 @@ protected:
 	void RememberInherited(int id, const String& value) override;
 	// Reloads after a change of the DOM children and lays the enclosing
 	// block out again; the message names the missing block.
-	void ReloadForChange(Node* changedChild, bool childRemoved, const char* noBlockMessage);
+	// The removed child, when given, is the DOM node that went.
+	void ReloadForChange(Node* changedChild, bool childRemoved, const char* noBlockMessage,
+	                     Node* removedChild = nullptr);
 	// Loads again the children that show a generated value (a list item's
-	// number), which may count their siblings or name their parent.
-	void ShowGeneratedValuesAgain(DisplayDirector* director);
+	// number), which may count their siblings or name their parent; the
+	// children loaded again.
+	std::vector<DisplayNode*> ShowGeneratedValuesAgain(DisplayDirector* director);
 	// The height from the children's heights and the gaps between them.
 	void RecountHeight();
 
@@ -151,6 +154,27 @@ private:
 	// This block and those under it are laid out whole when next laid out:
 	// they stand under a block that is.
 	void StopWaiting();
+	// The nearest child blocks on either side of a change among the
+	// children that the change leaves as they were, found before the
+	// children are loaded again: their DOM nodes, to find them after, and
+	// where they stood below this block's top.
+	struct UnchangedNeighbours {
+		bool known = false;
+		Node* before = nullptr;
+		// The bottom of the block before; 0 without one.
+		int beforeEnd = 0;
+		Node* after = nullptr;
+		// The top of the block after; this block's height without one.
+		int afterTop = 0;
+	};
+	UnchangedNeighbours NeighboursOf(Node* changedChild, Node* removedChild);
+	// The child block that shows the DOM node, when it is one of this
+	// block's own (not disposable) children.
+	BlockableDisplayNode* OwnChildBlockOf(Node* node);
+	// Draws again what changed between the neighbours; what follows them
+	// only moved. False when the neighbours do not stand where they
+	// should for that.
+	bool RefreshBetween(const UnchangedNeighbours& around, int oldHeight);
 	// Makes prev and next neighbours; a null end makes the other the first
 	// or the last child.
 	void JoinSiblings(DisplayNode* prev, DisplayNode* next);

@@ -345,8 +345,30 @@ bool TextDisplayNode::MisspelledWordAt(unsigned offset, SpellWords::Range* range
 	return false;
 }
 
-void TextDisplayNode::TextChanged()
+int TextDisplayNode::LinesKeptAbove(CompositeDisplayNode* block, long changedAt)
 {
+	if (!block || changedAt < 0 || glyphs.empty())
+		return 0;
+	long offset = 0;
+	Glyph* changed = glyphs.back();
+	for (Glyph* glyph : glyphs) {
+		offset += glyph->NumCharsInText();
+		if (offset >= changedAt) {
+			changed = glyph;
+			break;
+		}
+	}
+	const std::vector<int>& bottoms = block->LineBottoms();
+	int keptLines = changed->GetLine() - 1;
+	if (keptLines <= 0 || (size_t) keptLines > bottoms.size())
+		return 0;
+	return bottoms[(size_t) keptLines - 1];
+}
+
+void TextDisplayNode::TextChanged(long changedAt)
+{
+	BlockableDisplayNode* block = EnclosingLeafBlock();
+	int keptAbove = LinesKeptAbove(dynamic_cast<CompositeDisplayNode*>(block), changedAt);
 	bool neverCut = glyphsWaiting;
 	ClearGlyphs();
 	// A text not cut yet stays so: its first cut reads how to cut it.
@@ -354,15 +376,12 @@ void TextDisplayNode::TextChanged()
 		glyphsWaiting = true;
 	else
 		CreateGlyphs();
-	if (BlockableDisplayNode* block = EnclosingLeafBlock()) {
+	if (block) {
 		int height = block->Height();
 		block->BlockLayout(false);
-		// Typing within a paragraph mostly keeps its lines: then nothing
-		// below it moves.
-		if (block->Height() == height)
-			block->RefreshBlock();
-		else
-			block->RefreshAfter();
+		// The lines above the change keep their words, and what follows
+		// the block only moves when its height changed.
+		block->RefreshMovedBelow(height, keptAbove);
 		return;
 	}
 	// Whitespace between blocks is left out of the tree; once it holds

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class CompositeDisplayNode;
+
 class Glyph;
 struct GlyphDrawContext;
 class SpellMarks;
@@ -67,17 +69,17 @@ public:
 	void DataInserted(unsigned long offset, String data) override
 	{
 		editedAt = (long) (offset + data.length());
-		TextChanged();
+		TextChanged((long) offset);
 	}
 	void DataDeleted(unsigned long offset, unsigned long count) override
 	{
 		editedAt = (long) offset;
-		TextChanged();
+		TextChanged((long) offset);
 	}
 	void DataSet(String data) override
 	{
 		editedAt = -1;
-		TextChanged();
+		TextChanged(-1);
 	}
 	void NodeDying() override;
 
@@ -159,7 +161,12 @@ private:
 	void CutWaitingGlyphs();
 	// The caret a click x pixels into the glyph makes.
 	Selection* SelectionInGlyph(Glyph* glyph, Glyph* previous, Glyph* next, int x);
-	void TextChanged();
+	// The text changed from the byte offset on (-1: anywhere).
+	void TextChanged(long changedAt);
+	// How far down the leaf block its lines keep their words through a
+	// change from the offset on: the lines above the one before the
+	// change's own (a shorter first word may move up a line).
+	int LinesKeptAbove(CompositeDisplayNode* block, long changedAt);
 	// The marks as they stand now, or null when nothing is checked.
 	SpellMarks* CurrentSpellMarks();
 	// Each mark with the first glyph it covers and its first line's place

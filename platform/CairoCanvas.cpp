@@ -2,6 +2,9 @@
 
 #include "CairoFace.h"
 
+#include <algorithm>
+#include <cstring>
+
 [[maybe_unused]] static constexpr bool useAssertions = true;
 
 namespace {
@@ -210,6 +213,42 @@ void CairoCanvas::CopyFrom(const DrawingState& state, Canvas& source, const Rect
 	cairo_fill(cr);
 	// The source's pixels are not held beyond the copy.
 	cairo_set_source_rgb(cr, 0, 0, 0);
+}
+
+bool CairoCanvas::MoveRect(const Rectangle& rect, int dx, int dy)
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	if (!isImage || cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
+		return false;
+	int width = cairo_image_surface_get_width(surface);
+	int height = cairo_image_surface_get_height(surface);
+	BRegion::Span from = BRegion::SpanOf(rect);
+	// Only what lies inside the canvas, before and after the move.
+	int left = std::max({from.left, 0, -dx});
+	int right = std::min({from.right, width - 1, width - 1 - dx});
+	int top = std::max({from.top, 0, -dy});
+	int bottom = std::min({from.bottom, height - 1, height - 1 - dy});
+	if (left > right || top > bottom)
+		return true;
+	cairo_surface_flush(surface);
+	unsigned char* data = cairo_image_surface_get_data(surface);
+	int stride = cairo_image_surface_get_stride(surface);
+	size_t rowBytes = (size_t) (right - left + 1) * 4;
+	auto row = [&](int y) { return data + (ptrdiff_t) y * stride + (ptrdiff_t) left * 4; };
+	if (left == 0 && right == width - 1 && dx == 0) {
+		// Whole rows lie one after the other: one move.
+		memmove(row(top + dy), row(top), (size_t) (bottom - top) * (size_t) stride + rowBytes);
+	}
+	else if (dy > 0) {
+		for (int y = bottom; y >= top; --y)
+			memmove(row(y + dy) + dx * 4, row(y), rowBytes);
+	}
+	else {
+		for (int y = top; y <= bottom; ++y)
+			memmove(row(y + dy) + dx * 4, row(y), rowBytes);
+	}
+	cairo_surface_mark_dirty_rectangle(surface, left + dx, top + dy, right - left + 1, bottom - top + 1);
+	return true;
 }
 
 void CairoCanvas::Sync()

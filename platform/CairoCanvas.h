@@ -25,6 +25,8 @@ public:
 	void Stroke(const DrawingState& state, const Path& path, bool squareEnds) override;
 	void DrawText(const DrawingState& state, string_slice text, BPoint baseline) override;
 	void CopyFrom(const DrawingState& state, Canvas& source, const Rectangle& rect) override;
+	// An image's rows are moved in memory.
+	bool MoveRect(const Rectangle& rect, int dx, int dy) override;
 	void Sync() override;
 	void FillWave(const DrawingState& state, const Rectangle& rect) override;
 	rgb_color PixelAt(int x, int y) const override;

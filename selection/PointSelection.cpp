@@ -57,8 +57,10 @@ void PointSelection::AcceptKey(string_slice key, DisplayDirector* director)
 Rectangle PointSelection::Bounds()
 {
 	BPoint p = Point();
+	// The strokes end a row below the caret's foot: their square ends
+	// reach half the pen's width past it.
 	return WithTagBounds(Rectangle((int) (p.x - caretWidth - 1), (int) (p.y - ascent), (int) (p.x + caretWidth + 1),
-	                               (int) (p.y + caretHeight + 1)));
+	                               (int) (p.y + caretHeight + 2)));
 }
 
 bool PointSelection::IsVisible(Rectangle visible)

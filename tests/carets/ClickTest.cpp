@@ -81,13 +81,13 @@ TEST_F(CaretTest, CaretPointsAndBounds)
 		const char* point;
 		const char* bounds;
 	} cases[] = {
-		{0, 2, "(16, 11)", "(11, 0, 21, 18)"},  // inside a word
-		{0, 3, "(24, 11)", "(19, 0, 29, 18)"},  // after the word
-		{0, 4, "(32, 11)", "(27, 0, 37, 18)"},  // before the next word
-		{0, 6, "(48, 11)", "(43, 0, 53, 18)"},  // at the end
+		{0, 2, "(16, 11)", "(11, 0, 21, 19)"},  // inside a word
+		{0, 3, "(24, 11)", "(19, 0, 29, 19)"},  // after the word
+		{0, 4, "(32, 11)", "(27, 0, 37, 19)"},  // before the next word
+		{0, 6, "(48, 11)", "(43, 0, 53, 19)"},  // at the end
 		// After a line break: the start of the next line.
-		{1, 2, "(0, 47)", "(-5, 36, 5, 54)"},
-		{1, 1, "(8, 34)", "(3, 23, 13, 41)"},
+		{1, 2, "(0, 47)", "(-5, 36, 5, 55)"},
+		{1, 1, "(8, 34)", "(3, 23, 13, 42)"},
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(std::to_string(c.text) + ":" + std::to_string(c.offset));

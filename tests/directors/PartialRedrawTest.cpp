@@ -23,10 +23,10 @@ namespace {
 
 // A page in the shipped XHTML style, long enough to scroll: headings, lists
 // with markers beside the text, emphasis, preformatted text.
-std::string Page()
+std::string Page(int paragraphs = 12)
 {
 	std::string body = "<h1>Partial <em>redraws</em></h1>";
-	for (int i = 0; i < 12; i++) {
+	for (int i = 0; i < paragraphs; i++) {
 		body += "<p>Paragraph " + std::to_string(i) +
 		        " holds <em>slanted</em> and <strong>heavy</strong> words, enough of them that its lines"
 		        " wrap once or twice in the window.</p>";
@@ -41,11 +41,11 @@ std::string Page()
 // A window whose frames are drawn from the rows each change asked for: after
 // every step, the back buffer and the front buffer must hold exactly what a
 // whole-view frame of the same state draws.
-class PartialRedrawTest : public WindowFixture<WindowDirector> {
+class PartialRedrawFixture : public WindowFixture<WindowDirector> {
 protected:
-	PartialRedrawTest()
+	PartialRedrawFixture(Rectangle frame, int paragraphs)
 	{
-		source = OpenWindow(new MemorySource(Page()), Rectangle(100, 50, 739, 529));
+		source = OpenWindow(new MemorySource(Page(paragraphs)), frame);
 		// The first frame, as the window's first expose draws it.
 		director->Draw(director->ViewBounds());
 	}
@@ -121,7 +121,34 @@ protected:
 		EXPECT_EQ(Difference(front, Pixels(Front())), "") << "front buffer after " << step;
 	}
 
+	// Where the caret is, in view coordinates.
+	BPoint CaretPoint() { return director->DocToView(director->GetSelection()->Bounds()).LeftTop(); }
+	// The text of the paragraph whose lines show at the view's y.
+	Text* TextShownAt(float viewY)
+	{
+		for (int child = 0;; child++) {
+			Text* text = TextOf(child);
+			if (!text)
+				return nullptr;
+			auto* block = director->DisplayNodeFor(text->ParentNode(), false)->AsBlockableDisplayNode();
+			if (director->DocToView(BPoint(0, (float) block->Bottom())).y >= viewY)
+				return text;
+		}
+	}
+
 	MemorySource* source = nullptr;
+};
+
+class PartialRedrawTest : public PartialRedrawFixture {
+protected:
+	PartialRedrawTest() : PartialRedrawFixture(Rectangle(100, 50, 739, 529), 12) {}
+};
+
+// A large screen's window, where a frame that draws the whole view costs
+// the most.
+class LargeWindowRedrawTest : public PartialRedrawFixture {
+protected:
+	LargeWindowRedrawTest() : PartialRedrawFixture(Rectangle(0, 0, 1279, 1023), 40) {}
 };
 
 }  // namespace
@@ -190,4 +217,139 @@ TEST_F(PartialRedrawTest, ALetterRedrawsItsParagraphNotTheWindow)
 	EXPECT_TRUE(shown.Contains(inParagraph)) << "the typed line reaches the screen";
 	EXPECT_FALSE(shown.Contains(below)) << "the paragraphs below did not change";
 	EXPECT_LT(shown.Area(), (long) view->Width() * view->Height() / 4);
+}
+
+TEST_F(LargeWindowRedrawTest, ReturnsAndJoinsThatMoveThePageBelowLeaveTheFramesAWholeViewDrawWouldShow)
+{
+	struct Step {
+		const char* name;
+		std::function<void()> play;
+	};
+	float bottom = director->DocRect().bottom;
+	std::vector<Step> steps = {
+		{"a caret near the top", [&] { CaretIn(TextOf(1), 12); }},
+		{"Return", [&] { Key("\n"); }},
+		{"Returns in a row", [&] { Type("\n\n\n"); }},
+		{"Backspace joining the paragraphs", [&] { Key("\b"); }},
+		{"Backspaces joining and deleting", [&] { Type("\b\b\b\b"); }},
+		{"typing until the paragraph wraps again",
+	     [&] { Type(" a few more words to wrap the paragraph's lines once more"); }},
+		{"a selection made with shift",
+	     [&] {
+			 for (int i = 0; i < 9; i++)
+				 Key(Keys::LeftArrowKey, Keys::shiftModifier);
+		 }},
+		{"Return over the selection", [&] { Key("\n"); }},
+		{"undone", [&] { Key(Keys::EscKey); }},
+		{"redone", [&] { Key(Keys::EscKey, Keys::shiftModifier); }},
+		{"a caret in a numbered item", [&] { CaretIn(TextOf(3), 5); }},
+		{"Return in the item", [&] { Key("\n"); }},
+		{"Backspace out of the new item", [&] { Key("\b"); }},
+		{"a caret in the paragraph at the view's bottom", [&] { CaretIn(TextShownAt(bottom - 30), 4); }},
+		{"Return near the bottom", [&] { Key("\n"); }},
+		{"Backspace near the bottom", [&] { Key("\b"); }},
+		{"a caret in the line the bottom edge cuts", [&] { CaretIn(TextShownAt(bottom), 2); }},
+		{"Return in the cut line", [&] { Key("\n"); }},
+		{"Backspace in the cut line", [&] { Key("\b"); }},
+		{"scrolled into the middle",
+	     [&] {
+			 Key(Keys::PageDownKey);
+			 FinishScrolling();
+		 }},
+		{"a caret in the line the top edge cuts", [&] { CaretIn(TextShownAt(director->DocRect().top + 4), 3); }},
+		{"Return below the top edge", [&] { Key("\n"); }},
+		{"Backspace below the top edge", [&] { Key("\b"); }},
+		{"scrolled to the end",
+	     [&] {
+			 Key(Keys::EndKey);
+			 FinishScrolling();
+		 }},
+		{"a caret in the last paragraph", [&] { CaretIn(TextOf(40 + 40 / 4 * 2 + 1), 3); }},
+		{"Returns at the end", [&] { Type("\n\n"); }},
+		{"Backspaces at the end", [&] { Type("\b\b"); }},
+	};
+	for (const Step& step : steps) {
+		step.play();
+		ExpectSameAsWholeFrame(step.name);
+	}
+}
+
+TEST_F(LargeWindowRedrawTest, AReturnMovesThePageBelowAndDrawsOnlyTheRowsThatChanged)
+{
+	auto& peer = static_cast<HeadlessWindowPeer&>(window->Peer());
+	Text* text = TextOf(1);
+	CaretIn(text, 12);
+	auto* paragraph = director->DisplayNodeFor(text->ParentNode(), false)->AsBlockableDisplayNode();
+	float paragraphBottom = director->DocToView(BPoint(0, (float) paragraph->Bottom())).y;
+	peer.TakeInvalidated();
+	Key("\n");
+	BRegion drawn = director->LastDrawnRegion();
+	BRegion shown = peer.TakeInvalidated();
+	// Well below both halves of the paragraph, above the view's bottom.
+	BPoint below(600, paragraphBottom + 200);
+	ASSERT_LT(below.y, director->DocRect().bottom - 50) << "the window shows more below the paragraph";
+	EXPECT_TRUE(drawn.Contains(BPoint(600, CaretPoint().y))) << "the new paragraph is drawn";
+	EXPECT_FALSE(drawn.Contains(below)) << "what only moved is not drawn again";
+	EXPECT_TRUE(shown.Contains(below)) << "what moved reaches the screen";
+	EXPECT_LT(drawn.Area(), (long) view->Width() * view->Height() / 4);
+
+	// Joined again: the page below moves back up.
+	peer.TakeInvalidated();
+	Key("\b");
+	drawn = director->LastDrawnRegion();
+	EXPECT_FALSE(drawn.Contains(below)) << "what only moved up is not drawn again";
+	EXPECT_TRUE(peer.TakeInvalidated().Contains(below));
+	EXPECT_LT(drawn.Area(), (long) view->Width() * view->Height() / 4);
+}
+
+TEST_F(PartialRedrawTest, ACaretDrawsWithinItsBounds)
+{
+	Text* text = TextOf(1);
+	// A caret inside a line, and at either end of one, where its hooks
+	// point out of the text.
+	for (int offset : {0, 5, 10, (int) text->Length()}) {
+		{
+			DisplayDirector::RefreshCycle cycle(director.get());
+			director->SetSelection(nullptr);
+		}
+		director->Draw(director->ViewBounds());
+		std::vector<uint32_t> without = Pixels(Back());
+		CaretIn(text, offset);
+		director->Draw(director->ViewBounds());
+		std::vector<uint32_t> with = Pixels(Back());
+		Rectangle bounds = director->DocToView(director->GetSelection()->Bounds());
+		int outside = 0;
+		for (size_t i = 0; i < with.size(); i++) {
+			BPoint p((float) (i % (size_t) view->Width()), (float) (i / (size_t) view->Width()));
+			if (with[i] != without[i] && !bounds.Contains(p))
+				outside++;
+		}
+		EXPECT_EQ(outside, 0) << "pixels of the caret at " << offset << " outside its bounds";
+	}
+}
+
+TEST_F(PartialRedrawTest, PointerMotionDrawsOnlyWhatItChanges)
+{
+	auto& peer = static_cast<HeadlessWindowPeer&>(window->Peer());
+	// Over the text, far from the controls in the margins: nothing shows
+	// the pointer there.
+	Rectangle area = director->DocRect();
+	BPoint middle((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+	peer.InjectMouseMoved(middle);
+	director->MouseMoved();
+	peer.TakeInvalidated();
+	peer.InjectMouseMoved(middle + BPoint(3, 2));
+	director->MouseMoved();
+	EXPECT_TRUE(peer.TakeInvalidated().IsEmpty()) << "a move that changes nothing draws nothing";
+	ExpectSameAsWholeFrame("a move over the text");
+
+	// Near a control, which fades in: only the control is drawn.
+	BPoint corner(area.right - 4, area.top + 4);
+	peer.TakeInvalidated();
+	peer.InjectMouseMoved(corner);
+	director->MouseMoved();
+	BRegion shown = peer.TakeInvalidated();
+	EXPECT_FALSE(shown.IsEmpty()) << "the control fades in";
+	EXPECT_LT(shown.Area(), (long) view->Width() * view->Height() / 8);
+	ExpectSameAsWholeFrame("a move near the controls");
 }

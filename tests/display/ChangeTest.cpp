@@ -6,6 +6,7 @@
 #include "tests/support/ExpectedFile.h"
 #include "tests/support/TreeChecks.h"
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -53,7 +54,49 @@ TEST_F(DisplayTest, InsertingAChildReusesTheSiblingsDisplays)
 	                       "      TextDisplayNode \"b\" font=\"Tarnwick Test Fixed\" 16\n"
 	                       "    ElementDisplayNode <p> leaf top=34 height=13 left=0 width=400 margins=4/0\n"
 	                       "      TextDisplayNode \"c\" font=\"Tarnwick Test Fixed\" 16\n");
-	EXPECT_EQ(director->RefreshedFrom(), 0);
+	// Drawn again from the end of the paragraph before it; the last one
+	// only moved down.
+	EXPECT_EQ(director->RefreshedFrom(), 13);
+	EXPECT_EQ(director->MovesReported(), (std::vector<RenderDirector::Move>{{13, 17, 34}}));
+}
+
+TEST_F(DisplayTest, ChangesReportWhatOnlyMovedBelowThem)
+{
+	using Move = RenderDirector::Move;
+	struct Case {
+		const char* name;
+		const char* xml;
+		std::function<void(Element* doc)> change;
+		std::vector<Move> moves;
+	};
+	auto textOf = [](Node* node) { return static_cast<Text*>(node->FirstChild()); };
+	std::vector<Case> cases = {
+		{"a paragraph that grows a line",
+	     "<doc><p>a</p><p>bb</p></doc>",
+	     [&](Element* doc) { textOf(doc->FirstChild())->AppendData(" cccc"); },
+	     {{0, 13, 26}}},
+		{"a paragraph that keeps its lines",
+	     "<doc><p>a</p><p>bb</p></doc>",
+	     [&](Element* doc) { textOf(doc->FirstChild())->AppendData("a"); },
+	     {{0, 13, 13}}},
+		{"a change on a paragraph's third line keeps its first",
+	     "<doc><p>aa bb cc dd ee ff</p><p>c</p></doc>",
+	     [&](Element* doc) { textOf(doc->FirstChild())->AppendData(" gg"); },
+	     {{13, 39, 52}}},
+		{"a paragraph removed",
+	     "<doc><p>a</p><p>b</p><p>c</p></doc>",
+	     [&](Element* doc) { delete doc->RemoveChild(doc->FirstChild()->NextSibling()); },
+	     {{13, 34, 17}}},
+		{"the last paragraph removed",
+	     "<doc><p>a</p><p>b</p></doc>",
+	     [&](Element* doc) { delete doc->RemoveChild(doc->LastChild()); },
+	     {{13, 30, 13}}},
+	};
+	for (const Case& c : cases) {
+		Show(c.xml, styles, 40);
+		c.change(Doc()->DocumentElement());
+		EXPECT_EQ(director->MovesReported(), c.moves) << c.name;
+	}
 }
 
 TEST_F(DisplayTest, TextChangesRelayTheLeafBlock)
