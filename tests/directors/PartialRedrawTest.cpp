@@ -43,9 +43,21 @@ std::string Page(int paragraphs = 12)
 // whole-view frame of the same state draws.
 class PartialRedrawFixture : public WindowFixture<WindowDirector> {
 protected:
-	PartialRedrawFixture(Rectangle frame, int paragraphs)
+	// In slices, the window lays out its first view and leaves the blocks
+	// below waiting, as a document window opens; the test hands it no
+	// slice, so only what the steps show or ask for is laid out.
+	PartialRedrawFixture(Rectangle frame, int paragraphs, bool inSlices = false)
 	{
-		source = OpenWindow(new MemorySource(Page(paragraphs)), frame);
+		if (inSlices) {
+			CloseWindow();
+			shown = std::make_unique<HeadlessWindow>(frame);
+			window = shown->window;
+			view = shown->view;
+			source = new MemorySource(Page(paragraphs));
+			director = std::make_unique<WindowDirector>(source, view, window, true);
+		}
+		else
+			source = OpenWindow(new MemorySource(Page(paragraphs)), frame);
 		// The first frame, as the window's first expose draws it.
 		director->Draw(director->ViewBounds());
 	}
@@ -136,6 +148,63 @@ protected:
 		}
 	}
 
+	// Returns and joins at the top, near and at the bottom edge, below the
+	// top edge, at the end, each frame compared with a whole-view frame.
+	void PlayReturnsAndJoins(int paragraphs)
+	{
+		struct Step {
+			const char* name;
+			std::function<void()> play;
+		};
+		float bottom = director->DocRect().bottom;
+		std::vector<Step> steps = {
+			{"a caret near the top", [&] { CaretIn(TextOf(1), 12); }},
+			{"Return", [&] { Key("\n"); }},
+			{"Returns in a row", [&] { Type("\n\n\n"); }},
+			{"Backspace joining the paragraphs", [&] { Key("\b"); }},
+			{"Backspaces joining and deleting", [&] { Type("\b\b\b\b"); }},
+			{"typing until the paragraph wraps again",
+		     [&] { Type(" a few more words to wrap the paragraph's lines once more"); }},
+			{"a selection made with shift",
+		     [&] {
+				 for (int i = 0; i < 9; i++)
+					 Key(Keys::LeftArrowKey, Keys::shiftModifier);
+			 }},
+			{"Return over the selection", [&] { Key("\n"); }},
+			{"undone", [&] { Key(Keys::EscKey); }},
+			{"redone", [&] { Key(Keys::EscKey, Keys::shiftModifier); }},
+			{"a caret in a numbered item", [&] { CaretIn(TextOf(3), 5); }},
+			{"Return in the item", [&] { Key("\n"); }},
+			{"Backspace out of the new item", [&] { Key("\b"); }},
+			{"a caret in the paragraph at the view's bottom", [&] { CaretIn(TextShownAt(bottom - 30), 4); }},
+			{"Return near the bottom", [&] { Key("\n"); }},
+			{"Backspace near the bottom", [&] { Key("\b"); }},
+			{"a caret in the line the bottom edge cuts", [&] { CaretIn(TextShownAt(bottom), 2); }},
+			{"Return in the cut line", [&] { Key("\n"); }},
+			{"Backspace in the cut line", [&] { Key("\b"); }},
+			{"scrolled into the middle",
+		     [&] {
+				 Key(Keys::PageDownKey);
+				 FinishScrolling();
+			 }},
+			{"a caret in the line the top edge cuts", [&] { CaretIn(TextShownAt(director->DocRect().top + 4), 3); }},
+			{"Return below the top edge", [&] { Key("\n"); }},
+			{"Backspace below the top edge", [&] { Key("\b"); }},
+			{"scrolled to the end",
+		     [&] {
+				 Key(Keys::EndKey);
+				 FinishScrolling();
+			 }},
+			{"a caret in the last paragraph", [&] { CaretIn(TextOf(paragraphs + paragraphs / 4 * 2 + 1), 3); }},
+			{"Returns at the end", [&] { Type("\n\n"); }},
+			{"Backspaces at the end", [&] { Type("\b\b"); }},
+		};
+		for (const Step& step : steps) {
+			step.play();
+			ExpectSameAsWholeFrame(step.name);
+		}
+	}
+
 	MemorySource* source = nullptr;
 };
 
@@ -149,6 +218,11 @@ protected:
 class LargeWindowRedrawTest : public PartialRedrawFixture {
 protected:
 	LargeWindowRedrawTest() : PartialRedrawFixture(Rectangle(0, 0, 1279, 1023), 40) {}
+};
+
+class LargeSlicedWindowRedrawTest : public PartialRedrawFixture {
+protected:
+	LargeSlicedWindowRedrawTest() : PartialRedrawFixture(Rectangle(0, 0, 1279, 1023), 40, true) {}
 };
 
 }  // namespace
@@ -221,57 +295,15 @@ TEST_F(PartialRedrawTest, ALetterRedrawsItsParagraphNotTheWindow)
 
 TEST_F(LargeWindowRedrawTest, ReturnsAndJoinsThatMoveThePageBelowLeaveTheFramesAWholeViewDrawWouldShow)
 {
-	struct Step {
-		const char* name;
-		std::function<void()> play;
-	};
-	float bottom = director->DocRect().bottom;
-	std::vector<Step> steps = {
-		{"a caret near the top", [&] { CaretIn(TextOf(1), 12); }},
-		{"Return", [&] { Key("\n"); }},
-		{"Returns in a row", [&] { Type("\n\n\n"); }},
-		{"Backspace joining the paragraphs", [&] { Key("\b"); }},
-		{"Backspaces joining and deleting", [&] { Type("\b\b\b\b"); }},
-		{"typing until the paragraph wraps again",
-	     [&] { Type(" a few more words to wrap the paragraph's lines once more"); }},
-		{"a selection made with shift",
-	     [&] {
-			 for (int i = 0; i < 9; i++)
-				 Key(Keys::LeftArrowKey, Keys::shiftModifier);
-		 }},
-		{"Return over the selection", [&] { Key("\n"); }},
-		{"undone", [&] { Key(Keys::EscKey); }},
-		{"redone", [&] { Key(Keys::EscKey, Keys::shiftModifier); }},
-		{"a caret in a numbered item", [&] { CaretIn(TextOf(3), 5); }},
-		{"Return in the item", [&] { Key("\n"); }},
-		{"Backspace out of the new item", [&] { Key("\b"); }},
-		{"a caret in the paragraph at the view's bottom", [&] { CaretIn(TextShownAt(bottom - 30), 4); }},
-		{"Return near the bottom", [&] { Key("\n"); }},
-		{"Backspace near the bottom", [&] { Key("\b"); }},
-		{"a caret in the line the bottom edge cuts", [&] { CaretIn(TextShownAt(bottom), 2); }},
-		{"Return in the cut line", [&] { Key("\n"); }},
-		{"Backspace in the cut line", [&] { Key("\b"); }},
-		{"scrolled into the middle",
-	     [&] {
-			 Key(Keys::PageDownKey);
-			 FinishScrolling();
-		 }},
-		{"a caret in the line the top edge cuts", [&] { CaretIn(TextShownAt(director->DocRect().top + 4), 3); }},
-		{"Return below the top edge", [&] { Key("\n"); }},
-		{"Backspace below the top edge", [&] { Key("\b"); }},
-		{"scrolled to the end",
-	     [&] {
-			 Key(Keys::EndKey);
-			 FinishScrolling();
-		 }},
-		{"a caret in the last paragraph", [&] { CaretIn(TextOf(40 + 40 / 4 * 2 + 1), 3); }},
-		{"Returns at the end", [&] { Type("\n\n"); }},
-		{"Backspaces at the end", [&] { Type("\b\b"); }},
-	};
-	for (const Step& step : steps) {
-		step.play();
-		ExpectSameAsWholeFrame(step.name);
-	}
+	PlayReturnsAndJoins(40);
+}
+
+// The same while the blocks below the view still wait for the layout: what
+// a step brings into view is laid out as it is drawn.
+TEST_F(LargeSlicedWindowRedrawTest, ReturnsAndJoinsWhileTheLayoutRunsLeaveTheFramesAWholeViewDrawWouldShow)
+{
+	ASSERT_TRUE(director->LayoutPending());
+	PlayReturnsAndJoins(40);
 }
 
 TEST_F(LargeWindowRedrawTest, AReturnMovesThePageBelowAndDrawsOnlyTheRowsThatChanged)
