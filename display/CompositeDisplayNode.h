@@ -126,6 +126,9 @@ public:
 	// Whether this block waits for the layout in order, with an estimated
 	// height (or, holding blocks, some of them waiting).
 	bool WaitsForLayout() const { return waitsForLayout; }
+	// A leaf block waiting for layout that has not given its inline
+	// content its properties yet.
+	bool InlinePropertiesWaiting() const { return inlinePropertiesWaiting; }
 	void LayoutInlineChildren();
 	void DrawChildBlocks(BlockDrawContext* context);
 	void DrawInlineChildren(BlockDrawContext* context);

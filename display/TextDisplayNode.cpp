@@ -166,8 +166,14 @@ void TextDisplayNode::InlineLayout(InlineLayoutContext* context)
 
 Font* TextDisplayNode::CurFont()
 {
-	if (!font)
-		UpdateProperties();
+	// Only a text whose block left its properties for its layout makes its
+	// font now; one that was never given any (in a hidden head, say) has
+	// none, and its element may have no font to give.
+	if (!font) {
+		auto* block = dynamic_cast<CompositeDisplayNode*>(EnclosingLeafBlock());
+		if (block && block->InlinePropertiesWaiting())
+			UpdateProperties();
+	}
 	return font.get();
 }
 

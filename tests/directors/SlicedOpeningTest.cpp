@@ -15,8 +15,10 @@
 #include "tests/support/TreeChecks.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -167,4 +169,50 @@ TEST_F(SlicedOpeningTest, EditsAndANewWidthWhileTheLayoutRuns)
 	EXPECT_TRUE(director->LayoutPending());
 	RunSlices();
 	EXPECT_EQ(TreeChecks::FirstDifference(Dump(), TreeChecks::FreshDump(Doc(), nullptr, director->DisplayWidth())), "");
+}
+
+// A text whose block waits makes its font when first asked; one that is
+// never shown (the head's title) has none, as in a window that lays
+// everything out at once, and asking does not fail.
+TEST_F(SlicedOpeningTest, TextsAnswerTheirFontsAsAWindowLaidOutAtOnceDoes)
+{
+	std::string xml = "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head>\n  <!-- a comment -->\n  <meta "
+	                  "charset=\"UTF-8\"/>\n  <title>Hidden title</title>\n</head><body>\n  <script "
+	                  "type=\"text/javascript\"><![CDATA[ var hidden; ]]></script>\n" +
+	                  TallPage(30).substr(std::string("<html><body>").size());
+	HeadlessWindow other(Rectangle(100, 50, 499, 349));
+	WindowDirector whole(new MemorySource(xml), other.view, other.window, false);
+	OpenSliced(xml);
+	ASSERT_TRUE(director->LayoutPending());
+
+	std::vector<Text*> texts;
+	std::function<void(Node*)> collect = [&](Node* node) {
+		for (Node* child = node->FirstChild(); child; child = child->NextSibling()) {
+			if (child->NodeType() == NodeType::Text)
+				texts.push_back(static_cast<Text*>(child));
+			collect(child);
+		}
+	};
+	collect(Doc());
+	Document* wholeDoc = whole.GetDocSource()->GetDocument();
+	std::vector<Text*> wholeTexts;
+	std::swap(texts, wholeTexts);
+	collect(wholeDoc);
+	std::swap(texts, wholeTexts);
+	ASSERT_EQ(texts.size(), wholeTexts.size());
+	int withFont = 0;
+	for (size_t i = 0; i < texts.size(); i++) {
+		auto* sliced = dynamic_cast<TextDisplayNode*>(director->DisplayNodeFor(texts[i], false));
+		auto* atOnce = dynamic_cast<TextDisplayNode*>(whole.DisplayNodeFor(wholeTexts[i], false));
+		if (!sliced || !atOnce) {
+			EXPECT_EQ(sliced == nullptr, atOnce == nullptr) << texts[i]->Data().c_str();
+			continue;
+		}
+		Font* font = nullptr;
+		EXPECT_NO_THROW(font = sliced->CurFont()) << texts[i]->Data().c_str();
+		EXPECT_EQ(font != nullptr, atOnce->CurFont() != nullptr) << texts[i]->Data().c_str();
+		withFont += font != nullptr;
+	}
+	EXPECT_GT(withFont, 30);
+	EXPECT_TRUE(director->LayoutPending()) << "asking for fonts laid nothing out";
 }
