@@ -48,7 +48,7 @@ void CompositeDisplayNode::UpdateProperties()
 	rememberingInherited = true;
 	if (!inlinePropertiesWaiting) {
 		for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
-			auto* composite = blocksOnly ? dynamic_cast<CompositeDisplayNode*>(child) : nullptr;
+			auto* composite = blocksOnly ? child->AsCompositeDisplayNode() : nullptr;
 			if (composite && composite->isBlock)
 				composite->UpdateBlockProperties();
 			else
@@ -299,7 +299,7 @@ bool CompositeDisplayNode::LayoutChildBlocks(bool force)
 		BlockableDisplayNode* block = ChildBlock(child, "Non-leaf block has inline child.");
 		if (!force && !child->NeedsLayout())
 			continue;
-		if (auto* composite = dynamic_cast<CompositeDisplayNode*>(child); composite && composite->waitsForLayout) {
+		if (auto* composite = child->AsCompositeDisplayNode(); composite && composite->waitsForLayout) {
 			if (keepWaiting) {
 				leftWaiting = true;
 				continue;
@@ -316,7 +316,7 @@ void CompositeDisplayNode::StopWaiting()
 {
 	waitsForLayout = false;
 	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
-		if (auto* composite = dynamic_cast<CompositeDisplayNode*>(child))
+		if (auto* composite = child->AsCompositeDisplayNode())
 			composite->StopWaiting();
 	}
 }
@@ -342,7 +342,7 @@ bool CompositeDisplayNode::LayOutInOrder(IncrementalLayout* layout, int top)
 		if (child != firstChild)
 			y += CollapseMargins(marginAbove, block->TopMargin());
 		if (child->NeedsLayout()) {
-			if (auto* composite = dynamic_cast<CompositeDisplayNode*>(child)) {
+			if (auto* composite = child->AsCompositeDisplayNode()) {
 				if (!composite->LayOutInOrder(layout, y))
 					return false;
 			}
@@ -372,7 +372,7 @@ void CompositeDisplayNode::EstimateLayout(int width, int fontSize)
 		return;
 	}
 	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
-		if (auto* composite = dynamic_cast<CompositeDisplayNode*>(child))
+		if (auto* composite = child->AsCompositeDisplayNode())
 			composite->EstimateLayout(width, fontSize);
 	}
 	RecountHeight();
@@ -767,7 +767,7 @@ void CompositeDisplayNode::LoadFromElement(Element* element, DisplayDirector* di
 			appended = true;
 			continue;
 		}
-		if (CompositeDisplayNode* oldParent = dynamic_cast<CompositeDisplayNode*>(display->Parent()))
+		if (CompositeDisplayNode* oldParent = display->Parent() ? display->Parent()->AsCompositeDisplayNode() : nullptr)
 			oldParent->UnlinkChildren(display, display);
 		AppendChild(display);
 		appended = true;
@@ -846,7 +846,7 @@ void CompositeDisplayNode::CheckIfBlock()
 	// Whitespace between blocks is not shown.
 	for (DisplayNode* child = firstChild; child;) {
 		DisplayNode* next = child->NextSibling();
-		TextDisplayNode* text = dynamic_cast<TextDisplayNode*>(child);
+		TextDisplayNode* text = child->AsTextDisplayNode();
 		if (text && text->GetText()->IsIgnorableWhitespace()) {
 			UnlinkChildren(child, child);
 			// Placeholders belong to this node and are reused; a DOM text's

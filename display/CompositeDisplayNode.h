@@ -24,6 +24,7 @@ public:
 
 	DisplayType GetDisplayType() override { return isBlock ? DisplayType::Block : DisplayType::Inline; }
 	bool IsLeafBlock() override { return isLeafBlock; }
+	CompositeDisplayNode* AsCompositeDisplayNode() override { return this; }
 	void UpdateProperties() override;
 	// As UpdateProperties, but a leaf block takes only its own: the fonts
 	// and colours of its inline content wait until it is laid out. The
