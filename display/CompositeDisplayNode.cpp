@@ -735,6 +735,7 @@ Destination* CompositeDisplayNode::InlineFindDestination(FindDestinationContext*
 
 void CompositeDisplayNode::ClearChildren()
 {
+	ForgetTextBytes();
 	DisplayNode* child = firstChild;
 	firstChild = lastChild = nullptr;
 	childTopsValid = false;
@@ -871,8 +872,32 @@ void CompositeDisplayNode::CheckIfBlock()
 		UnlinkChildren(child, last);
 		GeneratedLeafBlock* block = new GeneratedLeafBlock(this);
 		block->AppendChildren(child, last);
+		block->CountTextBytes();
 		LinkChildrenBefore(block, block, after);
 		child = after;
+	}
+}
+
+void CompositeDisplayNode::CountTextBytes()
+{
+	unsigned long count = 0;
+	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
+		if (TextDisplayNode* text = child->AsTextDisplayNode())
+			count += text->GetText() ? text->GetText()->Length() : 0;
+		else if (CompositeDisplayNode* composite = child->AsCompositeDisplayNode();
+		         composite && composite->textBytes != noTextBytes)
+			count += composite->textBytes;
+		else
+			return;
+	}
+	textBytes = count < noTextBytes ? (unsigned int) count : noTextBytes;
+}
+
+void CompositeDisplayNode::ForgetTextBytes()
+{
+	for (CompositeDisplayNode* node = this; node && node->textBytes != noTextBytes;) {
+		node->textBytes = noTextBytes;
+		node = node->Parent() ? node->Parent()->AsCompositeDisplayNode() : nullptr;
 	}
 }
 
@@ -902,6 +927,7 @@ void CompositeDisplayNode::JoinSiblings(DisplayNode* prev, DisplayNode* next)
 
 void CompositeDisplayNode::LinkChildrenBefore(DisplayNode* first, DisplayNode* last, DisplayNode* before)
 {
+	ForgetTextBytes();
 	childTopsValid = false;
 	DisplayNode* after = before;
 	DisplayNode* prev = before ? before->PreviousSibling() : lastChild;
@@ -916,6 +942,7 @@ void CompositeDisplayNode::LinkChildrenBefore(DisplayNode* first, DisplayNode* l
 
 void CompositeDisplayNode::UnlinkChildren(DisplayNode* first, DisplayNode* last)
 {
+	ForgetTextBytes();
 	childTopsValid = false;
 	JoinSiblings(first->PreviousSibling(), last->NextSibling());
 	first->SetPrevSibling(nullptr);

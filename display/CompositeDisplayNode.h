@@ -127,6 +127,15 @@ public:
 	// Whether this block waits for the layout in order, with an estimated
 	// height (or, holding blocks, some of them waiting).
 	bool WaitsForLayout() const { return waitsForLayout; }
+	// The bytes of text shown inline under this node, counted as it loaded
+	// (the estimate's measure); noTextBytes when unknown since a change.
+	static constexpr unsigned int noTextBytes = ~0u;
+	unsigned int TextBytes() const { return textBytes; }
+	// Counts the bytes under the children, each counted already, when
+	// their counts stand; else leaves the count unknown.
+	void CountTextBytes();
+	// A change under this node: its count and those above it are unknown.
+	void ForgetTextBytes();
 	void LayoutInlineChildren();
 	void DrawChildBlocks(BlockDrawContext* context);
 	void DrawInlineChildren(BlockDrawContext* context);
@@ -193,6 +202,9 @@ private:
 	// reuses them, so a reload neither leaks nor frees one in use.
 	std::vector<PlaceholderTextDisplayNode*> placeholders;
 	unsigned int placeholdersUsed = 0;
+	// Unknown here means unknown up to the root: a known count stands on
+	// known counts below it.
+	unsigned int textBytes = noTextBytes;
 	// The child blocks, whose offsets are stacked in one pass by layout or,
 	// when asked after a change, by the first reader, so that finding a
 	// block's top costs a walk up the tree and not a walk over all the

@@ -347,6 +347,8 @@ bool TextDisplayNode::MisspelledWordAt(unsigned offset, SpellWords::Range* range
 
 void TextDisplayNode::TextChanged()
 {
+	if (CompositeDisplayNode* parent = Parent() ? Parent()->AsCompositeDisplayNode() : nullptr)
+		parent->ForgetTextBytes();
 	bool neverCut = glyphsWaiting;
 	ClearGlyphs();
 	// A text not cut yet stays so: its first cut reads how to cut it.
