@@ -34,14 +34,23 @@
 CompositeDisplayNode::~CompositeDisplayNode()
 {
 	ClearChildren();
-	for (PlaceholderTextDisplayNode* placeholder : placeholders)
-		delete placeholder;
+	if (placeholders) {
+		for (PlaceholderTextDisplayNode* placeholder : *placeholders)
+			delete placeholder;
+	}
 }
 
 void CompositeDisplayNode::UpdateProperties()
 {
 	TreePass pass(this);
-	inherited.clear();
+	std::vector<std::pair<int, String>> remembered;
+	// Forgets the list however this ends, a throw included.
+	struct Remembering {
+		CompositeDisplayNode* node;
+		std::vector<std::pair<int, String>>* outer;
+		~Remembering() { node->inherited = outer; }
+	} remembering{this, inherited};
+	inherited = &remembered;
 	bool blocksOnly = blockPropertiesOnly;
 	blockPropertiesOnly = false;
 	inlinePropertiesWaiting = blocksOnly && isLeafBlock;
@@ -60,7 +69,6 @@ void CompositeDisplayNode::UpdateProperties()
 	// asked rarely, and remembering it for every composite of a large
 	// document would cost more memory than the walks cost time.
 	rememberingInherited = false;
-	std::vector<std::pair<int, String>>().swap(inherited);
 }
 
 void CompositeDisplayNode::UpdateBlockProperties()
@@ -71,7 +79,9 @@ void CompositeDisplayNode::UpdateBlockProperties()
 
 bool CompositeDisplayNode::FindInherited(int id, String& value)
 {
-	for (const auto& entry : inherited) {
+	if (!inherited)
+		return false;
+	for (const auto& entry : *inherited) {
 		if (entry.first == id) {
 			value = entry.second;
 			return true;
@@ -82,8 +92,8 @@ bool CompositeDisplayNode::FindInherited(int id, String& value)
 
 void CompositeDisplayNode::RememberInherited(int id, const String& value)
 {
-	if (rememberingInherited)
-		inherited.emplace_back(id, value);
+	if (rememberingInherited && inherited)
+		inherited->emplace_back(id, value);
 }
 
 BlockableDisplayNode* CompositeDisplayNode::ChildBlock(DisplayNode* child, const char* message)
@@ -739,7 +749,8 @@ void CompositeDisplayNode::ClearChildren()
 	DisplayNode* child = firstChild;
 	firstChild = lastChild = nullptr;
 	childTopsValid = false;
-	inherited.clear();
+	if (inherited)
+		inherited->clear();
 	while (child) {
 		DisplayNode* next = child->NextSibling();
 		child->SetParent(nullptr);
@@ -782,15 +793,18 @@ void CompositeDisplayNode::LoadFromElement(Element* element, DisplayDirector* di
 PlaceholderTextDisplayNode* CompositeDisplayNode::PlaceholderFor(String text)
 {
 	unsigned int index = placeholdersUsed++;
-	if (index < placeholders.size() && placeholders[index]->GetText()->Data() == text)
-		return placeholders[index];
+	if (!placeholders)
+		placeholders = std::make_unique<std::vector<PlaceholderTextDisplayNode*>>();
+	std::vector<PlaceholderTextDisplayNode*>& kept = *placeholders;
+	if (index < kept.size() && kept[index]->GetText()->Data() == text)
+		return kept[index];
 	PlaceholderTextDisplayNode* placeholder = new PlaceholderTextDisplayNode(text);
-	if (index < placeholders.size()) {
-		delete placeholders[index];
-		placeholders[index] = placeholder;
+	if (index < kept.size()) {
+		delete kept[index];
+		kept[index] = placeholder;
 	}
 	else
-		placeholders.push_back(placeholder);
+		kept.push_back(placeholder);
 	return placeholder;
 }
 

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <utility>
+#include <memory>
 #include <vector>
 
 class DisplayElementNode;
@@ -200,7 +201,8 @@ private:
 	std::vector<int> lineBottoms;
 	// Placeholders are not disposable; this node keeps those it made and
 	// reuses them, so a reload neither leaks nor frees one in use.
-	std::vector<PlaceholderTextDisplayNode*> placeholders;
+	// (Most elements are never empty: the list is made for the first.)
+	std::unique_ptr<std::vector<PlaceholderTextDisplayNode*>> placeholders;
 	unsigned int placeholdersUsed = 0;
 	// Unknown here means unknown up to the root: a known count stands on
 	// known counts below it.
@@ -221,7 +223,8 @@ private:
 	bool inlinePropertiesWaiting = false;
 	// Inherited values asked for while this node's properties are read
 	// again: its texts ask for colour and white space, and the answer
-	// walks up the whole tree.
-	std::vector<std::pair<int, String>> inherited;
+	// walks up the whole tree. The list lives on the stack of
+	// UpdateProperties, not in every node.
+	std::vector<std::pair<int, String>>* inherited = nullptr;
 	bool rememberingInherited = false;
 };
