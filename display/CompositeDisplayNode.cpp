@@ -34,21 +34,30 @@
 CompositeDisplayNode::~CompositeDisplayNode()
 {
 	ClearChildren();
-	for (PlaceholderTextDisplayNode* placeholder : placeholders)
-		delete placeholder;
+	if (placeholders) {
+		for (PlaceholderTextDisplayNode* placeholder : *placeholders)
+			delete placeholder;
+	}
 }
 
 void CompositeDisplayNode::UpdateProperties()
 {
 	TreePass pass(this);
-	inherited.clear();
+	std::vector<std::pair<int, String>> remembered;
+	// Forgets the list however this ends, a throw included.
+	struct Remembering {
+		CompositeDisplayNode* node;
+		std::vector<std::pair<int, String>>* outer;
+		~Remembering() { node->inherited = outer; }
+	} remembering{this, inherited};
+	inherited = &remembered;
 	bool blocksOnly = blockPropertiesOnly;
 	blockPropertiesOnly = false;
 	inlinePropertiesWaiting = blocksOnly && isLeafBlock;
 	rememberingInherited = true;
 	if (!inlinePropertiesWaiting) {
 		for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
-			auto* composite = blocksOnly ? dynamic_cast<CompositeDisplayNode*>(child) : nullptr;
+			auto* composite = blocksOnly ? child->AsCompositeDisplayNode() : nullptr;
 			if (composite && composite->isBlock)
 				composite->UpdateBlockProperties();
 			else
@@ -60,7 +69,6 @@ void CompositeDisplayNode::UpdateProperties()
 	// asked rarely, and remembering it for every composite of a large
 	// document would cost more memory than the walks cost time.
 	rememberingInherited = false;
-	std::vector<std::pair<int, String>>().swap(inherited);
 }
 
 void CompositeDisplayNode::UpdateBlockProperties()
@@ -71,7 +79,9 @@ void CompositeDisplayNode::UpdateBlockProperties()
 
 bool CompositeDisplayNode::FindInherited(int id, String& value)
 {
-	for (const auto& entry : inherited) {
+	if (!inherited)
+		return false;
+	for (const auto& entry : *inherited) {
 		if (entry.first == id) {
 			value = entry.second;
 			return true;
@@ -82,8 +92,8 @@ bool CompositeDisplayNode::FindInherited(int id, String& value)
 
 void CompositeDisplayNode::RememberInherited(int id, const String& value)
 {
-	if (rememberingInherited)
-		inherited.emplace_back(id, value);
+	if (rememberingInherited && inherited)
+		inherited->emplace_back(id, value);
 }
 
 BlockableDisplayNode* CompositeDisplayNode::ChildBlock(DisplayNode* child, const char* message)
@@ -299,7 +309,7 @@ bool CompositeDisplayNode::LayoutChildBlocks(bool force)
 		BlockableDisplayNode* block = ChildBlock(child, "Non-leaf block has inline child.");
 		if (!force && !child->NeedsLayout())
 			continue;
-		if (auto* composite = dynamic_cast<CompositeDisplayNode*>(child); composite && composite->waitsForLayout) {
+		if (auto* composite = child->AsCompositeDisplayNode(); composite && composite->waitsForLayout) {
 			if (keepWaiting) {
 				leftWaiting = true;
 				continue;
@@ -316,7 +326,7 @@ void CompositeDisplayNode::StopWaiting()
 {
 	waitsForLayout = false;
 	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
-		if (auto* composite = dynamic_cast<CompositeDisplayNode*>(child))
+		if (auto* composite = child->AsCompositeDisplayNode())
 			composite->StopWaiting();
 	}
 }
@@ -342,7 +352,7 @@ bool CompositeDisplayNode::LayOutInOrder(IncrementalLayout* layout, int top)
 		if (child != firstChild)
 			y += CollapseMargins(marginAbove, block->TopMargin());
 		if (child->NeedsLayout()) {
-			if (auto* composite = dynamic_cast<CompositeDisplayNode*>(child)) {
+			if (auto* composite = child->AsCompositeDisplayNode()) {
 				if (!composite->LayOutInOrder(layout, y))
 					return false;
 			}
@@ -372,7 +382,7 @@ void CompositeDisplayNode::EstimateLayout(int width, int fontSize)
 		return;
 	}
 	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
-		if (auto* composite = dynamic_cast<CompositeDisplayNode*>(child))
+		if (auto* composite = child->AsCompositeDisplayNode())
 			composite->EstimateLayout(width, fontSize);
 	}
 	RecountHeight();
@@ -735,10 +745,12 @@ Destination* CompositeDisplayNode::InlineFindDestination(FindDestinationContext*
 
 void CompositeDisplayNode::ClearChildren()
 {
+	ForgetTextBytes();
 	DisplayNode* child = firstChild;
 	firstChild = lastChild = nullptr;
 	childTopsValid = false;
-	inherited.clear();
+	if (inherited)
+		inherited->clear();
 	while (child) {
 		DisplayNode* next = child->NextSibling();
 		child->SetParent(nullptr);
@@ -767,7 +779,7 @@ void CompositeDisplayNode::LoadFromElement(Element* element, DisplayDirector* di
 			appended = true;
 			continue;
 		}
-		if (CompositeDisplayNode* oldParent = dynamic_cast<CompositeDisplayNode*>(display->Parent()))
+		if (CompositeDisplayNode* oldParent = display->Parent() ? display->Parent()->AsCompositeDisplayNode() : nullptr)
 			oldParent->UnlinkChildren(display, display);
 		AppendChild(display);
 		appended = true;
@@ -781,15 +793,18 @@ void CompositeDisplayNode::LoadFromElement(Element* element, DisplayDirector* di
 PlaceholderTextDisplayNode* CompositeDisplayNode::PlaceholderFor(String text)
 {
 	unsigned int index = placeholdersUsed++;
-	if (index < placeholders.size() && placeholders[index]->GetText()->Data() == text)
-		return placeholders[index];
+	if (!placeholders)
+		placeholders = std::make_unique<std::vector<PlaceholderTextDisplayNode*>>();
+	std::vector<PlaceholderTextDisplayNode*>& kept = *placeholders;
+	if (index < kept.size() && kept[index]->GetText()->Data() == text)
+		return kept[index];
 	PlaceholderTextDisplayNode* placeholder = new PlaceholderTextDisplayNode(text);
-	if (index < placeholders.size()) {
-		delete placeholders[index];
-		placeholders[index] = placeholder;
+	if (index < kept.size()) {
+		delete kept[index];
+		kept[index] = placeholder;
 	}
 	else
-		placeholders.push_back(placeholder);
+		kept.push_back(placeholder);
 	return placeholder;
 }
 
@@ -846,7 +861,7 @@ void CompositeDisplayNode::CheckIfBlock()
 	// Whitespace between blocks is not shown.
 	for (DisplayNode* child = firstChild; child;) {
 		DisplayNode* next = child->NextSibling();
-		TextDisplayNode* text = dynamic_cast<TextDisplayNode*>(child);
+		TextDisplayNode* text = child->AsTextDisplayNode();
 		if (text && text->GetText()->IsIgnorableWhitespace()) {
 			UnlinkChildren(child, child);
 			// Placeholders belong to this node and are reused; a DOM text's
@@ -871,8 +886,32 @@ void CompositeDisplayNode::CheckIfBlock()
 		UnlinkChildren(child, last);
 		GeneratedLeafBlock* block = new GeneratedLeafBlock(this);
 		block->AppendChildren(child, last);
+		block->CountTextBytes();
 		LinkChildrenBefore(block, block, after);
 		child = after;
+	}
+}
+
+void CompositeDisplayNode::CountTextBytes()
+{
+	unsigned long count = 0;
+	for (DisplayNode* child = firstChild; child; child = child->NextSibling()) {
+		if (TextDisplayNode* text = child->AsTextDisplayNode())
+			count += text->GetText() ? text->GetText()->Length() : 0;
+		else if (CompositeDisplayNode* composite = child->AsCompositeDisplayNode();
+		         composite && composite->textBytes != noTextBytes)
+			count += composite->textBytes;
+		else
+			return;
+	}
+	textBytes = count < noTextBytes ? (unsigned int) count : noTextBytes;
+}
+
+void CompositeDisplayNode::ForgetTextBytes()
+{
+	for (CompositeDisplayNode* node = this; node && node->textBytes != noTextBytes;) {
+		node->textBytes = noTextBytes;
+		node = node->Parent() ? node->Parent()->AsCompositeDisplayNode() : nullptr;
 	}
 }
 
@@ -902,6 +941,7 @@ void CompositeDisplayNode::JoinSiblings(DisplayNode* prev, DisplayNode* next)
 
 void CompositeDisplayNode::LinkChildrenBefore(DisplayNode* first, DisplayNode* last, DisplayNode* before)
 {
+	ForgetTextBytes();
 	childTopsValid = false;
 	DisplayNode* after = before;
 	DisplayNode* prev = before ? before->PreviousSibling() : lastChild;
@@ -916,6 +956,7 @@ void CompositeDisplayNode::LinkChildrenBefore(DisplayNode* first, DisplayNode* l
 
 void CompositeDisplayNode::UnlinkChildren(DisplayNode* first, DisplayNode* last)
 {
+	ForgetTextBytes();
 	childTopsValid = false;
 	JoinSiblings(first->PreviousSibling(), last->NextSibling());
 	first->SetPrevSibling(nullptr);

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <utility>
+#include <memory>
 #include <vector>
 
 class DisplayElementNode;
@@ -24,6 +25,7 @@ public:
 
 	DisplayType GetDisplayType() override { return isBlock ? DisplayType::Block : DisplayType::Inline; }
 	bool IsLeafBlock() override { return isLeafBlock; }
+	CompositeDisplayNode* AsCompositeDisplayNode() override { return this; }
 	void UpdateProperties() override;
 	// As UpdateProperties, but a leaf block takes only its own: the fonts
 	// and colours of its inline content wait until it is laid out. The
@@ -129,6 +131,15 @@ public:
 	// A leaf block waiting for layout that has not given its inline
 	// content its properties yet.
 	bool InlinePropertiesWaiting() const { return inlinePropertiesWaiting; }
+	// The bytes of text shown inline under this node, counted as it loaded
+	// (the estimate's measure); noTextBytes when unknown since a change.
+	static constexpr unsigned int noTextBytes = ~0u;
+	unsigned int TextBytes() const { return textBytes; }
+	// Counts the bytes under the children, each counted already, when
+	// their counts stand; else leaves the count unknown.
+	void CountTextBytes();
+	// A change under this node: its count and those above it are unknown.
+	void ForgetTextBytes();
 	void LayoutInlineChildren();
 	void DrawChildBlocks(BlockDrawContext* context);
 	void DrawInlineChildren(BlockDrawContext* context);
@@ -217,8 +228,12 @@ private:
 	std::vector<int> lineBottoms;
 	// Placeholders are not disposable; this node keeps those it made and
 	// reuses them, so a reload neither leaks nor frees one in use.
-	std::vector<PlaceholderTextDisplayNode*> placeholders;
+	// (Most elements are never empty: the list is made for the first.)
+	std::unique_ptr<std::vector<PlaceholderTextDisplayNode*>> placeholders;
 	unsigned int placeholdersUsed = 0;
+	// Unknown here means unknown up to the root: a known count stands on
+	// known counts below it.
+	unsigned int textBytes = noTextBytes;
 	// The child blocks, whose offsets are stacked in one pass by layout or,
 	// when asked after a change, by the first reader, so that finding a
 	// block's top costs a walk up the tree and not a walk over all the
@@ -235,7 +250,8 @@ private:
 	bool inlinePropertiesWaiting = false;
 	// Inherited values asked for while this node's properties are read
 	// again: its texts ask for colour and white space, and the answer
-	// walks up the whole tree.
-	std::vector<std::pair<int, String>> inherited;
+	// walks up the whole tree. The list lives on the stack of
+	// UpdateProperties, not in every node.
+	std::vector<std::pair<int, String>>* inherited = nullptr;
 	bool rememberingInherited = false;
 };

@@ -24,6 +24,7 @@ void DisplayElementNode::Load(DisplayDirector* director)
 	LoadFromContentsTemplate(templateElement, element, director);
 	LoadChildren(director);
 	CheckIfBlock();
+	CountTextBytes();
 	DisplayNode::Load(director);
 }
 

@@ -176,7 +176,7 @@ std::shared_ptr<Font> DisplayNode::GetSharedFont()
 void DisplayNode::DetachFromParent()
 {
 	if (parent) {
-		if (CompositeDisplayNode* composite = dynamic_cast<CompositeDisplayNode*>(parent))
+		if (CompositeDisplayNode* composite = parent->AsCompositeDisplayNode())
 			composite->UnlinkChildren(this, this);
 	}
 }

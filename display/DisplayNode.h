@@ -6,6 +6,7 @@
 #include <memory>
 
 class BlockableDisplayNode;
+class CompositeDisplayNode;
 class DisplayDirector;
 class EditStylesheet;
 class Font;
@@ -40,6 +41,7 @@ public:
 	// The node as a text, or null: for walks over a whole tree, where a
 	// cast across the virtual base costs more than the walk.
 	virtual TextDisplayNode* AsTextDisplayNode() { return nullptr; }
+	virtual CompositeDisplayNode* AsCompositeDisplayNode() { return nullptr; }
 	virtual DisplayNode* FirstChild() = 0;
 	virtual DisplayNode* LastChild() = 0;
 	virtual Font* CurFont() = 0;

@@ -33,6 +33,7 @@ void DocumentDisplayNode::Load(DisplayDirector* loadingDirector)
 	}
 	LoadChildren(loadingDirector);
 	CheckIfBlock();
+	CountTextBytes();
 	DisplayNode::Load(loadingDirector);
 }
 

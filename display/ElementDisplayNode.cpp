@@ -44,6 +44,7 @@ void ElementDisplayNode::Load(DisplayDirector* director)
 		LoadFromElement(element, director);
 	LoadChildren(director);
 	CheckIfBlock();
+	CountTextBytes();
 	DisplayNode::Load(director);
 }
 

@@ -39,7 +39,8 @@ int IncrementalLayout::EstimatedHeight(CompositeDisplayNode* leaf, int blockWidt
 	// stand about a fifth more than its size apart.
 	long size = std::max(1, fontSize);
 	long width = std::max(1, blockWidth);
-	long textWidth = (long) TextLength(leaf) * size / 2;
+	unsigned long bytes = leaf->TextBytes() != CompositeDisplayNode::noTextBytes ? leaf->TextBytes() : TextLength(leaf);
+	long textWidth = (long) bytes * size / 2;
 	long lines = std::max(1L, (textWidth + width - 1) / width);
 	return (int) std::min(lines * (size + size / 5), 1L << 24);
 }

@@ -375,6 +375,8 @@ void TextDisplayNode::TextChanged(long changedAt)
 {
 	BlockableDisplayNode* block = EnclosingLeafBlock();
 	int keptAbove = LinesKeptAbove(dynamic_cast<CompositeDisplayNode*>(block), changedAt);
+	if (CompositeDisplayNode* parent = Parent() ? Parent()->AsCompositeDisplayNode() : nullptr)
+		parent->ForgetTextBytes();
 	bool neverCut = glyphsWaiting;
 	ClearGlyphs();
 	// A text not cut yet stays so: its first cut reads how to cut it.

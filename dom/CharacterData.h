@@ -14,6 +14,8 @@ public:
 	Node* AppendChild(Node* newChild) override;
 
 	String Data() const { return owned ? *ownedData : String(string_slice(borrowed, length)); }
+	// The bytes in place, valid until the data next changes.
+	string_slice Bytes() const { return owned ? string_slice(*ownedData) : string_slice(borrowed, length); }
 	unsigned long Length() const { return owned ? ownedData->length() : length; }
 	String SubstringData(unsigned long offset, unsigned long count) const;
 	void SetData(String newData);

@@ -6,8 +6,7 @@
 
 bool Text::IsIgnorableWhitespace() const
 {
-	String data = Data();
-	for (char c : string_slice(data)) {
+	for (char c : Bytes()) {
 		if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
 			return false;
 	}

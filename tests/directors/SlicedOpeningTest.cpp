@@ -216,3 +216,35 @@ TEST_F(SlicedOpeningTest, TextsAnswerTheirFontsAsAWindowLaidOutAtOnceDoes)
 	EXPECT_GT(withFont, 30);
 	EXPECT_TRUE(director->LayoutPending()) << "asking for fonts laid nothing out";
 }
+
+// A waiting paragraph's estimate follows its text: one that grew after the
+// opening, when everything is marked again by a new width, stands as tall
+// as in a document opened with the longer text.
+TEST_F(SlicedOpeningTest, AWaitingBlockIsEstimatedFromItsTextAsItNowStands)
+{
+	const std::string longer(600, 'w');
+	auto lastParagraph = [this]() {
+		auto* body = dynamic_cast<Element*>(Doc()->DocumentElement()->LastChild());
+		return dynamic_cast<Text*>(body->LastChild()->PreviousSibling()->FirstChild());
+	};
+	auto estimate = [this, &lastParagraph]() {
+		window->ResizeTo(330, 300);
+		director->ScreenChanged();
+		auto* display = dynamic_cast<TextDisplayNode*>(director->DisplayNodeFor(lastParagraph(), false));
+		auto* block = display ? dynamic_cast<CompositeDisplayNode*>(display->Parent()) : nullptr;
+		EXPECT_TRUE(block && block->WaitsForLayout());
+		return block ? block->Height() : -1;
+	};
+	std::string xml = TallPage(40);
+	OpenSliced(xml);
+	ASSERT_TRUE(lastParagraph());
+	lastParagraph()->AppendData(longer.c_str());
+	const int edited = estimate();
+
+	const std::string tail = "a narrow window.</p><ul><li>one</li><li>two 39";
+	xml.replace(xml.rfind(tail), tail.size(), "a narrow window." + longer + "</p><ul><li>one</li><li>two 39");
+	OpenSliced(xml);
+	const int opened = estimate();
+	EXPECT_EQ(edited, opened);
+	EXPECT_GT(opened, 0);
+}
