@@ -101,6 +101,11 @@ void ClearClipboard(GtkClipboard*, gpointer data)
 
 bool GtkPlatform::CanOpenDisplay(int* argc, char*** argv)
 {
+	// Everything is drawn with cairo into image surfaces; without this GDK
+	// loads OpenGL (with the software renderer, LLVM) when it opens the
+	// display, only to choose visuals: ~60 ms and ~55 MB before the first
+	// frame. A user's own setting wins.
+	g_setenv("GDK_GL", "disable", FALSE);
 	return gtk_init_check(argc, argv);
 }
 

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -204,6 +205,29 @@ protected:
 	UserFolders folders;
 	Xvfb xvfb;
 };
+
+// Everything is drawn with cairo: opening the display must not load
+// OpenGL, which costs a start-up a good part of its time and memory.
+TEST_F(Desktop, OpeningTheDisplayLoadsNoOpenGL)
+{
+	if (!xvfb.Running())
+		GTEST_SKIP() << "Xvfb could not be started";
+	unsetenv("GDK_GL");
+	int argc = 1;
+	char name[] = "tarnwick";
+	char* args[] = {name, nullptr};
+	char** argv = args;
+	ASSERT_TRUE(GtkPlatform::CanOpenDisplay(&argc, &argv));
+	std::ifstream maps("/proc/self/maps");
+	std::string line;
+	int libraries = 0;
+	while (std::getline(maps, line)) {
+		libraries += line.find(".so") != std::string::npos;
+		EXPECT_EQ(line.find("libGL"), std::string::npos) << line;
+		EXPECT_EQ(line.find("_dri.so"), std::string::npos) << line;
+	}
+	EXPECT_GT(libraries, 0) << "the process's libraries could not be read";
+}
 
 TEST_F(Desktop, KeysMouseAndAModalAlertReachTheWindowThread)
 {
