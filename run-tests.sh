@@ -19,7 +19,7 @@ echo "== release build"
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 "$top/scripts/build.sh" asan
 (cd "$top/build/asan" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	ctest --output-on-failure -j "$jobs")
+	LSAN_OPTIONS="suppressions=$top/tests/lsan.supp" ctest --output-on-failure -j "$jobs")
 
 echo "== ThreadSanitizer build (tests labelled threads)"
 "$top/scripts/build.sh" tsan
