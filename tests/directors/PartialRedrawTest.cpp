@@ -90,12 +90,6 @@ protected:
 		for (char c : text)
 			Key(std::string(1, c).c_str());
 	}
-	// The window's queue delivers the scroll steps.
-	void FinishScrolling()
-	{
-		for (int steps = 0; director->GetScrollPos() != director->GetScrollTarget() && steps < 10000; steps++)
-			director->ScrollMessageReceived();
-	}
 
 	std::vector<uint32_t> Pixels(Canvas* canvas)
 	{
@@ -185,7 +179,7 @@ protected:
 			{"scrolled into the middle",
 		     [&] {
 				 Key(Keys::PageDownKey);
-				 FinishScrolling();
+				 RunScroll();
 			 }},
 			{"a caret in the line the top edge cuts", [&] { CaretIn(TextShownAt(director->DocRect().top + 4), 3); }},
 			{"Return below the top edge", [&] { Key("\n"); }},
@@ -193,7 +187,7 @@ protected:
 			{"scrolled to the end",
 		     [&] {
 				 Key(Keys::EndKey);
-				 FinishScrolling();
+				 RunScroll();
 			 }},
 			{"a caret in the last paragraph", [&] { CaretIn(TextOf(paragraphs + paragraphs / 4 * 2 + 1), 3); }},
 			{"Returns at the end", [&] { Type("\n\n"); }},
@@ -254,7 +248,7 @@ TEST_F(PartialRedrawTest, EditsAndSelectionChangesLeaveTheFramesAWholeViewDrawWo
 		{"a page down",
 	     [&] {
 			 Key(Keys::PageDownKey);
-			 FinishScrolling();
+			 RunScroll();
 		 }},
 		{"a caret in the scrolled page", [&] { CaretIn(TextOf(9), 3); }},
 		{"typing after the scroll", [&] { Type("scrolled"); }},
@@ -262,7 +256,7 @@ TEST_F(PartialRedrawTest, EditsAndSelectionChangesLeaveTheFramesAWholeViewDrawWo
 		{"scrolled back to the top",
 	     [&] {
 			 Key(Keys::HomeKey);
-			 FinishScrolling();
+			 RunScroll();
 		 }},
 		{"the caret in the heading", [&] { CaretIn(TextOf(0), 3); }},
 		{"typing in the heading", [&] { Type("zz\n"); }},

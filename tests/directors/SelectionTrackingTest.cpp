@@ -42,13 +42,6 @@ public:
 	}
 };
 
-// Runs a scroll that a test started to its end, as the window's queue would.
-void RunScroll(WindowDirector* director)
-{
-	for (int steps = 0; director->GetScrollPos() != director->GetScrollTarget() && steps < 100000; steps++)
-		director->ScrollMessageReceived();
-}
-
 class SelectionTrackingTest : public WindowFixture<TrackingDirector, ScriptedPlatform> {
 protected:
 	SelectionTrackingTest() { Open(Paragraphs(3)); }
@@ -451,7 +444,7 @@ TEST_F(SelectionTrackingTest, AnActionBringsAnUnseenSelectionIntoTheMiddleOfTheV
 	Select("far", Rectangle(0, 1000, 30, 1020));
 	director->DoAction(new Action());
 	EXPECT_EQ(director->GetScrollTarget(), (1000 + 1020 - visibleHeight) / 2);
-	RunScroll(director.get());
+	RunScroll();
 
 	// Already in sight: no scroll.
 	Select("near", Rectangle(0, 1000, 30, 1020));

@@ -82,15 +82,6 @@ protected:
 		return slices;
 	}
 	void Key(string_slice key) { director->KeyDown(key); }
-	int RunScroll()
-	{
-		int steps = 0;
-		while (director->GetScrollPos() != director->GetScrollTarget() && steps < 100000) {
-			director->ScrollMessageReceived();
-			steps++;
-		}
-		return steps;
-	}
 	Document* Doc() { return director->GetDocSource()->GetDocument(); }
 };
 

@@ -87,16 +87,6 @@ protected:
 		view->SetCurModifiers(modifiers);
 		director->KeyDown(key);
 	}
-	// Plays the queued scroll steps, as the window's queue would.
-	int RunScroll()
-	{
-		int steps = 0;
-		while (director->GetScrollPos() != director->GetScrollTarget() && steps < 100000) {
-			director->ScrollMessageReceived();
-			steps++;
-		}
-		return steps;
-	}
 	std::string Attribute(const char* name)
 	{
 		String value = source->GetDocument()->DocumentElement()->GetAttribute(name);

@@ -163,6 +163,17 @@ protected:
 		window = nullptr;
 		view = nullptr;
 	}
+	// Plays a started scroll's steps to its end, as the window's queue
+	// would; answers how many it took.
+	int RunScroll()
+	{
+		int steps = 0;
+		while (director->GetScrollPos() != director->GetScrollTarget() && steps < 100000) {
+			director->ScrollMessageReceived();
+			steps++;
+		}
+		return steps;
+	}
 
 	// HOME and the XDG folders point into a temporary folder.
 	UserFolders folders;
